@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace app {
+
+/** What the command line asks of the program. */
+struct ProgramOptions {
+    QString server;        ///< an embedded server folder, or "odbc:CONNECTION-STRING"
+    QString user;          ///< employee code for a login without the dialog
+    QString password;      ///< its password; INVREQ_PASSWORD in the environment stands in when absent
+    QString smokeShotPath; ///< with --smoke: where the screenshot of the main window goes
+};
+
+/** Reads the program's arguments (without the program name). Returns nothing and fills the message on bad usage. */
+std::optional<ProgramOptions> parseProgramOptions(const QStringList& arguments, QString& message);
+
+/** The usage text printed by --help and on bad usage. */
+QString programUsage();
+
+} // namespace app

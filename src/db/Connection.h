@@ -1,0 +1,78 @@
+#pragma once
+
+#include "db/Recordset.h"
+#include "db/Value.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace db {
+
+enum class ParameterType { Text, Boolean, Integer, Double, Currency, DateTime };
+
+/** An input parameter of a statement with `?` placeholders, bound by position. */
+struct Parameter {
+    std::string name;
+    ParameterType type = ParameterType::Text;
+    int size = 0; ///< maximum length of a text parameter; 0 for other types
+    Value value;
+};
+
+/** A connection to the suite's databases. Every statement is T-SQL text; a failing statement throws Error.
+ *  Not thread-safe: one connection serves one thread. */
+class Connection {
+public:
+    using TraceHook = std::function<void(const std::string& statement)>;
+
+    virtual ~Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    /** Runs a statement or batch and returns its first result that has columns (an empty result if none). */
+    Recordset open(const std::string& sql, const std::vector<Parameter>& parameters = {});
+    /** Runs a statement or batch and returns the rows it affected (-1 when the server does not say). */
+    long execute(const std::string& sql, const std::vector<Parameter>& parameters = {});
+
+    virtual void beginTrans() = 0;
+    virtual void commitTrans() = 0;
+    virtual void rollbackTrans() = 0;
+
+    /** The database that unqualified names refer to. */
+    virtual std::string defaultDatabase() const = 0;
+    virtual void setDefaultDatabase(const std::string& database) = 0;
+
+    /** A short name of the server for display (a folder, or the SQL Server host). */
+    virtual std::string serverName() const = 0;
+
+    /** Called with each statement text before it runs; an empty hook turns tracing off. */
+    void setTraceHook(TraceHook hook) { m_trace = std::move(hook); }
+
+protected:
+    Connection() = default;
+
+    virtual Recordset doOpen(const std::string& sql, const std::vector<Parameter>& parameters) = 0;
+    virtual long doExecute(const std::string& sql, const std::vector<Parameter>& parameters) = 0;
+
+private:
+    void trace(const std::string& sql) const;
+
+    TraceHook m_trace;
+};
+
+/** Rolls back an open transaction unless commit() was called; for the scope of one unit of work. */
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Connection& m_connection;
+    bool m_done = false;
+};
+
+} // namespace db

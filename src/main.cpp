@@ -1,0 +1,9 @@
+#include "app/modInventory.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    return modInventory::Main(application);
+}

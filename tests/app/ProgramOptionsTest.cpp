@@ -1,0 +1,49 @@
+#include "app/ProgramOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OptionsCase {
+    QStringList arguments;
+    bool accepted;
+    QString server;
+    QString user;
+    QString smoke;
+};
+
+TEST(ProgramOptions, readsEachOptionAndRefusesBadUsage)
+{
+    const OptionsCase cases[] = {
+        {{}, true, "", "", ""},
+        {{"--server", "demo", "--user", "0001"}, true, "demo", "0001", ""},
+        {{"--server", "odbc:Driver=FreeTDS;Server=h", "--smoke", "/tmp/a.png"}, true, "odbc:Driver=FreeTDS;Server=h",
+         "", "/tmp/a.png"},
+        {{"--server"}, false, "", "", ""},
+        {{"--colour", "red"}, false, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QString message;
+        const auto options = app::parseProgramOptions(c.arguments, message);
+        ASSERT_EQ(options.has_value(), c.accepted);
+        if (!options) {
+            EXPECT_FALSE(message.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(options->server, c.server);
+        EXPECT_EQ(options->user, c.user);
+        EXPECT_EQ(options->smokeShotPath, c.smoke);
+    }
+}
+
+TEST(ProgramOptions, passwordFromTheEnvironmentUnlessGiven)
+{
+    qputenv("INVREQ_PASSWORD", "fromenv");
+    QString message;
+    EXPECT_EQ(app::parseProgramOptions({}, message)->password, "fromenv");
+    EXPECT_EQ(app::parseProgramOptions({"--password", "given"}, message)->password, "given");
+    qunsetenv("INVREQ_PASSWORD");
+}
+
+} // namespace
