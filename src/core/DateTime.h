@@ -30,7 +30,7 @@ struct DateTime {
 
     /** The current local date and time. */
     static DateTime now();
-    /** True when the fields name a real calendar date and time. */
+    /** True when the fields name a real calendar date and time in the years 1 to 9999. */
     bool isValid() const;
 
     /** "yyyy-MM-dd HH:mm:ss.zzz", the ISO text the embedded server stores and sorts. */
@@ -38,7 +38,8 @@ struct DateTime {
 };
 
 /** Reads the date-time texts SQL Server accepts: ISO ("2024-08-14 22:59:00[.123]", "2024-08-14T22:59:00",
- *  "20240814"), US ("08/14/2024 10:59:00 PM", "8/14/2024 22:59", "08/14/2024"). Nothing on failure. */
+ *  "20240814"), US ("08/14/2024 10:59:00 PM", "8/14/2024 22:59", "08/14/2024"). Nothing on failure. Blanks around
+ *  are allowed; a time alone ("12:00:00 AM") falls on 1900-01-01; an impossible date ("02/30/2024") fails. */
 std::optional<DateTime> parseDateTime(std::string_view text);
 
 } // namespace core
