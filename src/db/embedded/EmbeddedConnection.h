@@ -1,0 +1,82 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "db/embedded/SqliteSupport.h"
+#include "db/embedded/StatementBatch.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace db {
+
+/** The embedded server: a folder holding the databases INVENTORY, PASSWORD, PATIENT_DATA and Build_File, one SQLite
+ *  file each, reached together through one SQLite connection. Several programs may share a folder. */
+class EmbeddedConnection : public Connection {
+public:
+    /** The four databases of a server, in the order their files are made. */
+    static constexpr std::array<std::string_view, 4> databaseNames = {"INVENTORY", "PASSWORD", "PATIENT_DATA",
+                                                                      "Build_File"};
+
+    /** Opens the server in an existing folder; the default database is INVENTORY. Throws Error naming the folder
+     *  or database file that is missing or cannot be opened. */
+    explicit EmbeddedConnection(std::string folder);
+    ~EmbeddedConnection() override;
+
+    /** Creates the folder (if needed) and the four databases in it, empty. Throws Error when the folder already
+     *  holds one of them or a file cannot be made. */
+    static void createServer(const std::string& folder);
+
+    /** Starts a transaction over all four databases; throws Error when one is already open (they do not nest). */
+    void beginTrans() override;
+    /** Commits the open transaction; throws Error when none is open. */
+    void commitTrans() override;
+    /** Rolls back the open transaction; throws Error when none is open. */
+    void rollbackTrans() override;
+
+    std::string defaultDatabase() const override { return m_defaultDatabase; }
+    /** Makes unqualified names refer to another of the four databases (named in any case). Throws Error for an
+     *  unknown database or while a transaction is open. */
+    void setDefaultDatabase(const std::string& database) override;
+
+    /** The name of the server folder. */
+    std::string serverName() const override;
+
+protected:
+    Recordset doOpen(const std::string& sql, const std::vector<Parameter>& parameters) override;
+    long doExecute(const std::string& sql, const std::vector<Parameter>& parameters) override;
+
+private:
+    /** What the authorizer learned about the statement being prepared. */
+    struct StatementKind {
+        bool changesRows = false;
+        bool changesSchema = false;
+    };
+    struct BatchResult {
+        Recordset firstResult;
+        bool hasResult = false;
+        long rowsAffected = -1;
+    };
+
+    BatchResult runBatch(const std::string& sql, const std::vector<Parameter>& parameters, bool keepResult);
+    embedded::StatementBatch prepareBatch(const std::string& sql, const std::vector<Parameter>& parameters);
+    embedded::StatementPtr nextStatement(embedded::StatementBatch& batch, StatementKind& kind);
+
+    void attachDatabases();
+    void detachDatabases();
+    void run(const std::string& sql);
+    std::string queryText(const std::string& sql);
+    void requireTransaction(bool open) const;
+
+    static int authorize(void* self, int action, const char* first, const char* second, const char* database,
+                         const char* trigger);
+
+    std::filesystem::path m_folder;
+    embedded::HandlePtr m_handle;
+    std::string m_defaultDatabase{databaseNames[0]};
+    StatementKind m_preparing;
+    std::string m_refusal;
+};
+
+} // namespace db

@@ -1,0 +1,143 @@
+#include "invsql/Shell.h"
+
+#include "db/embedded/EmbeddedConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using invsql::Batch;
+using db::Value;
+using db::ValueType;
+
+TEST(InvsqlBatches, splitAtLinesHoldingOnlyGo)
+{
+    struct Case {
+        const char* script;
+        std::vector<std::pair<std::string, int>> expected; // text, first line
+    };
+    const Case cases[] = {
+        {"SELECT 1", {{"SELECT 1\n", 1}}},
+        {"SELECT 1\nGO\nSELECT 2\ngo\n", {{"SELECT 1\n", 1}, {"SELECT 2\n", 3}}},
+        {"SELECT 1\r\n  Go \r\nSELECT 2\r\n", {{"SELECT 1\r\n", 1}, {"SELECT 2\r\n", 3}}},
+        {"\n\nSELECT 1\n\nGO\nGO\n   \nGO", {{"SELECT 1\n\n", 3}}},
+        {"SELECT 1 GO\nGOTO\n-- GO\nSELECT 'GO'", {{"SELECT 1 GO\nGOTO\n-- GO\nSELECT 'GO'\n", 1}}},
+        {"", {}},
+        {"GO\n  \n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::vector<Batch> batches = invsql::splitBatches(c.script);
+        ASSERT_EQ(batches.size(), c.expected.size());
+        for (std::size_t i = 0; i < batches.size(); ++i) {
+            EXPECT_EQ(batches[i].text, c.expected[i].first);
+            EXPECT_EQ(batches[i].firstLine, c.expected[i].second);
+        }
+    }
+}
+
+TEST(InvsqlBatches, onlyBatchesThatChangeDataOrSchemaReportRowsAffected)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"SELECT * FROM t", true},
+        {"  exec sp_Inv_SearchItem_In_Invent 'A'", true},
+        {"WITH x AS (SELECT 1) SELECT * FROM x", true},
+        {"-- note\n/* block */ ;insert into t values (1)", false},
+        {"Update t SET a = 1", false},
+        {"DELETE t WHERE a = 1", false},
+        {"CREATE TABLE INVENTORY.t (a INT)", false},
+        {"DROP TABLE t", false},
+        {"INSERTED", true},
+    };
+    for (const auto& [batch, rows] : cases)
+        EXPECT_EQ(invsql::returnsRows(batch), rows) << batch;
+}
+
+TEST(InvsqlPrinting, printsHeaderAndTabSeparatedRowsWithNull)
+{
+    const db::Recordset result({{"Code", ValueType::Text}, {"", ValueType::Double}, {"Code", ValueType::Boolean}},
+                               {{Value("A 1"), Value(2.5), Value(true)}, {Value(""), Value(), Value(false)}});
+    std::ostringstream out;
+    invsql::printRecordset(out, result);
+    EXPECT_EQ(out.str(), "Code\t\tCode\nA 1\t2.5\tTrue\n\tNULL\tFalse\n");
+
+    std::ostringstream empty;
+    invsql::printRecordset(empty, db::Recordset({{"N", ValueType::Integer}}, {}));
+    EXPECT_EQ(empty.str(), "N\n");
+}
+
+/** An empty embedded server in a temporary folder, removed afterwards. */
+class InvsqlOnServer : public ::testing::Test {
+protected:
+    InvsqlOnServer()
+        : m_folder(fs::temp_directory_path() / ("invreq-invsql-" + std::to_string(std::random_device{}())))
+    {
+        db::EmbeddedConnection::createServer(m_folder.string());
+        m_connection = std::make_unique<db::EmbeddedConnection>(m_folder.string());
+    }
+    ~InvsqlOnServer() override
+    {
+        m_connection.reset();
+        fs::remove_all(m_folder);
+    }
+
+    fs::path m_folder;
+    std::unique_ptr<db::EmbeddedConnection> m_connection;
+};
+
+TEST_F(InvsqlOnServer, runsBatchesInOrderAndStopsAtTheFirstFailure)
+{
+    const auto batches = invsql::splitBatches("CREATE TABLE INVENTORY.tbUnit (Code TEXT, Qty INT)\n"
+                                              "GO\n"
+                                              "INSERT INTO tbUnit VALUES ('BOX', 2), ('VIAL', NULL)\n"
+                                              "GO\n"
+                                              "SELECT Code, Qty FROM tbUnit ORDER BY Code\n"
+                                              "GO\n"
+                                              "SELECT * FROM tbMissing\n"
+                                              "GO\n"
+                                              "INSERT INTO tbUnit VALUES ('NEVER', 0)\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(invsql::runBatches(*m_connection, batches, out, err, "setup.sql"), 1);
+    EXPECT_EQ(out.str(), "(2 rows affected)\n\nCode\tQty\nBOX\t2\nVIAL\tNULL\n");
+    EXPECT_EQ(err.str(), "setup.sql:7: no such table: tbMissing\n");
+    EXPECT_EQ(m_connection->open("SELECT COUNT(*) FROM tbUnit").at(0, 0), Value(int64_t{2}));
+}
+
+TEST(InvsqlArguments, acceptsTheFourUsesAndRefusesTheRest)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"--server", "demo", "-Q", "SELECT 1"}, true},
+        {{"--server", "odbc:Driver=FreeTDS;Server=h", "-i", "a.sql"}, true},
+        {{"--create-server", "new"}, true},
+        {{"--help"}, true},
+        {{}, false},
+        {{"-Q", "SELECT 1"}, false},
+        {{"--server", "demo"}, false},
+        {{"--server", "demo", "-Q", "SELECT 1", "-i", "a.sql"}, false},
+        {{"--server", "demo", "--server", "other", "-Q", "SELECT 1"}, false},
+        {{"--server"}, false},
+        {{"--create-server", "new", "-Q", "SELECT 1"}, false},
+        {{"--colour", "red"}, false},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.arguments)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        std::string problem;
+        EXPECT_EQ(invsql::parseArguments(c.arguments, problem).has_value(), c.accepted);
+        EXPECT_EQ(problem.empty(), c.accepted);
+    }
+}
+
+} // namespace

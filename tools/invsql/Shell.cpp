@@ -1,0 +1,276 @@
+#include "invsql/Shell.h"
+
+#include "db/ConnectionFactory.h"
+#include "db/Error.h"
+#include "db/embedded/EmbeddedConnection.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+namespace invsql {
+
+namespace {
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\f\v");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\f\v");
+    return text.substr(first, last - first + 1);
+}
+
+bool isGoLine(std::string_view line)
+{
+    const std::string_view word = trimmed(line);
+    return word.size() == 2 && std::toupper(static_cast<unsigned char>(word[0])) == 'G'
+        && std::toupper(static_cast<unsigned char>(word[1])) == 'O';
+}
+
+/** The position after blanks, semicolons and comments. */
+std::size_t skipToFirstWord(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == ';') {
+            ++i;
+        } else if (text.substr(i, 2) == "--") {
+            i = std::min(text.find('\n', i), text.size());
+        } else if (text.substr(i, 2) == "/*") {
+            const auto end = text.find("*/", i + 2);
+            i = end == std::string_view::npos ? text.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+std::string errorMessage(const db::Error& error)
+{
+    return error.serverMessage().empty() ? error.description() : error.serverMessage();
+}
+
+/** Runs one batch and prints what it gives; returns whether it printed anything. */
+bool runBatch(db::Connection& connection, const Batch& batch, std::ostream& out, bool separate)
+{
+    if (returnsRows(batch.text)) {
+        const db::Recordset result = connection.open(batch.text);
+        if (result.fieldCount() == 0)
+            return false;
+        if (separate)
+            out << '\n';
+        printRecordset(out, result);
+        return true;
+    }
+    const long affected = connection.execute(batch.text);
+    if (affected < 0)
+        return false; // the server gives no count, as for CREATE TABLE
+    if (separate)
+        out << '\n';
+    out << '(' << affected << " rows affected)\n";
+    return true;
+}
+
+std::optional<std::string> readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad())
+        return std::nullopt;
+    return text.str();
+}
+
+} // namespace
+
+std::vector<Batch> splitBatches(std::string_view script)
+{
+    std::vector<Batch> batches;
+    Batch current;
+    bool hasText = false;
+    int lineNumber = 0;
+    const auto finish = [&] {
+        if (hasText)
+            batches.push_back(std::move(current));
+        current = {};
+        hasText = false;
+    };
+    std::size_t start = 0;
+    while (start < script.size()) {
+        const auto end = std::min(script.find('\n', start), script.size());
+        const std::string_view line = script.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (isGoLine(line)) {
+            finish();
+            continue;
+        }
+        if (!hasText && trimmed(line).empty())
+            continue; // blank lines before a batch are not part of it
+        if (!hasText)
+            current.firstLine = lineNumber;
+        hasText = true;
+        current.text.append(line).append("\n");
+    }
+    finish();
+    return batches;
+}
+
+bool returnsRows(std::string_view batch)
+{
+    const std::size_t start = skipToFirstWord(batch);
+    std::size_t end = start;
+    std::string word;
+    while (end < batch.size() && (std::isalnum(static_cast<unsigned char>(batch[end])) || batch[end] == '_'))
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(batch[end++])));
+    static const std::array<std::string_view, 8> changing = {"INSERT",   "UPDATE", "DELETE", "MERGE",
+                                                             "TRUNCATE", "CREATE", "ALTER",  "DROP"};
+    return std::find(changing.begin(), changing.end(), word) == changing.end();
+}
+
+void printRecordset(std::ostream& out, const db::Recordset& result)
+{
+    for (std::size_t c = 0; c < result.fieldCount(); ++c)
+        out << (c ? "\t" : "") << result.column(c).name;
+    out << '\n';
+    for (const auto& row : result.rows()) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            out << (c ? "\t" : "") << (row[c].isNull() ? std::string("NULL") : row[c].toText());
+        out << '\n';
+    }
+}
+
+int runBatches(db::Connection& connection, const std::vector<Batch>& batches, std::ostream& out, std::ostream& err,
+               const std::string& origin)
+{
+    bool printed = false;
+    for (const auto& batch : batches) {
+        try {
+            printed = runBatch(connection, batch, out, printed) || printed;
+        } catch (const db::Error& e) {
+            if (!origin.empty())
+                err << origin << ':' << batch.firstLine << ": ";
+            err << errorMessage(e) << '\n';
+            return 1;
+        } catch (const std::exception& e) {
+            if (!origin.empty())
+                err << origin << ':' << batch.firstLine << ": ";
+            err << e.what() << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+
+std::optional<Options> parseArguments(const std::vector<std::string>& arguments, std::string& problem)
+{
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h" || argument == "-?") {
+            options.help = true;
+            continue;
+        }
+        std::string* target = argument == "--server"      ? &options.server
+                            : argument == "-Q"            ? &options.query
+                            : argument == "-i"            ? &options.inputFile
+                            : argument == "--create-server" ? &options.createServer
+                                                          : nullptr;
+        if (!target) {
+            problem = "unknown argument '" + argument + "'";
+            return std::nullopt;
+        }
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+            problem = argument + " needs a value";
+            return std::nullopt;
+        }
+        if (!target->empty()) {
+            problem = argument + " is given twice";
+            return std::nullopt;
+        }
+        *target = arguments[++i];
+    }
+    if (options.help)
+        return options;
+    if (!options.createServer.empty()) {
+        if (!options.server.empty() || !options.query.empty() || !options.inputFile.empty()) {
+            problem = "--create-server goes alone";
+            return std::nullopt;
+        }
+        return options;
+    }
+    if (options.server.empty()) {
+        problem = "--server is missing";
+        return std::nullopt;
+    }
+    if (options.query.empty() == options.inputFile.empty()) {
+        problem = "give either -Q or -i";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string usage()
+{
+    return "Usage:\n"
+           "  invsql --server SERVER -Q \"STATEMENT\"   run one statement or batch\n"
+           "  invsql --server SERVER -i FILE          run a file of batches separated by lines GO\n"
+           "  invsql --create-server DIR              make an empty embedded server in DIR\n"
+           "  invsql --help                           show this text\n"
+           "\n"
+           "SERVER is the folder of an embedded server, or odbc:CONNECTION-STRING for SQL Server through ODBC,\n"
+           "e.g. odbc:Driver=FreeTDS;Server=host;Port=1433;UID=user;PWD=secret\n"
+           "\n"
+           "A batch that starts with INSERT, UPDATE, DELETE, MERGE, TRUNCATE, CREATE, ALTER or DROP prints\n"
+           "\"(N rows affected)\" when the server gives a count; any other batch prints its first result: a line of\n"
+           "column names, then one line per row, values separated by tabs, NULL for a Null value.\n"
+           "A file stops at its first failing batch. The server's message goes to standard error.\n"
+           "\n"
+           "Exit status: 0 done, 1 a statement or file failed, 2 bad usage.\n";
+}
+
+int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    std::string problem;
+    const auto options = parseArguments(arguments, problem);
+    if (!options) {
+        err << "invsql: " << problem << "\n\n" << usage();
+        return 2;
+    }
+    if (options->help) {
+        out << usage();
+        return 0;
+    }
+    try {
+        if (!options->createServer.empty()) {
+            db::EmbeddedConnection::createServer(options->createServer);
+            out << "Created an empty server in " << options->createServer << ".\n";
+            return 0;
+        }
+        std::vector<Batch> batches;
+        if (!options->query.empty()) {
+            batches.push_back({options->query, 1});
+        } else {
+            const auto script = readFile(options->inputFile);
+            if (!script) {
+                err << "invsql: cannot read " << options->inputFile << '\n';
+                return 1;
+            }
+            batches = splitBatches(*script);
+        }
+        const auto connection = db::openServer(options->server);
+        return runBatches(*connection, batches, out, err, options->inputFile);
+    } catch (const db::Error& e) {
+        err << errorMessage(e) << '\n';
+        return 1;
+    }
+}
+
+} // namespace invsql
