@@ -32,8 +32,9 @@ CREATE TABLE tbInvDivision (
     DivisionName        varchar(50) COLLATE TSQL_CI
 );
 
--- Wards, clinics, pharmacy, supply rooms, warehouse. isWarehouse / isDispensingArea are stored as the suite stores
--- them (a requesting unit has 0 in either); Status 'I' is inactive.
+-- Wards, clinics, pharmacy, supply rooms, warehouse. isWarehouse and isDispensingArea are stored negated, as the
+-- suite stores them: 0 marks a warehouse or a dispensing area (a location that issues stock), a ward holds 1 in
+-- both. Status 'I' is inactive.
 CREATE TABLE tbInvLocation (
     LocationID          varchar(4) COLLATE TSQL_CI NOT NULL PRIMARY KEY,
     Location            varchar(50) COLLATE TSQL_CI,
