@@ -14,7 +14,8 @@ constexpr int kFirstOffset = 91;
 // Walks the key cyclically: the first use takes its first character.
 class KeyCycle {
 public:
-    explicit KeyCycle(const std::string& key) : m_key(key)
+    explicit KeyCycle(const std::string& key)
+        : m_key(key)
     {
         if (m_key.empty())
             throw core::ConversionError("The scrambling key is empty.");

@@ -1,0 +1,96 @@
+#include "app/Login.h"
+
+#include "app/MachineConfig.h"
+#include "app/SqlText.h"
+#include "app/modEncryption.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace app {
+
+namespace {
+
+bool connectionStringHas(const std::string& connectionString, const std::string& key)
+{
+    std::string upper = connectionString;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    return upper.starts_with(key + "=") || upper.find(";" + key + "=") != std::string::npos;
+}
+
+// A value in an ODBC connection string: braces keep ';' and '=' inside it from ending it.
+std::string connectionValue(const std::string& value)
+{
+    if (value.find_first_of(";{}= ") == std::string::npos)
+        return value;
+    std::string braced = "{";
+    for (char c : value) {
+        braced += c;
+        if (c == '}')
+            braced += '}';
+    }
+    return braced + "}";
+}
+
+std::string employeeName(const db::Recordset& employee)
+{
+    const std::string last = employee.field("LastName").toText();
+    const std::string first = employee.field("FirstName").toText();
+    if (last.empty() || first.empty())
+        return last + first;
+    return last + ", " + first;
+}
+
+} // namespace
+
+bool isSqlServer(const std::string& server) { return server.starts_with("odbc:"); }
+
+std::string withSqlServerLogin(const std::string& server, const std::string& userID, const std::string& password)
+{
+    if (!isSqlServer(server) || userID.empty() || connectionStringHas(server, "UID"))
+        return server;
+    std::string text = server;
+    if (!text.ends_with(";") && !text.ends_with(":"))
+        text += ';';
+    text += "UID=" + connectionValue(userID) + ";PWD=" + connectionValue(password);
+    return text;
+}
+
+LoginSession logIn(const LoginRequest& request, const std::string& departmentCode, const ServerOpener& openServer)
+{
+    if (request.server.empty())
+        throw LoginRefused("Choose a server.");
+    if (request.employeeCode.empty())
+        throw LoginRefused("Type your employee code.");
+
+    LoginSession session;
+    session.userID = request.userID;
+    session.serverPassword = request.serverPassword;
+    if (isSqlServer(request.server) && session.userID.empty()) {
+        const SqlServerLogin machine = readMachineSqlServerLogin();
+        session.userID = machine.userID.toStdString();
+        session.serverPassword = machine.password.toStdString();
+    }
+
+    const std::string scrambled = modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, request.password);
+    session.connection = openServer(withSqlServerLogin(request.server, session.userID, session.serverPassword));
+    const std::string code = sqlText(request.employeeCode);
+    db::Recordset employee = session.connection->open(
+        "SELECT EmployeeID, LastName, FirstName FROM PASSWORD..tbPasswordMain WHERE EmployeeID = '" + code
+        + "' AND Password = '" + sqlText(scrambled) + "'");
+    if (employee.recordCount() == 0)
+        throw LoginRefused("The employee code or the password is not correct.");
+    const db::Recordset access
+        = session.connection->open("SELECT EmployeeID FROM PASSWORD..tbPasswordAccess WHERE EmployeeID = '" + code
+            + "' AND DeptCode = '" + sqlText(departmentCode) + "'");
+    if (access.recordCount() == 0)
+        throw LoginRefused("This employee may not use Inventory Request.");
+
+    employee.moveFirst();
+    session.employeeCode = employee.field("EmployeeID").toText();
+    session.employeeName = employeeName(employee);
+    session.serverName = session.connection->serverName();
+    return session;
+}
+
+} // namespace app

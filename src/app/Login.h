@@ -1,0 +1,50 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace app {
+
+/** What the user gives to log in. */
+struct LoginRequest {
+    std::string server; ///< an embedded server folder, or "odbc:CONNECTION-STRING" for SQL Server
+    std::string employeeCode; ///< PASSWORD..tbPasswordMain.EmployeeID
+    std::string password; ///< as typed; it is checked in its scrambled form
+    std::string userID; ///< SQL Server login; empty takes the machine's configuration
+    std::string serverPassword; ///< its password
+};
+
+/** A successful login: the open connection and who is logged in. */
+struct LoginSession {
+    std::unique_ptr<db::Connection> connection;
+    std::string employeeCode;
+    std::string employeeName;
+    std::string serverName;
+    std::string userID;
+    std::string serverPassword;
+};
+
+/** The user could not be logged in: wrong password, unknown employee, no access to the program. */
+class LoginRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+using ServerOpener = std::function<std::unique_ptr<db::Connection>(const std::string& server)>;
+
+/** Whether a server text names a SQL Server (reached through ODBC) rather than an embedded server folder. */
+bool isSqlServer(const std::string& server);
+
+/** The server text with the SQL Server login added to its connection string (UID, PWD) when it names none. */
+std::string withSqlServerLogin(const std::string& server, const std::string& userID, const std::string& password);
+
+/** Opens the server and checks the employee's password and access to the program of the department code.
+ *  Throws LoginRefused when the user may not log in, db::Error when the server cannot be reached or refuses a
+ *  statement, core::ConversionError for a password the scrambling cannot take. */
+LoginSession logIn(const LoginRequest& request, const std::string& departmentCode, const ServerOpener& openServer);
+
+} // namespace app

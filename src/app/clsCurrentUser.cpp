@@ -1,0 +1,76 @@
+#include "app/clsCurrentUser.h"
+
+#include "app/SettingsStore.h"
+#include "app/frmLogin.h"
+#include "core/Convert.h"
+#include "db/ConnectionFactory.h"
+#include "db/Error.h"
+#include "ui/ModalRunner.h"
+
+#include <QtGlobal>
+
+namespace Tavrin_User {
+
+namespace {
+
+const QString kSettingsApplication = QStringLiteral("Inventory Request");
+const QString kLoginSection = QStringLiteral("Login");
+
+} // namespace
+
+clsCurrentUser::clsCurrentUser()
+    : m_openServer([](const std::string& server) { return db::openServer(server); })
+{
+}
+
+clsCurrentUser::~clsCurrentUser() = default;
+
+db::Connection& clsCurrentUser::sqlconnection() const
+{
+    if (!m_session.connection)
+        throw db::Error(0, "Tavrin_User.clsCurrentUser", "The user is not logged in.");
+    return *m_session.connection;
+}
+
+void clsCurrentUser::setDialogDefaults(const QString& server, const QString& user)
+{
+    m_defaultServer = server;
+    m_defaultUser = user;
+}
+
+QString clsCurrentUser::attemptLogin(const app::LoginRequest& request)
+{
+    try {
+        m_session = app::logIn(request, PasswordDeptCode, m_openServer);
+    } catch (const std::exception& error) {
+        m_session = {};
+        return QString::fromStdString(error.what());
+    }
+    try {
+        app::SaveSetting(
+            kSettingsApplication, kLoginSection, QStringLiteral("Server"), QString::fromStdString(request.server));
+        app::SaveSetting(
+            kSettingsApplication, kLoginSection, QStringLiteral("User"), QString::fromStdString(request.employeeCode));
+    } catch (const std::exception& error) {
+        // Forgetting the last server costs the user some typing next time; it must not refuse the login.
+        qWarning("%s", error.what());
+    }
+    return {};
+}
+
+void clsCurrentUser::ShowMain()
+{
+    m_lastError.clear();
+    if (m_preset) {
+        m_lastError = attemptLogin(*m_preset);
+        return;
+    }
+    const QString server
+        = app::GetSetting(kSettingsApplication, kLoginSection, QStringLiteral("Server"), m_defaultServer);
+    const QString user = app::GetSetting(kSettingsApplication, kLoginSection, QStringLiteral("User"), m_defaultUser);
+    frmLogin dialog([this](const app::LoginRequest& request) { return attemptLogin(request); });
+    dialog.setStartValues(m_defaultServer.isEmpty() ? server : m_defaultServer, user);
+    ui::ModalRunner::instance().run(dialog);
+}
+
+} // namespace Tavrin_User

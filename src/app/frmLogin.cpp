@@ -1,0 +1,59 @@
+#include "app/frmLogin.h"
+
+#include "app/Login.h"
+#include "ui/Prompter.h"
+#include "ui_frmLogin.h"
+
+#include <QPushButton>
+
+frmLogin::frmLogin(Attempt attempt, QWidget* parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::frmLogin>())
+    , m_attempt(std::move(attempt))
+{
+    m_ui->setupUi(this);
+    connect(m_ui->cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(m_ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->txtServer, &QLineEdit::textChanged, this, &frmLogin::txtServer_Change);
+    txtServer_Change();
+}
+
+frmLogin::~frmLogin() = default;
+
+void frmLogin::setStartValues(const QString& server, const QString& employeeCode)
+{
+    m_ui->txtServer->setText(server);
+    m_ui->txtEmployeeCode->setText(employeeCode);
+    if (server.isEmpty())
+        m_ui->txtServer->setFocus();
+    else if (employeeCode.isEmpty())
+        m_ui->txtEmployeeCode->setFocus();
+    else
+        m_ui->txtPassword->setFocus();
+}
+
+void frmLogin::txtServer_Change()
+{
+    // The database login matters for SQL Server only; an embedded server needs none.
+    m_ui->frameSqlServer->setVisible(app::isSqlServer(m_ui->txtServer->text().trimmed().toStdString()));
+}
+
+void frmLogin::cmdOK_Click()
+{
+    app::LoginRequest request;
+    request.server = m_ui->txtServer->text().trimmed().toStdString();
+    request.employeeCode = m_ui->txtEmployeeCode->text().trimmed().toStdString();
+    request.password = m_ui->txtPassword->text().toStdString();
+    if (app::isSqlServer(request.server)) {
+        request.userID = m_ui->txtUserID->text().trimmed().toStdString();
+        request.serverPassword = m_ui->txtServerPassword->text().toStdString();
+    }
+    const QString refused = m_attempt(request);
+    if (refused.isEmpty()) {
+        accept();
+        return;
+    }
+    ui::Prompter::instance().message(refused, ui::Icon::Exclamation);
+    m_ui->txtPassword->clear();
+    m_ui->txtPassword->setFocus();
+}

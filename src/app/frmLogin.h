@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+namespace app {
+struct LoginRequest; // declared, not included: moc cannot read the access layer's headers
+}
+
+namespace Ui {
+class frmLogin;
+}
+
+/** The login dialog: server, employee code and password, and for SQL Server the database login. OK tries the
+ *  login and stays open with a message when it is refused; Cancel leaves without logging in. */
+class frmLogin : public QDialog {
+    Q_OBJECT
+
+public:
+    /** The attempt returns "" when the login succeeded, else the reason it was refused. */
+    using Attempt = std::function<QString(const app::LoginRequest&)>;
+
+    explicit frmLogin(Attempt attempt, QWidget* parent = nullptr);
+    ~frmLogin() override;
+
+    /** Fills the server and the employee code and puts the focus where typing starts. */
+    void setStartValues(const QString& server, const QString& employeeCode);
+
+    void cmdOK_Click();
+
+private:
+    void txtServer_Change();
+
+    std::unique_ptr<Ui::frmLogin> m_ui;
+    Attempt m_attempt;
+};

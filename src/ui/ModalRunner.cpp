@@ -1,0 +1,55 @@
+#include "ui/ModalRunner.h"
+
+#include <QApplication>
+#include <QDialog>
+
+namespace ui {
+
+namespace {
+
+std::unique_ptr<ModalRunner>& current()
+{
+    static std::unique_ptr<ModalRunner> runner = std::make_unique<ExecModalRunner>();
+    return runner;
+}
+
+} // namespace
+
+ModalRunner& ModalRunner::instance() { return *current(); }
+
+std::unique_ptr<ModalRunner> ModalRunner::replace(std::unique_ptr<ModalRunner> runner)
+{
+    if (!runner)
+        runner = std::make_unique<ExecModalRunner>();
+    std::swap(current(), runner);
+    return runner;
+}
+
+int ExecModalRunner::run(QDialog& dialog) { return dialog.exec(); }
+
+int ScriptedModalRunner::run(QDialog& dialog)
+{
+    m_shown << dialog.objectName();
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    QApplication::processEvents();
+    if (!m_actions.empty()) {
+        const Action action = std::move(m_actions.front());
+        m_actions.pop_front();
+        action(dialog);
+    }
+    if (dialog.isVisible())
+        dialog.reject();
+    return dialog.result();
+}
+
+ScopedScriptedModalRunner::ScopedScriptedModalRunner()
+{
+    auto runner = std::make_unique<ScriptedModalRunner>();
+    m_runner = runner.get();
+    m_previous = ModalRunner::replace(std::move(runner));
+}
+
+ScopedScriptedModalRunner::~ScopedScriptedModalRunner() { ModalRunner::replace(std::move(m_previous)); }
+
+} // namespace ui
