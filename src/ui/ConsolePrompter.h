@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/Prompter.h"
+
+namespace ui {
+
+/** A prompter for runs without a user (--smoke, command-line login): each box is written to the error stream and
+ *  answered with its first button; an input box gets "". */
+class ConsolePrompter : public Prompter {
+public:
+    Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title) override;
+    QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+};
+
+} // namespace ui

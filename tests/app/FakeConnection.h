@@ -1,0 +1,61 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "db/Error.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+/** A result built in a test: column names and rows of values. */
+inline db::Recordset rows(const std::vector<std::string>& names, const std::vector<db::Recordset::Row>& values = {})
+{
+    std::vector<db::Column> columns;
+    for (const auto& name : names)
+        columns.push_back({name, db::ValueType::Text});
+    return db::Recordset(columns, values);
+}
+
+/** A connection that answers exact statement texts with prepared results and records every statement it ran.
+ *  A statement it was not told about fails, so a test also checks the texts the routines send. */
+class FakeConnection : public db::Connection {
+public:
+    void answer(const std::string& sql, db::Recordset result) { m_answers[sql] = std::move(result); }
+    void fail(const std::string& sql, const std::string& message) { m_failures[sql] = message; }
+
+    const std::vector<std::string>& statements() const { return m_statements; }
+
+    void beginTrans() override {}
+    void commitTrans() override {}
+    void rollbackTrans() override {}
+    std::string defaultDatabase() const override { return m_database; }
+    void setDefaultDatabase(const std::string& database) override { m_database = database; }
+    std::string serverName() const override { return "fake-server"; }
+
+protected:
+    db::Recordset doOpen(const std::string& sql, const std::vector<db::Parameter>&) override
+    {
+        m_statements.push_back(sql);
+        if (const auto failure = m_failures.find(sql); failure != m_failures.end())
+            throw db::Error::fromServer("FakeConnection", failure->second);
+        const auto found = m_answers.find(sql);
+        if (found == m_answers.end())
+            throw db::Error::fromServer("FakeConnection", "unexpected statement: " + sql);
+        return found->second;
+    }
+
+    long doExecute(const std::string& sql, const std::vector<db::Parameter>& parameters) override
+    {
+        return static_cast<long>(doOpen(sql, parameters).recordCount());
+    }
+
+private:
+    std::map<std::string, db::Recordset> m_answers;
+    std::map<std::string, std::string> m_failures;
+    std::vector<std::string> m_statements;
+    std::string m_database = "INVENTORY";
+};
+
+} // namespace testing_support
