@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeConnection.h"
+#include "FakeLogin.h"
 #include "app/AppValues.h"
 #include "app/SettingsStore.h"
 
@@ -11,20 +12,6 @@
 #include <memory>
 
 namespace testing_support {
-
-inline const std::string kLoginStatement = "SELECT EmployeeID, LastName, FirstName FROM PASSWORD..tbPasswordMain "
-                                           "WHERE EmployeeID = '0001' AND Password = '5BE5 E2BD2'"; // "demo"
-inline const std::string kAccessStatement =
-    "SELECT EmployeeID FROM PASSWORD..tbPasswordAccess WHERE EmployeeID = '0001' AND DeptCode = '4'";
-
-/** A fake connection that accepts employee 0001 with the password "demo". */
-inline std::unique_ptr<FakeConnection> loginServer()
-{
-    auto connection = std::make_unique<FakeConnection>();
-    connection->answer(kLoginStatement, rows({"EmployeeID", "LastName", "FirstName"}, {{"0001", "Cruz", "Ana"}}));
-    connection->answer(kAccessStatement, rows({"EmployeeID"}, {{"0001"}}));
-    return connection;
-}
 
 /** Application values reset, settings in a temporary file, and CurrentUser logged in as 0001 on a fake
  *  connection that the test prepares further through db(). */
