@@ -4,6 +4,7 @@
 #include "core/Convert.h"
 
 #include <cctype>
+#include <utility>
 
 namespace modEncryption {
 
@@ -14,8 +15,8 @@ constexpr int kFirstOffset = 91;
 // Walks the key cyclically: the first use takes its first character.
 class KeyCycle {
 public:
-    explicit KeyCycle(const std::string& key)
-        : m_key(key)
+    explicit KeyCycle(std::string key)
+        : m_key(std::move(key))
     {
         if (m_key.empty())
             throw core::ConversionError("The scrambling key is empty.");
@@ -29,7 +30,7 @@ public:
     }
 
 private:
-    const std::string& m_key;
+    std::string m_key;
     std::size_t m_position = 0;
 };
 
