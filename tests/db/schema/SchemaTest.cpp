@@ -1,5 +1,6 @@
 #include "db/Error.h"
 #include "db/embedded/schema/Schema.h"
+#include "StandInCollation.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,30 +15,7 @@
 
 namespace {
 
-// Case-insensitive, trailing-blank-ignoring comparison, standing in for the dialect's own TSQL_CI.
-int compareLikeServer(void*, int lengthA, const void* a, int lengthB, const void* b)
-{
-    auto trimmed = [](const char* text, int length) {
-        while (length > 0 && text[length - 1] == ' ')
-            --length;
-        return length;
-    };
-    const auto* x = static_cast<const char*>(a);
-    const auto* y = static_cast<const char*>(b);
-    const int n = trimmed(x, lengthA);
-    const int m = trimmed(y, lengthB);
-    for (int i = 0; i < std::min(n, m); ++i) {
-        const int d = std::tolower(static_cast<unsigned char>(x[i])) - std::tolower(static_cast<unsigned char>(y[i]));
-        if (d != 0)
-            return d;
-    }
-    return n - m;
-}
-
-void registerCollation(sqlite3* db)
-{
-    sqlite3_create_collation(db, "TSQL_CI", SQLITE_UTF8, nullptr, compareLikeServer);
-}
+using schematest::registerCollation;
 
 struct Closer {
     void operator()(sqlite3* db) const { sqlite3_close(db); }

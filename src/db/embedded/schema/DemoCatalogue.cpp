@@ -1,0 +1,490 @@
+#include "db/embedded/schema/DemoCatalogue.h"
+
+// The demo hospital's names. Invented, but shaped like a real formulary and supply list.
+
+namespace demo {
+
+namespace {
+
+const ClassificationEntry kClassifications[] = {
+    {"01", "MEDICINES", false},
+    {"02", "MEDICAL SUPPLIES", false},
+    {"03", "LABORATORY SUPPLIES", false},
+    {"04", "OFFICE SUPPLIES", false},
+    {"05", "HOUSEKEEPING SUPPLIES", false},
+    {"06", "MEDICAL EQUIPMENT", true},
+};
+
+const CategoryEntry kCategories[] = {
+    {"C01", "ANTI-INFECTIVES", "01", true},
+    {"C02", "ANALGESICS AND ANTI-INFLAMMATORIES", "01", true},
+    {"C03", "CARDIOVASCULAR DRUGS", "01", true},
+    {"C04", "RESPIRATORY DRUGS", "01", true},
+    {"C05", "GASTROINTESTINAL DRUGS", "01", true},
+    {"C06", "HORMONES AND ENDOCRINE DRUGS", "01", true},
+    {"C07", "CENTRAL NERVOUS SYSTEM DRUGS", "01", true},
+    {"C08", "ANESTHETICS", "01", true},
+    {"C09", "IV FLUIDS AND ELECTROLYTES", "01", true},
+    {"C10", "VITAMINS AND MINERALS", "01", true},
+    {"C11", "TOPICAL AND OPHTHALMIC PREPARATIONS", "01", true},
+    {"C12", "OBSTETRIC DRUGS AND VACCINES", "01", true},
+    {"S01", "IV AND INJECTION SUPPLIES", "02", false},
+    {"S02", "SURGICAL SUPPLIES", "02", false},
+    {"S03", "WOUND CARE", "02", false},
+    {"S04", "PERSONAL PROTECTIVE EQUIPMENT", "02", false},
+    {"S05", "RESPIRATORY AND AIRWAY SUPPLIES", "02", false},
+    {"S06", "CATHETERS AND TUBES", "02", false},
+    {"S07", "KITS AND SETS", "02", false},
+    {"L01", "LABORATORY SUPPLIES", "03", false},
+    {"O01", "OFFICE SUPPLIES", "04", false},
+    {"H01", "HOUSEKEEPING SUPPLIES", "05", false},
+    {"E01", "MEDICAL EQUIPMENT", "06", false},
+};
+
+const ProductEntry kProducts[] = {
+    // Anti-infectives
+    {"AMOXICILLIN", "C01", "250 MG CAPSULE;500 MG CAPSULE;250 MG/5 ML SUSPENSION 60 ML BOTTLE", 2.50, nullptr},
+    {"AMPICILLIN", "C01", "500 MG VIAL;1 G VIAL", 28.00, nullptr},
+    {"CO-AMOXICLAV", "C01", "625 MG TABLET;1.2 G VIAL;457 MG/5 ML SUSPENSION 70 ML BOTTLE", 32.00, nullptr},
+    {"CEFUROXIME", "C01", "500 MG TABLET;750 MG VIAL;1.5 G VIAL", 24.00, nullptr},
+    {"CEFTRIAXONE", "C01", "1 G VIAL;2 G VIAL", 45.00, nullptr},
+    {"CEFAZOLIN", "C01", "1 G VIAL", 38.00, nullptr},
+    {"CEFALEXIN", "C01", "500 MG CAPSULE;250 MG/5 ML SUSPENSION 60 ML BOTTLE", 4.20, nullptr},
+    {"AZITHROMYCIN", "C01", "500 MG TABLET;200 MG/5 ML SUSPENSION 15 ML BOTTLE;500 MG VIAL", 18.50, nullptr},
+    {"CLARITHROMYCIN", "C01", "500 MG TABLET", 22.00, nullptr},
+    {"CIPROFLOXACIN", "C01", "500 MG TABLET;200 MG/100 ML IV BOTTLE", 3.10, nullptr},
+    {"LEVOFLOXACIN", "C01", "500 MG TABLET;750 MG TABLET;500 MG/100 ML IV BOTTLE", 9.80, nullptr},
+    {"METRONIDAZOLE", "C01", "500 MG TABLET;500 MG/100 ML IV BOTTLE;125 MG/5 ML SUSPENSION 60 ML BOTTLE", 1.60,
+        nullptr},
+    {"GENTAMICIN", "C01", "80 MG/2 ML AMPULE;40 MG/ML 2 ML AMPULE", 9.50, nullptr},
+    {"AMIKACIN", "C01", "500 MG/2 ML VIAL;250 MG/2 ML VIAL", 35.00, nullptr},
+    {"CLINDAMYCIN", "C01", "300 MG CAPSULE;150 MG/ML 4 ML AMPULE", 12.00, nullptr},
+    {"COTRIMOXAZOLE", "C01", "800 MG/160 MG TABLET;200 MG/40 MG/5 ML SUSPENSION 60 ML BOTTLE", 2.20, nullptr},
+    {"DOXYCYCLINE", "C01", "100 MG CAPSULE", 3.50, nullptr},
+    {"VANCOMYCIN", "C01", "500 MG VIAL;1 G VIAL", 180.00, nullptr},
+    {"MEROPENEM", "C01", "500 MG VIAL;1 G VIAL", 650.00, nullptr},
+    {"PIPERACILLIN + TAZOBACTAM", "C01", "4.5 G VIAL;2.25 G VIAL", 480.00, nullptr},
+    {"FLUCONAZOLE", "C01", "150 MG CAPSULE;200 MG/100 ML IV BOTTLE", 15.00, nullptr},
+    {"NITROFURANTOIN", "C01", "100 MG CAPSULE", 8.00, nullptr},
+    {"ACICLOVIR", "C01", "400 MG TABLET;800 MG TABLET;5% CREAM 5 G TUBE", 6.50, nullptr},
+    {"OSELTAMIVIR", "C01", "75 MG CAPSULE", 65.00, nullptr},
+    {"RIFAMPICIN", "C01", "450 MG CAPSULE;300 MG CAPSULE", 4.80, nullptr},
+    {"ISONIAZID", "C01", "300 MG TABLET;200 MG/5 ML SYRUP 120 ML BOTTLE", 1.20, nullptr},
+    // Analgesics and anti-inflammatories
+    {"PARACETAMOL", "C02",
+        "500 MG TABLET;250 MG/5 ML SYRUP 60 ML BOTTLE;150 MG/ML 2 ML AMPULE;1 G/100 ML IV BOTTLE;"
+        "100 MG/ML DROPS 15 ML BOTTLE",
+        0.90, nullptr},
+    {"IBUPROFEN", "C02", "200 MG TABLET;400 MG TABLET;100 MG/5 ML SUSPENSION 60 ML BOTTLE", 1.80, nullptr},
+    {"MEFENAMIC ACID", "C02", "250 MG CAPSULE;500 MG CAPSULE", 1.50, nullptr},
+    {"CELECOXIB", "C02", "200 MG CAPSULE;400 MG CAPSULE", 14.00, nullptr},
+    {"KETOROLAC", "C02", "30 MG/ML AMPULE;10 MG TABLET", 24.00, nullptr},
+    {"TRAMADOL", "C02", "50 MG CAPSULE;50 MG/ML 2 ML AMPULE", 6.00, nullptr},
+    {"MORPHINE SULFATE", "C02", "10 MG/ML AMPULE;30 MG MR TABLET", 55.00, nullptr},
+    {"NALBUPHINE", "C02", "10 MG/ML AMPULE", 75.00, nullptr},
+    {"DICLOFENAC SODIUM", "C02", "50 MG TABLET;75 MG/3 ML AMPULE;1% GEL 20 G TUBE", 2.40, nullptr},
+    {"COLCHICINE", "C02", "500 MCG TABLET", 4.00, nullptr},
+    {"ALLOPURINOL", "C02", "100 MG TABLET;300 MG TABLET", 2.10, nullptr},
+    // Cardiovascular
+    {"AMLODIPINE", "C03", "5 MG TABLET;10 MG TABLET", 2.30, nullptr},
+    {"LOSARTAN", "C03", "50 MG TABLET;100 MG TABLET", 3.20, nullptr},
+    {"METOPROLOL TARTRATE", "C03", "50 MG TABLET;100 MG TABLET;1 MG/ML 5 ML AMPULE", 1.90, nullptr},
+    {"CARVEDILOL", "C03", "6.25 MG TABLET;25 MG TABLET", 4.50, nullptr},
+    {"CAPTOPRIL", "C03", "25 MG TABLET;50 MG TABLET", 1.10, nullptr},
+    {"ENALAPRIL", "C03", "5 MG TABLET;20 MG TABLET", 1.70, nullptr},
+    {"HYDRALAZINE", "C03", "20 MG/ML AMPULE;25 MG TABLET", 85.00, nullptr},
+    {"FUROSEMIDE", "C03", "40 MG TABLET;20 MG/2 ML AMPULE", 1.40, nullptr},
+    {"SPIRONOLACTONE", "C03", "25 MG TABLET;50 MG TABLET", 5.50, nullptr},
+    {"ISOSORBIDE MONONITRATE", "C03", "30 MG MR TABLET;60 MG MR TABLET", 7.20, nullptr},
+    {"DIGOXIN", "C03", "250 MCG TABLET;250 MCG/ML 2 ML AMPULE", 3.80, nullptr},
+    {"ATORVASTATIN", "C03", "10 MG TABLET;20 MG TABLET;40 MG TABLET;80 MG TABLET", 5.00, nullptr},
+    {"ROSUVASTATIN", "C03", "10 MG TABLET;20 MG TABLET", 9.00, nullptr},
+    {"CLOPIDOGREL", "C03", "75 MG TABLET", 6.80, nullptr},
+    {"ASPIRIN", "C03", "80 MG TABLET;325 MG TABLET", 0.80, nullptr},
+    {"HEPARIN SODIUM", "C03", "5000 IU/ML 5 ML VIAL;1000 IU/ML 5 ML VIAL", 120.00, nullptr},
+    {"ENOXAPARIN", "C03", "40 MG/0.4 ML PREFILLED SYRINGE;60 MG/0.6 ML PREFILLED SYRINGE", 310.00, "PIECE"},
+    {"NICARDIPINE", "C03", "10 MG/10 ML AMPULE", 260.00, nullptr},
+    {"DOPAMINE", "C03", "200 MG/5 ML AMPULE", 95.00, nullptr},
+    {"DOBUTAMINE", "C03", "250 MG/20 ML VIAL", 220.00, nullptr},
+    {"NOREPINEPHRINE", "C03", "4 MG/4 ML AMPULE", 180.00, nullptr},
+    {"EPINEPHRINE", "C03", "1 MG/ML AMPULE", 28.00, nullptr},
+    {"AMIODARONE", "C03", "150 MG/3 ML AMPULE;200 MG TABLET", 45.00, nullptr},
+    {"WARFARIN", "C03", "2.5 MG TABLET;5 MG TABLET", 6.00, nullptr},
+    // Respiratory
+    {"SALBUTAMOL", "C04", "2 MG TABLET;2.5 MG/2.5 ML NEBULE;100 MCG/DOSE INHALER;2 MG/5 ML SYRUP 60 ML BOTTLE", 1.00,
+        nullptr},
+    {"IPRATROPIUM + SALBUTAMOL", "C04", "500 MCG/2.5 MG NEBULE", 22.00, nullptr},
+    {"BUDESONIDE", "C04", "500 MCG/2 ML NEBULE;200 MCG/DOSE INHALER", 48.00, nullptr},
+    {"AMBROXOL", "C04", "30 MG TABLET;15 MG/5 ML SYRUP 60 ML BOTTLE;75 MG MR CAPSULE", 1.50, nullptr},
+    {"CETIRIZINE", "C04", "10 MG TABLET;5 MG/5 ML SYRUP 60 ML BOTTLE", 1.20, nullptr},
+    {"LORATADINE", "C04", "10 MG TABLET", 1.30, nullptr},
+    {"DIPHENHYDRAMINE", "C04", "50 MG/ML AMPULE;50 MG CAPSULE", 18.00, nullptr},
+    {"MONTELUKAST", "C04", "10 MG TABLET;4 MG CHEWABLE TABLET", 11.00, nullptr},
+    {"ACETYLCYSTEINE", "C04", "600 MG EFFERVESCENT SACHET;100 MG SACHET", 12.00, nullptr},
+    // Gastrointestinal
+    {"OMEPRAZOLE", "C05", "20 MG CAPSULE;40 MG CAPSULE;40 MG VIAL", 2.70, nullptr},
+    {"PANTOPRAZOLE", "C05", "40 MG TABLET;40 MG VIAL", 8.50, nullptr},
+    {"FAMOTIDINE", "C05", "20 MG TABLET;40 MG TABLET", 2.00, nullptr},
+    {"METOCLOPRAMIDE", "C05", "10 MG TABLET;10 MG/2 ML AMPULE", 1.30, nullptr},
+    {"ONDANSETRON", "C05", "8 MG TABLET;4 MG/2 ML AMPULE;8 MG/4 ML AMPULE", 18.00, nullptr},
+    {"LOPERAMIDE", "C05", "2 MG CAPSULE", 1.60, nullptr},
+    {"ORAL REHYDRATION SALTS", "C05", "20.5 G SACHET", 6.50, nullptr},
+    {"LACTULOSE", "C05", "3.3 G/5 ML SYRUP 120 ML BOTTLE", 165.00, nullptr},
+    {"BISACODYL", "C05", "5 MG TABLET;10 MG SUPPOSITORY", 2.20, nullptr},
+    {"HYOSCINE N-BUTYLBROMIDE", "C05", "10 MG TABLET;20 MG/ML AMPULE", 5.50, nullptr},
+    {"ALUMINUM HYDROXIDE + MAGNESIUM HYDROXIDE", "C05", "225 MG/200 MG/5 ML SUSPENSION 120 ML BOTTLE", 55.00,
+        nullptr},
+    // Hormones and endocrine
+    {"METFORMIN", "C06", "500 MG TABLET;850 MG TABLET;1 G TABLET", 1.20, nullptr},
+    {"GLICLAZIDE", "C06", "30 MG MR TABLET;80 MG TABLET", 4.60, nullptr},
+    {"INSULIN HUMAN REGULAR", "C06", "100 IU/ML 10 ML VIAL", 480.00, nullptr},
+    {"INSULIN HUMAN ISOPHANE", "C06", "100 IU/ML 10 ML VIAL", 480.00, nullptr},
+    {"INSULIN GLARGINE", "C06", "100 IU/ML 3 ML PEN", 1250.00, nullptr},
+    {"LEVOTHYROXINE", "C06", "50 MCG TABLET;100 MCG TABLET", 3.40, nullptr},
+    {"HYDROCORTISONE SODIUM SUCCINATE", "C06", "100 MG VIAL;250 MG VIAL", 95.00, nullptr},
+    {"DEXAMETHASONE", "C06", "4 MG/ML AMPULE;4 MG TABLET;500 MCG TABLET", 16.00, nullptr},
+    {"PREDNISONE", "C06", "5 MG TABLET;20 MG TABLET", 1.00, nullptr},
+    {"METHYLPREDNISOLONE", "C06", "125 MG VIAL;500 MG VIAL;16 MG TABLET", 210.00, nullptr},
+    // Central nervous system
+    {"DIAZEPAM", "C07", "10 MG/2 ML AMPULE;5 MG TABLET", 35.00, nullptr},
+    {"MIDAZOLAM", "C07", "5 MG/ML 3 ML AMPULE;15 MG/3 ML AMPULE", 90.00, nullptr},
+    {"PHENYTOIN", "C07", "100 MG CAPSULE;50 MG/ML 2 ML AMPULE", 3.60, nullptr},
+    {"LEVETIRACETAM", "C07", "500 MG TABLET;100 MG/ML 5 ML VIAL", 18.00, nullptr},
+    {"HALOPERIDOL", "C07", "5 MG/ML AMPULE;5 MG TABLET", 40.00, nullptr},
+    {"CITICOLINE", "C07", "500 MG TABLET;1 G/4 ML AMPULE", 38.00, nullptr},
+    {"MANNITOL", "C07", "20% 500 ML BOTTLE", 140.00, nullptr},
+    // Anesthetics
+    {"LIDOCAINE", "C08", "2% 50 ML VIAL;2% JELLY 30 G TUBE;10% SPRAY 50 ML BOTTLE", 85.00, nullptr},
+    {"BUPIVACAINE", "C08", "0.5% 4 ML AMPULE;0.5% 20 ML VIAL", 120.00, nullptr},
+    {"PROPOFOL", "C08", "10 MG/ML 20 ML AMPULE;10 MG/ML 50 ML VIAL", 260.00, nullptr},
+    {"KETAMINE", "C08", "50 MG/ML 10 ML VIAL", 380.00, nullptr},
+    {"ATRACURIUM", "C08", "10 MG/ML 2.5 ML AMPULE", 160.00, nullptr},
+    {"ROCURONIUM", "C08", "10 MG/ML 5 ML VIAL", 420.00, nullptr},
+    {"NEOSTIGMINE", "C08", "500 MCG/ML AMPULE", 45.00, nullptr},
+    {"ATROPINE SULFATE", "C08", "1 MG/ML AMPULE", 22.00, nullptr},
+    {"SEVOFLURANE", "C08", "250 ML BOTTLE", 7800.00, nullptr},
+    // IV fluids and electrolytes
+    {"SODIUM CHLORIDE 0.9%", "C09", "500 ML BAG;1 L BAG;100 ML BAG", 62.00, nullptr},
+    {"LACTATED RINGERS SOLUTION", "C09", "1 L BAG;500 ML BAG", 68.00, nullptr},
+    {"DEXTROSE 5% IN WATER", "C09", "500 ML BAG;1 L BAG", 60.00, nullptr},
+    {"DEXTROSE 5% IN 0.9% SODIUM CHLORIDE", "C09", "1 L BAG;500 ML BAG", 66.00, nullptr},
+    {"DEXTROSE 50%", "C09", "50 ML VIAL", 48.00, nullptr},
+    {"POTASSIUM CHLORIDE", "C09", "40 MEQ/20 ML VIAL;600 MG MR TABLET", 38.00, nullptr},
+    {"SODIUM BICARBONATE", "C09", "8.4% 50 ML VIAL;650 MG TABLET", 95.00, nullptr},
+    {"CALCIUM GLUCONATE", "C09", "10% 10 ML AMPULE", 32.00, nullptr},
+    {"MAGNESIUM SULFATE", "C09", "50% 2 ML AMPULE;50% 20 ML VIAL", 26.00, nullptr},
+    {"ALBUMIN HUMAN", "C09", "20% 50 ML VIAL;25% 100 ML VIAL", 2900.00, nullptr},
+    {"WATER FOR INJECTION", "C09", "10 ML VIAL;1 L BAG", 8.00, nullptr},
+    // Vitamins and minerals
+    {"FERROUS SULFATE", "C10", "325 MG TABLET;75 MG/0.6 ML DROPS 15 ML BOTTLE", 0.70, nullptr},
+    {"FOLIC ACID", "C10", "5 MG TABLET", 0.50, nullptr},
+    {"MULTIVITAMINS", "C10", "TABLET;SYRUP 120 ML BOTTLE;DROPS 30 ML BOTTLE", 1.10, nullptr},
+    {"VITAMIN B1 + B6 + B12", "C10", "TABLET;3 ML AMPULE", 2.80, nullptr},
+    {"ASCORBIC ACID", "C10", "500 MG TABLET;100 MG/5 ML SYRUP 120 ML BOTTLE", 1.00, nullptr},
+    {"CALCIUM CARBONATE", "C10", "500 MG TABLET;1.25 G TABLET", 1.40, nullptr},
+    {"ZINC SULFATE", "C10", "20 MG/5 ML SYRUP 60 ML BOTTLE", 58.00, nullptr},
+    {"PHYTOMENADIONE", "C10", "10 MG/ML AMPULE;1 MG/0.5 ML AMPULE", 30.00, nullptr},
+    // Topical and ophthalmic
+    {"MUPIROCIN", "C11", "2% OINTMENT 15 G TUBE", 180.00, nullptr},
+    {"SILVER SULFADIAZINE", "C11", "1% CREAM 500 G JAR;1% CREAM 25 G TUBE", 950.00, nullptr},
+    {"POVIDONE-IODINE", "C11", "10% SOLUTION 120 ML BOTTLE;10% SOLUTION 1 GALLON;7.5% SCRUB 1 GALLON", 75.00,
+        nullptr},
+    {"HYDROCORTISONE", "C11", "1% CREAM 15 G TUBE", 95.00, nullptr},
+    {"CLOTRIMAZOLE", "C11", "1% CREAM 20 G TUBE;100 MG VAGINAL TABLET", 85.00, nullptr},
+    {"TOBRAMYCIN", "C11", "0.3% EYE DROPS 5 ML BOTTLE;0.3% EYE OINTMENT 3.5 G TUBE", 210.00, nullptr},
+    {"CHLORAMPHENICOL", "C11", "1% EYE OINTMENT 3.5 G TUBE;0.5% EYE DROPS 5 ML BOTTLE", 90.00, nullptr},
+    // Obstetric drugs and vaccines
+    {"OXYTOCIN", "C12", "10 IU/ML AMPULE", 32.00, nullptr},
+    {"METHYLERGOMETRINE", "C12", "200 MCG/ML AMPULE;125 MCG TABLET", 48.00, nullptr},
+    {"TETANUS TOXOID", "C12", "0.5 ML VIAL", 65.00, nullptr},
+    {"HEPATITIS B VACCINE", "C12", "20 MCG/ML 1 ML VIAL;10 MCG/0.5 ML VIAL", 320.00, nullptr},
+    {"ANTI-TETANUS SERUM", "C12", "1500 IU AMPULE", 280.00, nullptr},
+    {"ANTI-D IMMUNOGLOBULIN", "C12", "300 MCG PREFILLED SYRINGE", 4200.00, "PIECE"},
+    // IV and injection supplies
+    {"SYRINGE DISPOSABLE", "S01",
+        "1 ML WITH NEEDLE G26;3 ML WITH NEEDLE G23;5 ML WITH NEEDLE G23;10 ML WITH NEEDLE G21;20 ML LUER SLIP;"
+        "50 ML LUER LOCK",
+        3.50, "PIECE"},
+    {"HYPODERMIC NEEDLE", "S01", "G18 X 1.5 IN;G21 X 1.5 IN;G23 X 1 IN;G25 X 1 IN", 1.20, "PIECE"},
+    {"IV CANNULA", "S01", "G18;G20;G22;G24", 28.00, "PIECE"},
+    {"IV ADMINISTRATION SET", "S01", "MACRODRIP ADULT;MICRODRIP PEDIA", 35.00, "SET"},
+    {"BLOOD TRANSFUSION SET", "S01", "WITH FILTER", 55.00, "SET"},
+    {"SOLUSET", "S01", "150 ML BURETTE", 95.00, "SET"},
+    {"EXTENSION TUBING", "S01", "150 CM", 40.00, "PIECE"},
+    {"THREE-WAY STOPCOCK", "S01", "WITHOUT TUBING;WITH 10 CM TUBING", 30.00, "PIECE"},
+    {"SPINAL NEEDLE", "S01", "G25 QUINCKE;G27 PENCIL POINT", 160.00, "PIECE"},
+    // Surgical supplies
+    {"SURGICAL GLOVES STERILE", "S02", "SIZE 6.5;SIZE 7;SIZE 7.5;SIZE 8", 22.00, "PAIR"},
+    {"SURGICAL SUTURE CHROMIC", "S02", "2-0 ROUND NEEDLE;3-0 ROUND NEEDLE;4-0 CUTTING NEEDLE", 120.00, "PIECE"},
+    {"SURGICAL SUTURE SILK", "S02", "2-0 CUTTING NEEDLE;3-0 CUTTING NEEDLE", 95.00, "PIECE"},
+    {"SURGICAL SUTURE NYLON", "S02", "3-0 CUTTING NEEDLE;4-0 CUTTING NEEDLE;5-0 CUTTING NEEDLE", 110.00, "PIECE"},
+    {"SURGICAL SUTURE POLYGLACTIN", "S02", "1 ROUND NEEDLE;2-0 ROUND NEEDLE;3-0 ROUND NEEDLE", 320.00, "PIECE"},
+    {"SURGICAL BLADE", "S02", "NO. 10;NO. 11;NO. 15;NO. 20;NO. 22", 8.00, "PIECE"},
+    {"SKIN STAPLER", "S02", "35 WIDE STAPLES", 1450.00, "PIECE"},
+    {"ELECTROSURGICAL PENCIL", "S02", "DISPOSABLE WITH HOLSTER", 380.00, "PIECE"},
+    {"UMBILICAL CORD CLAMP", "S02", "STERILE", 9.00, "PIECE"},
+    // Wound care
+    {"GAUZE PAD STERILE", "S03", "2 X 2 IN;4 X 4 IN", 2.50, "PIECE"},
+    {"GAUZE ROLL", "S03", "36 IN X 100 YDS", 850.00, "ROLL"},
+    {"COTTON BALLS", "S03", "BAG OF 300", 85.00, "BAG"},
+    {"ROLLED COTTON", "S03", "400 G", 180.00, "ROLL"},
+    {"ELASTIC BANDAGE", "S03", "2 IN;4 IN;6 IN", 35.00, "ROLL"},
+    {"MICROPORE TAPE", "S03", "1 IN;2 IN", 48.00, "ROLL"},
+    {"ADHESIVE PLASTER", "S03", "1 IN X 5 YDS;2 IN X 5 YDS", 55.00, "ROLL"},
+    {"TRANSPARENT FILM DRESSING", "S03", "6 X 7 CM;10 X 12 CM", 45.00, "PIECE"},
+    {"ALCOHOL ISOPROPYL 70%", "S03", "500 ML BOTTLE;1 GALLON", 65.00, nullptr},
+    {"CHLORHEXIDINE GLUCONATE 4%", "S03", "SKIN CLEANSER 500 ML BOTTLE;SKIN CLEANSER 1 GALLON", 240.00, nullptr},
+    // Personal protective equipment
+    {"EXAMINATION GLOVES LATEX", "S04", "SMALL BOX OF 100;MEDIUM BOX OF 100;LARGE BOX OF 100", 320.00, "BOX"},
+    {"EXAMINATION GLOVES NITRILE", "S04", "SMALL BOX OF 100;MEDIUM BOX OF 100;LARGE BOX OF 100", 420.00, "BOX"},
+    {"SURGICAL MASK 3-PLY", "S04", "BOX OF 50", 150.00, "BOX"},
+    {"N95 RESPIRATOR", "S04", "STANDARD;SMALL", 45.00, "PIECE"},
+    {"SURGICAL CAP", "S04", "DISPOSABLE BOUFFANT", 2.00, "PIECE"},
+    {"SHOE COVER", "S04", "NON-SKID", 3.00, "PAIR"},
+    {"ISOLATION GOWN", "S04", "DISPOSABLE LEVEL 2;REUSABLE", 38.00, "PIECE"},
+    {"FACE SHIELD", "S04", "FULL FACE", 25.00, "PIECE"},
+    // Respiratory and airway supplies
+    {"OXYGEN NASAL CANNULA", "S05", "ADULT;PEDIA;NEONATE", 28.00, "PIECE"},
+    {"OXYGEN FACE MASK", "S05", "ADULT;PEDIA;NON-REBREATHER ADULT", 45.00, "PIECE"},
+    {"NEBULIZER SET", "S05", "ADULT WITH MASK;PEDIA WITH MASK", 65.00, "SET"},
+    {"ENDOTRACHEAL TUBE CUFFED", "S05", "6.0;6.5;7.0;7.5;8.0", 110.00, "PIECE"},
+    {"SUCTION CATHETER", "S05", "FR 8;FR 10;FR 12;FR 14", 14.00, "PIECE"},
+    {"YANKAUER SUCTION TUBE", "S05", "WITH CONNECTING TUBE", 85.00, "PIECE"},
+    // Catheters and tubes
+    {"FOLEY CATHETER 2-WAY", "S06", "FR 8;FR 10;FR 12;FR 14;FR 16;FR 18", 48.00, "PIECE"},
+    {"URINE BAG", "S06", "2000 ML WITH OUTLET", 35.00, "PIECE"},
+    {"NASOGASTRIC TUBE", "S06", "FR 8;FR 10;FR 12;FR 14;FR 16;FR 18", 22.00, "PIECE"},
+    {"FEEDING TUBE", "S06", "FR 5;FR 8", 18.00, "PIECE"},
+    {"CENTRAL VENOUS CATHETER", "S06", "TRIPLE LUMEN 7 FR;DOUBLE LUMEN 7 FR", 2300.00, "SET"},
+    {"CHEST DRAINAGE TUBE", "S06", "FR 28;FR 32", 420.00, "PIECE"},
+    // Laboratory supplies
+    {"VACUUM BLOOD COLLECTION TUBE", "L01", "EDTA LAVENDER 3 ML;PLAIN RED 5 ML;SODIUM CITRATE BLUE 2.7 ML", 9.00,
+        "PIECE"},
+    {"BLOOD LANCET", "L01", "STERILE BOX OF 200", 180.00, "BOX"},
+    {"GLUCOSE TEST STRIPS", "L01", "BOX OF 50", 950.00, "BOX"},
+    {"SPECIMEN CONTAINER", "L01", "URINE 60 ML;STOOL 30 ML", 6.00, "PIECE"},
+    {"MICROSCOPE SLIDES", "L01", "FROSTED END BOX OF 72", 110.00, "BOX"},
+    {"PIPETTE TIPS", "L01", "YELLOW 200 UL PACK OF 1000;BLUE 1000 UL PACK OF 500", 260.00, "PACK"},
+    {"ECG ELECTRODES", "L01", "ADULT PACK OF 50;PEDIA PACK OF 50", 240.00, "PACK"},
+    {"ECG PAPER", "L01", "63 MM X 30 M", 160.00, "ROLL"},
+    {"ULTRASOUND GEL", "L01", "250 ML BOTTLE;5 L GALLON", 90.00, nullptr},
+    // Office supplies
+    {"BOND PAPER", "O01", "A4 SUBSTANCE 20;LONG SUBSTANCE 20;SHORT SUBSTANCE 20", 230.00, "REAM"},
+    {"BALLPEN", "O01", "BLACK BOX OF 50;BLUE BOX OF 50;RED BOX OF 50", 320.00, "BOX"},
+    {"FOLDER", "O01", "LONG PACK OF 100;SHORT PACK OF 100", 280.00, "PACK"},
+    {"STAPLE WIRE", "O01", "NO. 35 BOX OF 5000", 38.00, "BOX"},
+    {"LOGBOOK", "O01", "200 PAGES;300 PAGES", 65.00, "PIECE"},
+    {"PRINTER INK", "O01", "BLACK 70 ML BOTTLE;CYAN 70 ML BOTTLE", 380.00, nullptr},
+    // Housekeeping supplies
+    {"GARBAGE BAG", "H01", "BLACK LARGE PACK OF 10;YELLOW LARGE PACK OF 10;GREEN LARGE PACK OF 10", 95.00, "PACK"},
+    {"TISSUE PAPER", "H01", "2-PLY ROLL", 18.00, "ROLL"},
+    {"LIQUID HAND SOAP", "H01", "500 ML BOTTLE;1 GALLON", 85.00, nullptr},
+    {"SODIUM HYPOCHLORITE", "H01", "5% 1 GALLON", 150.00, nullptr},
+    {"HOSPITAL DISINFECTANT", "H01", "1 GALLON", 480.00, nullptr},
+    {"UNDERPAD", "H01", "60 X 90 CM PACK OF 10", 145.00, "PACK"},
+    {"ADULT DIAPER", "H01", "MEDIUM PACK OF 10;LARGE PACK OF 10;EXTRA LARGE PACK OF 10", 320.00, "PACK"},
+    // Medical equipment (fixed assets: never offered on a request)
+    {"INFUSION PUMP", "E01", "VOLUMETRIC SINGLE CHANNEL", 85000.00, "PIECE"},
+    {"PATIENT MONITOR", "E01", "5-PARAMETER", 145000.00, "PIECE"},
+    {"WHEELCHAIR", "E01", "STANDARD FOLDING", 7800.00, "PIECE"},
+};
+
+const KitEntry kKits[] = {
+    {"DELIVERY KIT", "NORMAL SPONTANEOUS DELIVERY",
+        "SURGICAL GLOVES STERILE|SIZE 7|2;UMBILICAL CORD CLAMP|STERILE|2;GAUZE PAD STERILE|4 X 4 IN|10;"
+        "SURGICAL SUTURE CHROMIC|2-0 ROUND NEEDLE|1;OXYTOCIN|10 IU/ML AMPULE|2"},
+    {"IV START KIT", "ADULT",
+        "IV CANNULA|G18|1;IV ADMINISTRATION SET|MACRODRIP ADULT|1;TRANSPARENT FILM DRESSING|6 X 7 CM|1;"
+        "ALCOHOL ISOPROPYL 70%|500 ML BOTTLE|1;MICROPORE TAPE|1 IN|1"},
+    {"WOUND DRESSING KIT", "STERILE",
+        "GAUZE PAD STERILE|4 X 4 IN|6;ELASTIC BANDAGE|4 IN|1;MICROPORE TAPE|1 IN|1;SURGICAL GLOVES STERILE|SIZE 7|1"},
+    {"CATHETERIZATION KIT", "URINARY ADULT",
+        "FOLEY CATHETER 2-WAY|FR 16|1;URINE BAG|2000 ML WITH OUTLET|1;SURGICAL GLOVES STERILE|SIZE 7|1;"
+        "LIDOCAINE|2% JELLY 30 G TUBE|1;SYRINGE DISPOSABLE|10 ML WITH NEEDLE G21|1"},
+    {"SUTURING KIT", "MINOR LACERATION",
+        "SURGICAL SUTURE NYLON|4-0 CUTTING NEEDLE|1;SURGICAL BLADE|NO. 15|1;LIDOCAINE|2% 50 ML VIAL|1;"
+        "SYRINGE DISPOSABLE|5 ML WITH NEEDLE G23|1;GAUZE PAD STERILE|2 X 2 IN|5"},
+    {"CENTRAL LINE KIT", "TRIPLE LUMEN",
+        "CENTRAL VENOUS CATHETER|TRIPLE LUMEN 7 FR|1;SURGICAL GLOVES STERILE|SIZE 7.5|2;"
+        "CHLORHEXIDINE GLUCONATE 4%|SKIN CLEANSER 500 ML BOTTLE|1;SURGICAL SUTURE SILK|3-0 CUTTING NEEDLE|1"},
+    {"NEBULIZATION KIT", "PEDIA",
+        "NEBULIZER SET|PEDIA WITH MASK|1;SALBUTAMOL|2.5 MG/2.5 ML NEBULE|6;SODIUM CHLORIDE 0.9%|100 ML BAG|1"},
+    {"SPINAL ANESTHESIA KIT", "ADULT",
+        "SPINAL NEEDLE|G25 QUINCKE|1;BUPIVACAINE|0.5% 4 ML AMPULE|1;SYRINGE DISPOSABLE|5 ML WITH NEEDLE G23|2;"
+        "SURGICAL GLOVES STERILE|SIZE 7.5|1"},
+    {"INTUBATION KIT", "ADULT",
+        "ENDOTRACHEAL TUBE CUFFED|7.5|1;SUCTION CATHETER|FR 14|2;SYRINGE DISPOSABLE|10 ML WITH NEEDLE G21|1;"
+        "MICROPORE TAPE|1 IN|1"},
+    {"BLOOD EXTRACTION KIT", "VENIPUNCTURE",
+        "VACUUM BLOOD COLLECTION TUBE|EDTA LAVENDER 3 ML|2;VACUUM BLOOD COLLECTION TUBE|PLAIN RED 5 ML|1;"
+        "HYPODERMIC NEEDLE|G21 X 1.5 IN|2;GAUZE PAD STERILE|2 X 2 IN|2"},
+};
+
+const LocationEntry kLocations[] = {
+    {"20", "CENTRAL WAREHOUSE", LocationKind::Warehouse, true},
+    {"18", "CENTRAL SUPPLY ROOM", LocationKind::Store, true},
+    {"19", "MAIN PHARMACY", LocationKind::Pharmacy, true},
+    {"21", "EMERGENCY PHARMACY", LocationKind::Pharmacy, true},
+    {"26", "OPERATING ROOM SUPPLY", LocationKind::Store, true},
+    {"94", "OUTPATIENT PHARMACY", LocationKind::Pharmacy, true},
+    {"119", "LABORATORY STOCKROOM", LocationKind::Store, true},
+    {"30", "MEDICAL WARD", LocationKind::Ward, true},
+    {"31", "SURGICAL WARD", LocationKind::Ward, true},
+    {"29", "INTENSIVE CARE UNIT", LocationKind::Ward, true},
+    {"24", "EMERGENCY ROOM", LocationKind::Ward, true},
+    {"33", "PEDIATRIC WARD", LocationKind::Ward, true},
+    {"28", "OBSTETRICS AND GYNECOLOGY WARD", LocationKind::Ward, true},
+    {"39", "OPERATING ROOM", LocationKind::Ward, true},
+    {"73", "DELIVERY ROOM", LocationKind::Ward, true},
+    {"82", "HEMODIALYSIS UNIT", LocationKind::Ward, true},
+    {"35", "NEONATAL INTENSIVE CARE UNIT", LocationKind::Ward, true},
+    {"36", "PRIVATE WING", LocationKind::Ward, true},
+    {"136", "OUTPATIENT CLINIC", LocationKind::Clinic, true},
+    {"140", "DENTAL CLINIC", LocationKind::Clinic, true},
+    {"41", "FAMILY MEDICINE CLINIC", LocationKind::Clinic, true},
+    {"42", "EYE CENTER", LocationKind::Clinic, true},
+    {"43", "ANIMAL BITE CENTER", LocationKind::Clinic, true},
+    {"44", "RADIOLOGY DEPARTMENT", LocationKind::Clinic, true},
+    {"98", "NURSING SERVICE OFFICE", LocationKind::Office, true},
+    {"50", "ISOLATION WARD (CLOSED)", LocationKind::Ward, false},
+};
+
+const UnitEntry kUnits[] = {
+    {"TABLET", 100},
+    {"CAPSULE", 100},
+    {"AMPULE", 10},
+    {"VIAL", 1},
+    {"BOTTLE", 1},
+    {"NEBULE", 30},
+    {"TUBE", 1},
+    {"BAG", 1},
+    {"SACHET", 50},
+    {"SUPPOSITORY", 10},
+    {"INHALER", 1},
+    {"PEN", 5},
+    {"JAR", 1},
+    {"GALLON", 1},
+    {"PIECE", 1},
+    {"PAIR", 50},
+    {"SET", 1},
+    {"ROLL", 12},
+    {"BOX", 1},
+    {"PACK", 1},
+    {"REAM", 10},
+    {"KIT", 1},
+};
+
+const char* const kSuppliers[] = {
+    "ALLIED MEDICAL DISTRIBUTORS INC.",
+    "BAYVIEW PHARMA TRADING",
+    "CENTURY HEALTHCARE SUPPLY CORP.",
+    "DELTA SURGICAL SUPPLIES",
+    "EVERGREEN DRUG DISTRIBUTORS",
+    "FIRSTLINE MEDICAL EQUIPMENT INC.",
+    "GOLDEN CROSS PHARMACEUTICALS",
+    "HARBOR LIFE SCIENCES",
+    "INTERMED TRADING CO.",
+    "JADE MEDICAL SALES",
+    "KEYSTONE DIAGNOSTICS",
+    "LIFELINE HOSPITAL SUPPLIES",
+    "METRO OFFICE AND JANITORIAL",
+    "NORTHPOINT PHARMA INC.",
+    "OCEANIC MEDICAL CORP.",
+    "PRIMECARE DISTRIBUTION",
+    "QUALITY LABS SUPPLY",
+    "RIVERSIDE DRUG CO.",
+    "SUMMIT SURGICAL TRADING",
+    "TRINITY HEALTH PRODUCTS",
+    "UNITED MEDICAL IMPORTS",
+    "VALLEY STAR PHARMACEUTICALS",
+};
+
+const char* const kManufacturers[] = {
+    "ARCLIGHT LABS", "BRIGHTWELL", "CALDERA PHARMA", "DAWSON HEALTH", "ELMWOOD", "FAIRHAVEN", "GRANITE BIOTECH",
+    "HALCYON", "IRONBRIDGE", "JUNIPER LABS", "KESTREL", "LAKESIDE PHARMA", "MERIDIAN", "NOVACURA", "ORCHARD LABS",
+    "PINECREST", "QUANTUM MEDICA", "REDWOOD", "SILVERLEAF", "THORNBURY", "UPLAND PHARMA", "VERITAS", "WESTBROOK",
+};
+
+const char* const kFirstNames[] = {
+    "MARIA", "JOSE", "ANNA", "JUAN", "ROSA", "PEDRO", "ELENA", "MARK", "GRACE", "JOHN", "LUZ", "DAVID", "CARMEN",
+    "PAUL", "SARAH", "MIGUEL", "JOY", "RICHARD", "LIZA", "ANTONIO", "CLARA", "RAMON", "TERESA", "VICTOR", "ISABEL",
+    "DANIEL", "CRISTINA", "ROBERTO", "PATRICIA", "EDWARD", "MONICA", "FERNANDO", "ANGELA", "GABRIEL", "LORNA",
+};
+
+const char* const kLastNames[] = {
+    "SANTOS", "REYES", "CRUZ", "BAUTISTA", "GARCIA", "MENDOZA", "TORRES", "RAMOS", "FLORES", "VILLANUEVA", "CASTILLO",
+    "NAVARRO", "AQUINO", "DELA ROSA", "FERNANDEZ", "LOPEZ", "MORALES", "PASCUAL", "SALAZAR", "TAN", "LIM", "VALDEZ",
+    "DOMINGO", "GONZALES", "HERRERA", "IGNACIO", "JIMENEZ", "LEGASPI", "MARQUEZ", "OCAMPO",
+};
+
+const char* const kRemarks[] = {
+    "REPLENISHMENT OF WARD STOCK",
+    "FOR WARD USE",
+    "FOR PATIENT USE",
+    "EMERGENCY CART REPLENISHMENT",
+    "WEEKLY REQUISITION",
+    "ADDITIONAL STOCK FOR HIGH CENSUS",
+    "FOR SCHEDULED PROCEDURES",
+    "REPLACEMENT OF EXPIRED ITEMS",
+    "MONTHLY REQUISITION",
+    "FOR ISOLATION ROOM",
+};
+
+} // namespace
+
+std::span<const ClassificationEntry> classifications()
+{
+    return kClassifications;
+}
+
+std::span<const CategoryEntry> categories()
+{
+    return kCategories;
+}
+
+std::span<const ProductEntry> products()
+{
+    return kProducts;
+}
+
+std::span<const KitEntry> kits()
+{
+    return kKits;
+}
+
+std::span<const LocationEntry> locations()
+{
+    return kLocations;
+}
+
+std::span<const UnitEntry> units()
+{
+    return kUnits;
+}
+
+std::span<const char* const> supplierNames()
+{
+    return kSuppliers;
+}
+
+std::span<const char* const> manufacturerNames()
+{
+    return kManufacturers;
+}
+
+std::span<const char* const> firstNames()
+{
+    return kFirstNames;
+}
+
+std::span<const char* const> lastNames()
+{
+    return kLastNames;
+}
+
+std::span<const char* const> requestRemarks()
+{
+    return kRemarks;
+}
+
+} // namespace demo
