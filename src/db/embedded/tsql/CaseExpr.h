@@ -1,0 +1,30 @@
+#pragma once
+
+#include "db/embedded/tsql/Expr.h"
+
+namespace tsql {
+
+/** CASE [operand] WHEN a THEN b ... [ELSE c] END. */
+class CaseExpr : public Expr {
+public:
+    static constexpr ExprKind nodeKind = ExprKind::Case;
+
+    struct When {
+        ExprPtr condition;
+        ExprPtr result;
+    };
+
+    CaseExpr(SourcePos pos, ExprPtr operand, std::vector<When> whens, ExprPtr otherwise)
+        : Expr(nodeKind, pos)
+        , operand(std::move(operand))
+        , whens(std::move(whens))
+        , otherwise(std::move(otherwise))
+    {
+    }
+
+    ExprPtr operand; // null for a searched CASE
+    std::vector<When> whens;
+    ExprPtr otherwise; // null without ELSE
+};
+
+} // namespace tsql

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "db/embedded/tsql/Expr.h"
+#include "db/embedded/tsql/SqlType.h"
+
+namespace tsql {
+
+/** CAST(x AS type) and CONVERT(type, x). */
+class CastExpr : public Expr {
+public:
+    static constexpr ExprKind nodeKind = ExprKind::Cast;
+
+    CastExpr(SourcePos pos, ExprPtr operand, SqlType target)
+        : Expr(nodeKind, pos)
+        , operand(std::move(operand))
+        , target(target)
+    {
+    }
+
+    ExprPtr operand;
+    SqlType target;
+};
+
+} // namespace tsql

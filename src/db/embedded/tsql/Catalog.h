@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace tsql {
+
+/** A column of a table as declared: "LocationID", "varchar(4)". */
+struct CatalogColumn {
+    std::string name;
+    std::string declaredType;
+};
+
+/** Tells the translator which tables exist and their columns' declared types. */
+class Catalog {
+public:
+    virtual ~Catalog() = default;
+
+    /** The columns of a table in declaration order, or nothing when the database (a SQLite schema name) holds no
+     *  such table. Names compare case-insensitively. */
+    virtual std::optional<std::vector<CatalogColumn>> columns(const std::string& database,
+                                                              const std::string& table) = 0;
+};
+
+/** A catalog read from a SQLite handle's own schema (pragma table_info), remembered until clear(). */
+class SqliteCatalog : public Catalog {
+public:
+    explicit SqliteCatalog(sqlite3* handle);
+
+    std::optional<std::vector<CatalogColumn>> columns(const std::string& database, const std::string& table) override;
+
+    /** Forgets what was read; call after the schema changed. */
+    void clear() { m_tables.clear(); }
+
+private:
+    sqlite3* m_handle;
+    std::map<std::string, std::optional<std::vector<CatalogColumn>>> m_tables;
+};
+
+} // namespace tsql

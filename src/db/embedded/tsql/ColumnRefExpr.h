@@ -1,0 +1,25 @@
+#pragma once
+
+#include "db/embedded/tsql/Expr.h"
+
+#include <string>
+
+namespace tsql {
+
+/** A column named with an optional qualifier: `ItemID`, `A.ItemID`, `tbInvMaster.ItemID`. */
+class ColumnRefExpr : public Expr {
+public:
+    static constexpr ExprKind nodeKind = ExprKind::ColumnRef;
+
+    ColumnRefExpr(SourcePos pos, std::string qualifier, std::string column)
+        : Expr(nodeKind, pos)
+        , qualifier(std::move(qualifier))
+        , column(std::move(column))
+    {
+    }
+
+    std::string qualifier; // empty when unqualified
+    std::string column;
+};
+
+} // namespace tsql

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "db/embedded/tsql/BaseTableRef.h"
+#include "db/embedded/tsql/Expr.h"
+#include "db/embedded/tsql/Statement.h"
+
+namespace tsql {
+
+/** DELETE [FROM] table [WHERE ...]. */
+class DeleteStatement : public Statement {
+public:
+    static constexpr StatementKind nodeKind = StatementKind::Delete;
+
+    DeleteStatement(SourcePos pos, std::unique_ptr<BaseTableRef> target)
+        : Statement(nodeKind, pos)
+        , target(std::move(target))
+    {
+    }
+
+    std::unique_ptr<BaseTableRef> target;
+    ExprPtr where;
+};
+
+} // namespace tsql

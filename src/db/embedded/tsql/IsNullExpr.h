@@ -1,0 +1,23 @@
+#pragma once
+
+#include "db/embedded/tsql/Expr.h"
+
+namespace tsql {
+
+/** x IS [NOT] NULL. */
+class IsNullExpr : public Expr {
+public:
+    static constexpr ExprKind nodeKind = ExprKind::IsNull;
+
+    IsNullExpr(SourcePos pos, ExprPtr operand, bool negated)
+        : Expr(nodeKind, pos)
+        , operand(std::move(operand))
+        , negated(negated)
+    {
+    }
+
+    ExprPtr operand;
+    bool negated;
+};
+
+} // namespace tsql

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "db/embedded/tsql/Expr.h"
+#include "db/embedded/tsql/TableRef.h"
+
+namespace tsql {
+
+enum class JoinType { Inner, Left, Right, Cross };
+
+/** left JOIN right ON condition; a comma list of sources is a CROSS join. */
+class JoinRef : public TableRef {
+public:
+    static constexpr TableRefKind nodeKind = TableRefKind::Join;
+
+    JoinRef(SourcePos pos, JoinType type, TableRefPtr left, TableRefPtr right, ExprPtr condition)
+        : TableRef(nodeKind, pos)
+        , type(type)
+        , left(std::move(left))
+        , right(std::move(right))
+        , condition(std::move(condition))
+    {
+    }
+
+    JoinType type;
+    TableRefPtr left;
+    TableRefPtr right;
+    ExprPtr condition; // null for Cross
+};
+
+} // namespace tsql

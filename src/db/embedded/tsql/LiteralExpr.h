@@ -1,0 +1,30 @@
+#pragma once
+
+#include "db/embedded/tsql/Expr.h"
+
+#include <string>
+
+namespace tsql {
+
+enum class LiteralType { Null, Text, Integer, Decimal };
+
+/** A literal. Text and numbers are lifted out of the statement: the translation refers to them by slot, so one
+ *  translation serves every statement of the same shape. */
+class LiteralExpr : public Expr {
+public:
+    static constexpr ExprKind nodeKind = ExprKind::Literal;
+
+    LiteralExpr(SourcePos pos, LiteralType type, int slot, std::string text)
+        : Expr(nodeKind, pos)
+        , type(type)
+        , slot(slot)
+        , text(std::move(text))
+    {
+    }
+
+    LiteralType type;
+    int slot;         // -1 for NULL
+    std::string text; // the value as written (text unquoted)
+};
+
+} // namespace tsql

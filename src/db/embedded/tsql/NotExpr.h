@@ -1,0 +1,21 @@
+#pragma once
+
+#include "db/embedded/tsql/Expr.h"
+
+namespace tsql {
+
+/** NOT condition. */
+class NotExpr : public Expr {
+public:
+    static constexpr ExprKind nodeKind = ExprKind::Not;
+
+    NotExpr(SourcePos pos, ExprPtr operand)
+        : Expr(nodeKind, pos)
+        , operand(std::move(operand))
+    {
+    }
+
+    ExprPtr operand;
+};
+
+} // namespace tsql

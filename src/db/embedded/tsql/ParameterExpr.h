@@ -1,0 +1,21 @@
+#pragma once
+
+#include "db/embedded/tsql/Expr.h"
+
+namespace tsql {
+
+/** A positional `?` of the batch, numbered from 0 in order of appearance. */
+class ParameterExpr : public Expr {
+public:
+    static constexpr ExprKind nodeKind = ExprKind::Parameter;
+
+    ParameterExpr(SourcePos pos, int index)
+        : Expr(nodeKind, pos)
+        , index(index)
+    {
+    }
+
+    int index;
+};
+
+} // namespace tsql

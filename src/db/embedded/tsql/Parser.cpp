@@ -1,0 +1,275 @@
+#include "db/embedded/tsql/Parser.h"
+
+#include "db/embedded/tsql/Lexer.h"
+
+#include <array>
+#include <charconv>
+#include <strings.h>
+
+namespace tsql {
+
+namespace {
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+constexpr std::array<std::string_view, 52> reservedWords = {
+    "SELECT", "FROM",    "WHERE",   "GROUP",   "ORDER",  "HAVING",   "UNION",  "JOIN",     "INNER",
+    "LEFT",   "RIGHT",   "OUTER",   "CROSS",   "FULL",   "ON",       "AND",    "OR",       "NOT",
+    "AS",     "INTO",    "VALUES",  "SET",     "INSERT", "UPDATE",   "DELETE", "DECLARE",  "EXEC",
+    "EXECUTE", "WITH",   "CASE",    "WHEN",    "THEN",   "ELSE",     "END",    "IS",       "NULL",
+    "IN",     "LIKE",    "BETWEEN", "EXISTS",  "DISTINCT", "TOP",    "BY",     "ASC",      "DESC",
+    "ALL",    "ESCAPE",  "CREATE",  "DROP",    "ALTER",  "BEGIN",    "IF",
+};
+
+// Statements outside the subset, refused by name rather than as bad syntax.
+constexpr std::array<std::string_view, 29> unsupportedStatements = {
+    "CREATE", "DROP",  "ALTER",  "BEGIN",  "COMMIT",     "ROLLBACK", "IF",    "WHILE",    "RETURN", "PRINT",
+    "TRUNCATE", "MERGE", "USE",  "GO",     "RAISERROR",  "OPEN",     "FETCH", "CLOSE",    "DEALLOCATE", "GRANT",
+    "REVOKE", "BULK",  "SAVE",   "THROW",  "WAITFOR",    "GOTO",     "BREAK", "CONTINUE", "MERGE",
+};
+
+} // namespace
+
+Parser::Parser(std::string_view text)
+    : m_tokens(Lexer::tokenize(text))
+{
+}
+
+const Token& Parser::peek(size_t ahead) const
+{
+    size_t index = std::min(m_index + ahead, m_tokens.size() - 1);
+    return m_tokens[index];
+}
+
+Token Parser::take()
+{
+    Token token = peek();
+    if (token.kind != TokenKind::End) {
+        ++m_index;
+    }
+    return token;
+}
+
+bool Parser::isWord(std::string_view word, size_t ahead) const
+{
+    const Token& token = peek(ahead);
+    return token.kind == TokenKind::Word && equalsNoCase(token.text, word);
+}
+
+bool Parser::isSymbol(std::string_view symbol, size_t ahead) const
+{
+    const Token& token = peek(ahead);
+    return token.kind == TokenKind::Symbol && token.text == symbol;
+}
+
+bool Parser::acceptWord(std::string_view word)
+{
+    if (!isWord(word)) {
+        return false;
+    }
+    take();
+    return true;
+}
+
+bool Parser::acceptSymbol(std::string_view symbol)
+{
+    if (!isSymbol(symbol)) {
+        return false;
+    }
+    take();
+    return true;
+}
+
+void Parser::expectWord(std::string_view word)
+{
+    if (!acceptWord(word)) {
+        syntaxError(peek());
+    }
+}
+
+void Parser::expectSymbol(std::string_view symbol)
+{
+    if (!acceptSymbol(symbol)) {
+        syntaxError(peek());
+    }
+}
+
+void Parser::syntaxError(const Token& token) const
+{
+    if (token.kind == TokenKind::End) {
+        throw TranslateError("Incorrect syntax near the end of the statement.", token.pos);
+    }
+    throw TranslateError("Incorrect syntax near '" + std::string(token.text) + "'.", token.pos);
+}
+
+bool Parser::isReserved(const Token& token) const
+{
+    if (token.kind != TokenKind::Word) {
+        return false;
+    }
+    for (std::string_view word : reservedWords) {
+        if (equalsNoCase(token.text, word)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Parser::atName(size_t ahead) const
+{
+    const Token& token = peek(ahead);
+    return token.kind == TokenKind::QuotedName || (token.kind == TokenKind::Word && !isReserved(token));
+}
+
+std::string Parser::parseName()
+{
+    if (!atName()) {
+        syntaxError(peek());
+    }
+    return nameValue(take());
+}
+
+std::vector<std::string> Parser::parseMultipartName()
+{
+    std::vector<std::string> parts{parseName()};
+    while (isSymbol(".")) {
+        take();
+        if (isSymbol(".")) {
+            parts.emplace_back(); // DB..table: the schema is omitted
+            continue;
+        }
+        parts.push_back(parseName());
+    }
+    return parts;
+}
+
+std::unique_ptr<BaseTableRef> Parser::parseTableName()
+{
+    SourcePos pos = peek().pos;
+    std::vector<std::string> parts = parseMultipartName();
+    if (parts.size() > 3) {
+        unsupported("a four-part (linked server) name", pos);
+    }
+    auto table = std::make_unique<BaseTableRef>(pos);
+    table->name = parts.back();
+    if (parts.size() >= 2) {
+        table->schema = parts[parts.size() - 2];
+    }
+    if (parts.size() == 3) {
+        table->database = parts[0];
+    }
+    if (table->name.empty()) {
+        syntaxError(peek());
+    }
+    return table;
+}
+
+std::string Parser::parseAlias()
+{
+    if (acceptWord("AS")) {
+        if (peek().kind == TokenKind::String) {
+            return stringValue(take());
+        }
+        return parseName();
+    }
+    if (atName()) {
+        return parseName();
+    }
+    return {};
+}
+
+int Parser::pinnedInteger(const Token& token)
+{
+    int value = 0;
+    auto [end, error] = std::from_chars(token.text.data(), token.text.data() + token.text.size(), value);
+    if (token.kind != TokenKind::Number || error != std::errc() || end != token.text.data() + token.text.size()) {
+        syntaxError(token);
+    }
+    m_batch.pinnedSlots.push_back(token.slot);
+    return value;
+}
+
+SqlType Parser::parseType()
+{
+    Token nameToken = peek();
+    std::string name = parseName();
+    std::string declaration = name;
+    if (acceptSymbol("(")) {
+        declaration += '(';
+        if (acceptWord("MAX")) {
+            declaration += "max";
+        } else {
+            declaration += std::to_string(pinnedInteger(take()));
+            if (acceptSymbol(",")) {
+                declaration += ',' + std::to_string(pinnedInteger(take()));
+            }
+        }
+        expectSymbol(")");
+        declaration += ')';
+    }
+    SqlType type = typeFromDeclaration(declaration);
+    if (type.kind == TypeKind::Unknown) {
+        throw TranslateError("Cannot find data type " + name + ".", nameToken.pos);
+    }
+    return type;
+}
+
+ParsedBatch Parser::parseBatch()
+{
+    bool first = true;
+    for (;;) {
+        while (acceptSymbol(";")) {
+        }
+        if (peek().kind == TokenKind::End) {
+            break;
+        }
+        StatementPtr statement = parseStatement(first);
+        if (statement) {
+            m_batch.statements.push_back(std::move(statement));
+        }
+        first = false;
+    }
+    return std::move(m_batch);
+}
+
+StatementPtr Parser::parseStatement(bool first)
+{
+    const Token& token = peek();
+    if (token.kind == TokenKind::Word) {
+        if (isWord("SELECT") || isWord("WITH")) {
+            return parseSelectStatement();
+        }
+        if (isWord("INSERT")) {
+            return parseInsert();
+        }
+        if (isWord("UPDATE")) {
+            return parseUpdate();
+        }
+        if (isWord("DELETE")) {
+            return parseDelete();
+        }
+        if (isWord("DECLARE")) {
+            return parseDeclare();
+        }
+        if (isWord("SET")) {
+            return parseSet();
+        }
+        if (isWord("EXEC") || isWord("EXECUTE")) {
+            return parseExec(true);
+        }
+        for (std::string_view word : unsupportedStatements) {
+            if (equalsNoCase(token.text, word)) {
+                unsupported("the statement " + std::string(token.text), token.pos);
+            }
+        }
+    }
+    if (first && atName()) {
+        return parseExec(false); // a batch may start with a procedure name and its arguments
+    }
+    syntaxError(token);
+}
+
+} // namespace tsql

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "db/embedded/tsql/QueryNode.h"
+#include "db/embedded/tsql/Statement.h"
+
+namespace tsql {
+
+/** A query that returns rows. */
+class SelectStatement : public Statement {
+public:
+    static constexpr StatementKind nodeKind = StatementKind::Select;
+
+    SelectStatement(SourcePos pos, QueryNodePtr query)
+        : Statement(nodeKind, pos)
+        , query(std::move(query))
+    {
+    }
+
+    QueryNodePtr query;
+};
+
+} // namespace tsql

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "db/embedded/tsql/Expr.h"
+#include "db/embedded/tsql/Statement.h"
+
+#include <string>
+
+namespace tsql {
+
+/** SET @v = expr. */
+class SetVariableStatement : public Statement {
+public:
+    static constexpr StatementKind nodeKind = StatementKind::SetVariable;
+
+    SetVariableStatement(SourcePos pos, std::string name, ExprPtr value)
+        : Statement(nodeKind, pos)
+        , name(std::move(name))
+        , value(std::move(value))
+    {
+    }
+
+    std::string name;
+    ExprPtr value;
+};
+
+} // namespace tsql

@@ -1,0 +1,67 @@
+#include "db/embedded/tsql/Catalog.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <stdexcept>
+
+namespace tsql {
+
+namespace {
+
+struct Finalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+std::string lowerKey(const std::string& database, const std::string& table)
+{
+    std::string key = database + '.' + table;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    return key;
+}
+
+} // namespace
+
+SqliteCatalog::SqliteCatalog(sqlite3* handle)
+    : m_handle(handle)
+{
+}
+
+std::optional<std::vector<CatalogColumn>> SqliteCatalog::columns(const std::string& database,
+                                                                 const std::string& table)
+{
+    std::string key = lowerKey(database, table);
+    if (auto found = m_tables.find(key); found != m_tables.end()) {
+        return found->second;
+    }
+    sqlite3_stmt* raw = nullptr;
+    const char* sql = "SELECT name, type FROM pragma_table_info(?1, ?2) ORDER BY cid";
+    if (sqlite3_prepare_v2(m_handle, sql, -1, &raw, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(std::string("reading the table list: ") + sqlite3_errmsg(m_handle));
+    }
+    std::unique_ptr<sqlite3_stmt, Finalizer> statement(raw);
+    sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(raw, 2, database.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<CatalogColumn> columns;
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        auto text = [raw](int i) {
+            const unsigned char* value = sqlite3_column_text(raw, i);
+            return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+        };
+        columns.push_back({text(0), text(1)});
+    }
+    if (rc != SQLITE_DONE) {
+        throw std::runtime_error(std::string("reading the columns of ") + table + ": " + sqlite3_errmsg(m_handle));
+    }
+    std::optional<std::vector<CatalogColumn>> result;
+    if (!columns.empty()) {
+        result = std::move(columns);
+    }
+    m_tables.emplace(key, result);
+    return result;
+}
+
+} // namespace tsql

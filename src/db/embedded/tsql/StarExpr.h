@@ -1,0 +1,23 @@
+#pragma once
+
+#include "db/embedded/tsql/Expr.h"
+
+#include <string>
+
+namespace tsql {
+
+/** `*` or `alias.*` in a select list. */
+class StarExpr : public Expr {
+public:
+    static constexpr ExprKind nodeKind = ExprKind::Star;
+
+    StarExpr(SourcePos pos, std::string qualifier)
+        : Expr(nodeKind, pos)
+        , qualifier(std::move(qualifier))
+    {
+    }
+
+    std::string qualifier; // empty for all sources
+};
+
+} // namespace tsql

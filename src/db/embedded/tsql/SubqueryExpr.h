@@ -1,0 +1,30 @@
+#pragma once
+
+#include "db/embedded/tsql/Expr.h"
+#include "db/embedded/tsql/QueryNode.h"
+
+namespace tsql {
+
+enum class SubqueryType { Scalar, Exists, In };
+
+/** (SELECT ...) as a value, EXISTS (SELECT ...), x [NOT] IN (SELECT ...). */
+class SubqueryExpr : public Expr {
+public:
+    static constexpr ExprKind nodeKind = ExprKind::Subquery;
+
+    SubqueryExpr(SourcePos pos, SubqueryType type, QueryNodePtr query, ExprPtr operand, bool negated)
+        : Expr(nodeKind, pos)
+        , type(type)
+        , query(std::move(query))
+        , operand(std::move(operand))
+        , negated(negated)
+    {
+    }
+
+    SubqueryType type;
+    QueryNodePtr query;
+    ExprPtr operand; // In only
+    bool negated;    // NOT IN, NOT EXISTS
+};
+
+} // namespace tsql

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "db/embedded/tsql/QueryNode.h"
+
+namespace tsql {
+
+/** A derived table: (SELECT ...) AS alias. */
+class SubqueryRef : public TableRef {
+public:
+    static constexpr TableRefKind nodeKind = TableRefKind::Subquery;
+
+    SubqueryRef(SourcePos pos, QueryNodePtr query)
+        : TableRef(nodeKind, pos)
+        , query(std::move(query))
+    {
+    }
+
+    QueryNodePtr query;
+};
+
+} // namespace tsql

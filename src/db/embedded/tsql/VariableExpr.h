@@ -1,0 +1,23 @@
+#pragma once
+
+#include "db/embedded/tsql/Expr.h"
+
+#include <string>
+
+namespace tsql {
+
+/** A batch variable `@name` (names compare case-insensitively). */
+class VariableExpr : public Expr {
+public:
+    static constexpr ExprKind nodeKind = ExprKind::Variable;
+
+    VariableExpr(SourcePos pos, std::string name)
+        : Expr(nodeKind, pos)
+        , name(std::move(name))
+    {
+    }
+
+    std::string name; // with the @
+};
+
+} // namespace tsql

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "db/embedded/tsql/BaseTableRef.h"
+#include "db/embedded/tsql/Catalog.h"
+#include "db/embedded/tsql/Expr.h"
+#include "db/embedded/tsql/Parser.h"
+#include "db/embedded/tsql/QueryNode.h"
+#include "db/embedded/tsql/SqlType.h"
+#include "db/embedded/tsql/Translation.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tsql {
+
+class ColumnRefExpr;
+class FunctionExpr;
+class OperatorExpr;
+class SelectNode;
+class UnionNode;
+class JoinRef;
+class InsertStatement;
+class UpdateStatement;
+class DeleteStatement;
+class DeclareStatement;
+class SetVariableStatement;
+class ExecStatement;
+class SelectStatement;
+
+/** Which databases exist and which one unqualified names refer to. */
+struct DatabaseSettings {
+    std::vector<std::string> databases; // T-SQL names, attached in SQLite under the same names
+    std::string defaultDatabase;
+};
+
+/** A named, typed column of a source or of a query's result. */
+struct ColumnInfo {
+    std::string name;
+    SqlType type;
+};
+
+/** A source of a FROM clause as column references see it. */
+struct SourceInfo {
+    std::string name; // alias, else the table's name
+    std::vector<ColumnInfo> columns;
+};
+
+/** The names visible at one level of a query; parent is the enclosing query (for correlated subqueries). */
+struct Scope {
+    const Scope* parent = nullptr;
+    std::vector<SourceInfo> sources;
+    const std::vector<ColumnInfo>* outputs = nullptr; // the select list, which ORDER BY may name
+};
+
+/** Why a value is converted to a type: CAST truncates text, storing into a column refuses text that is too long. */
+enum class ConversionPurpose { Cast, Store, Assign };
+
+/** Prints a parsed batch as SQLite steps: the node-kind → SQLite table of the dialect. */
+class Writer {
+public:
+    Writer(Catalog& catalog, const DatabaseSettings& settings);
+
+    /** Translates every statement; throws TranslateError for names that do not resolve or unsupported forms. */
+    Translation write(const ParsedBatch& batch);
+
+    // Steps (write_batch.cpp, write_insert.cpp, write_update.cpp, write_delete.cpp).
+    void writeSelectStatement(const SelectStatement& statement);
+    void writeInsert(const InsertStatement& statement);
+    void writeUpdate(const UpdateStatement& statement);
+    void writeDelete(const DeleteStatement& statement);
+    void writeDeclare(const DeclareStatement& statement);
+    void writeSetVariable(const SetVariableStatement& statement);
+    void writeExec(const ExecStatement& statement);
+
+    // Queries (write_select.cpp, write_from.cpp).
+    /** Writes a query; storeTypes, when given, are the column types its rows are inserted into. */
+    std::vector<ColumnInfo> writeQuery(const QueryNode& query, const Scope* parent, std::string& out,
+                                       const std::vector<SqlType>* storeTypes = nullptr);
+    std::vector<ColumnInfo> writeQueryBody(const QueryNode& query, const Scope* parent, std::string& out,
+                                           const std::vector<SqlType>* storeTypes);
+    std::vector<ColumnInfo> writeSelect(const SelectNode& select, const Scope* parent, std::string& out,
+                                        const std::vector<SqlType>* storeTypes);
+    std::vector<ColumnInfo> writeUnion(const UnionNode& node, const Scope* parent, std::string& out,
+                                       const std::vector<SqlType>* storeTypes);
+    void writeOrderBy(const QueryNode& query, Scope& scope, std::string& out);
+    void writeTableRef(const TableRef& ref, Scope& scope, std::string& out);
+    void writeBaseTable(const BaseTableRef& table, Scope& scope, std::string& out);
+    void writeJoin(const JoinRef& join, Scope& scope, std::string& out);
+    /** The SQLite schema of a database name (default when empty); throws for an unknown database. */
+    std::string databaseOf(const std::string& name, SourcePos pos) const;
+    /** The columns of a table; throws "Invalid object name" when it does not exist. */
+    std::vector<ColumnInfo> tableColumns(const BaseTableRef& table, const std::string& database);
+
+    // Expressions (write_expression.cpp, write_function.cpp, write_convert.cpp).
+    SqlType writeExpr(const Expr& expr, const Scope& scope, std::string& out);
+    SqlType writeColumnRef(const ColumnRefExpr& ref, const Scope& scope, std::string& out);
+    SqlType writeOperator(const OperatorExpr& op, const Scope& scope, std::string& out);
+    SqlType writeFunction(const FunctionExpr& function, const Scope& scope, std::string& out);
+    SqlType writeCase(const Expr& expr, const Scope& scope, std::string& out);
+    SqlType writeSubquery(const Expr& expr, const Scope& scope, std::string& out);
+    /** Writes `left op right` with SQL Server's conversions and text collation. */
+    void writeComparison(std::string left, SqlType leftType, std::string_view op, std::string right,
+                         SqlType rightType, std::string& out);
+    /** Converts both sides of a comparison to a common type; true when they compare as text. */
+    bool harmonize(std::string& left, SqlType& leftType, std::string& right, SqlType& rightType);
+    /** SQL that converts an expression of type `from` to type `to`. */
+    std::string convert(std::string sql, SqlType from, SqlType to, ConversionPurpose purpose);
+    /** An operand of arithmetic: text is converted to a number as SQL Server does (refusing non-numeric text). */
+    std::string numeric(std::string sql, SqlType type);
+
+    // Parameters of the step being written.
+    std::string parameter(ParamSource source);
+
+private:
+    Step& beginStep(StepKind kind);
+
+    Catalog& m_catalog;
+    const DatabaseSettings& m_settings;
+    Translation m_translation;
+    Step* m_step = nullptr;
+    std::map<std::string, SqlType> m_variables; // lower-case name → declared type
+    std::vector<SourceInfo> m_commonTables; // WITH tables in scope, innermost last
+};
+
+/** A name quoted for SQLite: "name" with inner quotes doubled. */
+std::string quoteName(const std::string& name);
+/** Case-insensitive (ASCII) equality of names. */
+bool sameName(std::string_view a, std::string_view b);
+/** The lower-case (ASCII) form of a name. */
+std::string lowerName(std::string_view name);
+
+} // namespace tsql

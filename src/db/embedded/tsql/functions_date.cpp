@@ -1,0 +1,248 @@
+// Date functions: GETDATE, conversions to datetime and date, DATEADD, DATEPART, DATEDIFF on ISO date-time texts.
+#include "db/embedded/tsql/FunctionSupport.h"
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace tsql::detail {
+
+namespace {
+
+constexpr int64_t msPerDay = 86400000;
+
+void resultDateTime(sqlite3_context* context, const core::DateTime& value)
+{
+    resultText(context, value.isoText());
+}
+
+int64_t floorDiv(int64_t value, int64_t divisor)
+{
+    int64_t quotient = value / divisor;
+    return quotient - ((value % divisor != 0) && ((value < 0) != (divisor < 0)) ? 1 : 0);
+}
+
+int daysInMonth(int year, int month)
+{
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+core::DateTime addMonths(core::DateTime value, int64_t months)
+{
+    int64_t total = value.year * 12LL + (value.month - 1) + months;
+    value.year = static_cast<int>(floorDiv(total, 12));
+    value.month = static_cast<int>(total - value.year * 12LL) + 1;
+    value.day = std::min(value.day, daysInMonth(value.year, value.month)); // Jan 31 + 1 month is Feb 28/29
+    return value;
+}
+
+core::DateTime addMs(const core::DateTime& value, int64_t ms)
+{
+    return core::DateTime::fromSerialMs(value.serialMs() + ms);
+}
+
+/** Sunday is 1, as with SQL Server's default first day of the week; 1900-01-01 (day 0) was a Monday. */
+int weekday(const core::DateTime& value)
+{
+    return static_cast<int>(((value.dayNumber() + 1) % 7 + 7) % 7) + 1;
+}
+
+int64_t part(std::string_view name, const core::DateTime& value)
+{
+    if (name == "year") {
+        return value.year;
+    }
+    if (name == "quarter") {
+        return (value.month - 1) / 3 + 1;
+    }
+    if (name == "month") {
+        return value.month;
+    }
+    core::DateTime newYear{value.year, 1, 1};
+    if (name == "dayofyear") {
+        return value.dayNumber() - newYear.dayNumber() + 1;
+    }
+    if (name == "day") {
+        return value.day;
+    }
+    if (name == "week") {
+        // Week 1 holds January 1; weeks start on Sunday.
+        return (value.dayNumber() - newYear.dayNumber() + weekday(newYear) - 1) / 7 + 1;
+    }
+    if (name == "weekday") {
+        return weekday(value);
+    }
+    if (name == "hour") {
+        return value.hour;
+    }
+    if (name == "minute") {
+        return value.minute;
+    }
+    if (name == "second") {
+        return value.second;
+    }
+    return value.millisecond;
+}
+
+/** The number of part boundaries crossed from a to b, as DATEDIFF counts. */
+int64_t difference(std::string_view name, const core::DateTime& a, const core::DateTime& b)
+{
+    if (name == "year") {
+        return b.year - a.year;
+    }
+    if (name == "quarter") {
+        return (b.year - a.year) * 4LL + (b.month - 1) / 3 - (a.month - 1) / 3;
+    }
+    if (name == "month") {
+        return (b.year - a.year) * 12LL + b.month - a.month;
+    }
+    if (name == "week") {
+        // Weeks end on Saturday: shift so that Sunday starts a week.
+        return floorDiv(b.dayNumber() + 1, 7) - floorDiv(a.dayNumber() + 1, 7);
+    }
+    if (name == "day" || name == "dayofyear" || name == "weekday") {
+        return b.dayNumber() - a.dayNumber();
+    }
+    int64_t unit = name == "hour" ? 3600000 : name == "minute" ? 60000 : name == "second" ? 1000 : 1;
+    return floorDiv(b.serialMs(), unit) - floorDiv(a.serialMs(), unit);
+}
+
+void getdate(sqlite3_context* context, int, sqlite3_value**)
+{
+    auto* clock = static_cast<std::function<core::DateTime()>*>(sqlite3_user_data(context));
+    resultDateTime(context, (*clock)());
+}
+
+void toDateTime(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    core::DateTime value;
+    if (isNull(argv[0])) {
+        sqlite3_result_null(context);
+    } else if (dateTimeOf(context, argv[0], value)) {
+        resultDateTime(context, value);
+    }
+}
+
+void toDate(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    core::DateTime value;
+    if (isNull(argv[0])) {
+        sqlite3_result_null(context);
+    } else if (dateTimeOf(context, argv[0], value)) {
+        resultDateTime(context, core::DateTime{value.year, value.month, value.day});
+    }
+}
+
+void dateadd(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    core::DateTime value;
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (!dateTimeOf(context, argv[2], value)) {
+        return;
+    }
+    std::string_view name = textOf(argv[0]);
+    NumberText amount;
+    if (!numberOf(context, argv[1], "int", amount)) {
+        return;
+    }
+    int64_t n = amount.integral ? amount.integer : static_cast<int64_t>(std::trunc(amount.real));
+    if (name == "year") {
+        value = addMonths(value, n * 12);
+    } else if (name == "quarter") {
+        value = addMonths(value, n * 3);
+    } else if (name == "month") {
+        value = addMonths(value, n);
+    } else if (name == "week") {
+        value = addMs(value, n * 7 * msPerDay);
+    } else if (name == "day" || name == "dayofyear" || name == "weekday") {
+        value = addMs(value, n * msPerDay);
+    } else {
+        int64_t unit = name == "hour" ? 3600000 : name == "minute" ? 60000 : name == "second" ? 1000 : 1;
+        value = addMs(value, n * unit);
+    }
+    if (value.year < 1753 || value.year > 9999) {
+        sqlite3_result_error(context, "Adding a value to a 'datetime' column caused an overflow.", -1);
+        return;
+    }
+    resultDateTime(context, value);
+}
+
+void datepart(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    core::DateTime value;
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+    } else if (dateTimeOf(context, argv[1], value)) {
+        sqlite3_result_int64(context, part(textOf(argv[0]), value));
+    }
+}
+
+void datediff(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    core::DateTime from;
+    core::DateTime to;
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+    } else if (dateTimeOf(context, argv[1], from) && dateTimeOf(context, argv[2], to)) {
+        sqlite3_result_int64(context, difference(textOf(argv[0]), from, to));
+    }
+}
+
+void destroyClock(void* clock)
+{
+    delete static_cast<std::function<core::DateTime()>*>(clock);
+}
+
+} // namespace
+
+bool dateTimeOf(sqlite3_context* context, sqlite3_value* value, core::DateTime& result)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        // A number is days since 1900-01-01, the fraction a time of day.
+        result = core::DateTime::fromSerialMs(std::llround(sqlite3_value_double(value) * msPerDay));
+        return true;
+    case SQLITE_TEXT: {
+        std::string_view text = textOf(value);
+        if (text.find_first_not_of(" \t") == std::string_view::npos) {
+            result = core::DateTime{}; // '' is 1900-01-01
+            return true;
+        }
+        if (auto parsed = core::parseDateTime(text)) {
+            result = *parsed;
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    sqlite3_result_error(context, "Conversion failed when converting date and/or time from character string.", -1);
+    return false;
+}
+
+void registerDateFunctions(sqlite3* handle, std::function<core::DateTime()> clock)
+{
+    auto owned = std::make_unique<std::function<core::DateTime()>>(std::move(clock));
+    // Not deterministic: the time moves on between statements.
+    int rc = sqlite3_create_function_v2(handle, "tsql_getdate", 0, SQLITE_UTF8, owned.get(), getdate, nullptr,
+                                        nullptr, destroyClock);
+    owned.release(); // SQLite calls destroyClock, also when the registration fails
+    if (rc != SQLITE_OK) {
+        throw std::runtime_error(std::string("registering tsql_getdate: ") + sqlite3_errmsg(handle));
+    }
+    define(handle, "tsql_datetime", 1, toDateTime);
+    define(handle, "tsql_date", 1, toDate);
+    define(handle, "tsql_dateadd", 3, dateadd);
+    define(handle, "tsql_datepart", 2, datepart);
+    define(handle, "tsql_datediff", 3, datediff);
+}
+
+} // namespace tsql::detail

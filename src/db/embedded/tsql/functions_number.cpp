@@ -1,0 +1,178 @@
+// Numeric functions with SQL Server's rules: arithmetic on text, division by zero, ROUND, ISNUMERIC.
+#include "db/embedded/tsql/FunctionSupport.h"
+
+#include <cmath>
+#include <string>
+
+namespace tsql::detail {
+
+namespace {
+
+void num(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    NumberText number;
+    if (isNull(argv[0])) {
+        sqlite3_result_null(context);
+    } else if (numberOf(context, argv[0], "int", number)) {
+        resultNumber(context, number);
+    }
+}
+
+void divide(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    NumberText left;
+    NumberText right;
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (!numberOf(context, argv[0], "int", left) || !numberOf(context, argv[1], "int", right)) {
+        return;
+    }
+    if (right.real == 0) {
+        sqlite3_result_error(context, "Divide by zero error encountered.", -1);
+    } else if (left.integral && right.integral) {
+        sqlite3_result_int64(context, left.integer / right.integer); // integer division truncates, as in SQL Server
+    } else {
+        sqlite3_result_double(context, left.real / right.real);
+    }
+}
+
+void round(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    NumberText number;
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (!numberOf(context, argv[0], "float", number)) {
+        return;
+    }
+    int decimals = sqlite3_value_int(argv[1]);
+    bool truncate = argc > 2 && sqlite3_value_int(argv[2]) != 0;
+    if (number.integral && decimals >= 0) {
+        sqlite3_result_int64(context, number.integer);
+        return;
+    }
+    double scale = std::pow(10.0, decimals);
+    double rounded = truncate ? std::trunc(number.real * scale) / scale : roundHalfAway(number.real, decimals);
+    if (number.integral) {
+        sqlite3_result_int64(context, static_cast<int64_t>(rounded));
+    } else {
+        sqlite3_result_double(context, rounded);
+    }
+}
+
+template <double (*Operation)(double)>
+void wholeNumber(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    NumberText number;
+    if (isNull(argv[0])) {
+        sqlite3_result_null(context);
+    } else if (numberOf(context, argv[0], "float", number)) {
+        if (!number.integral) {
+            number.real = Operation(number.real);
+        }
+        resultNumber(context, number);
+    }
+}
+
+double floorOf(double value)
+{
+    return std::floor(value);
+}
+
+double ceilingOf(double value)
+{
+    return std::ceil(value);
+}
+
+/** SQL Server's ISNUMERIC: true for text that converts to any numeric type, money included, so "$1,000", "1e5",
+ *  "-", "." and "$" are numeric while "" and "1.2.3" are not. */
+bool isNumericText(std::string_view text)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    if (text.empty()) {
+        return false;
+    }
+    size_t i = 0;
+    bool currency = false;
+    auto takeCurrency = [&] {
+        if (i < text.size() && text[i] == '$') {
+            currency = true;
+            ++i;
+        }
+    };
+    takeCurrency();
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    takeCurrency();
+    size_t digits = 0;
+    bool commas = false;
+    while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == ',')) {
+        commas = commas || text[i] == ',';
+        digits += text[i] != ',' ? 1 : 0;
+        ++i;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++digits;
+            ++i;
+        }
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        // An exponent makes it a float, which takes neither currency symbols nor thousands separators.
+        if (currency || commas || digits == 0) {
+            return false;
+        }
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        size_t exponentDigits = 0;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++exponentDigits;
+            ++i;
+        }
+        return exponentDigits > 0 && i == text.size();
+    }
+    return i == text.size();
+}
+
+void isnumeric(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_int(context, 1);
+        return;
+    case SQLITE_TEXT:
+        sqlite3_result_int(context, isNumericText(textOf(argv[0])) ? 1 : 0);
+        return;
+    default:
+        sqlite3_result_int(context, 0);
+    }
+}
+
+} // namespace
+
+void registerNumberFunctions(sqlite3* handle)
+{
+    define(handle, "tsql_num", 1, num);
+    define(handle, "tsql_div", 2, divide);
+    define(handle, "tsql_round", 2, round);
+    define(handle, "tsql_round", 3, round);
+    define(handle, "tsql_floor", 1, wholeNumber<floorOf>);
+    define(handle, "tsql_ceiling", 1, wholeNumber<ceilingOf>);
+    define(handle, "tsql_isnumeric", 1, isnumeric);
+}
+
+} // namespace tsql::detail

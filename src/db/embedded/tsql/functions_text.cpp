@@ -1,0 +1,259 @@
+// Text functions with SQL Server's rules: + on text, LIKE patterns, PATINDEX, SUBSTRING, REPLACE, LEN, ...
+#include "db/embedded/tsql/FunctionSupport.h"
+#include "db/embedded/tsql/TextRules.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace tsql::detail {
+
+namespace {
+
+/** Byte offset of the character at 0-based character position `position`, or text.size() past the end. */
+size_t offsetOfCharacter(std::string_view text, int64_t position)
+{
+    size_t offset = 0;
+    for (int64_t i = 0; i < position && offset < text.size(); ++i) {
+        offset += characterLength(text, offset);
+    }
+    return offset;
+}
+
+int64_t characterCount(std::string_view text)
+{
+    int64_t count = 0;
+    for (size_t offset = 0; offset < text.size(); offset += characterLength(text, offset)) {
+        ++count;
+    }
+    return count;
+}
+
+/** The characters at 1-based positions [start, start + length) that exist. */
+std::string_view characters(std::string_view text, int64_t start, int64_t length)
+{
+    int64_t end = start + length;
+    start = std::max<int64_t>(start, 1);
+    if (end <= start) {
+        return {};
+    }
+    size_t from = offsetOfCharacter(text, start - 1);
+    size_t to = offsetOfCharacter(text.substr(from), end - start) + from;
+    return text.substr(from, to - from);
+}
+
+char fold(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/** Byte offset of needle in text from `from`, ignoring case; npos when absent. */
+size_t findNoCase(std::string_view text, std::string_view needle, size_t from)
+{
+    for (size_t i = from; i + needle.size() <= text.size(); ++i) {
+        size_t j = 0;
+        while (j < needle.size() && fold(text[i + j]) == fold(needle[j])) {
+            ++j;
+        }
+        if (j == needle.size()) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+void plus(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        std::string joined(textOf(argv[0]));
+        joined += textOf(argv[1]);
+        resultText(context, joined);
+        return;
+    }
+    // A number with text (or two numbers): the text is read as a number, as SQL Server converts it.
+    NumberText left;
+    NumberText right;
+    if (!numberOf(context, argv[0], "int", left) || !numberOf(context, argv[1], "int", right)) {
+        return;
+    }
+    if (left.integral && right.integral) {
+        sqlite3_result_int64(context, left.integer + right.integer);
+    } else {
+        sqlite3_result_double(context, left.real + right.real);
+    }
+}
+
+void like(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string_view text = textOf(argv[0]);
+    std::string_view pattern = textOf(argv[1]);
+    // Trailing blanks of the matched value do not count; those of the pattern do.
+    std::string_view trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == ' ') {
+        trimmed.remove_suffix(1);
+    }
+    sqlite3_result_int(context, likeMatch(text, pattern) || likeMatch(trimmed, pattern) ? 1 : 0);
+}
+
+void patindex(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string_view pattern = textOf(argv[0]);
+    std::string_view text = textOf(argv[1]);
+    if (pattern.empty() || pattern.front() != '%') {
+        sqlite3_result_int(context, likeMatch(text, pattern) ? 1 : 0);
+        return;
+    }
+    std::string_view rest = pattern.substr(1);
+    int64_t position = 1;
+    for (size_t offset = 0; offset < text.size(); offset += characterLength(text, offset), ++position) {
+        if (likeMatch(text.substr(offset), rest)) {
+            sqlite3_result_int64(context, position);
+            return;
+        }
+    }
+    sqlite3_result_int(context, 0);
+}
+
+void charindex(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string_view needle = textOf(argv[0]);
+    std::string_view text = textOf(argv[1]);
+    int64_t start = argc > 2 ? std::max<int64_t>(sqlite3_value_int64(argv[2]), 1) : 1;
+    size_t found = findNoCase(text, needle, offsetOfCharacter(text, start - 1));
+    sqlite3_result_int64(context, found == std::string_view::npos ? 0 : characterCount(text.substr(0, found)) + 1);
+}
+
+void substring(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    int64_t length = sqlite3_value_int64(argv[2]);
+    if (length < 0) {
+        sqlite3_result_error(context, "Invalid length parameter passed to the substring function.", -1);
+        return;
+    }
+    resultText(context, characters(textOf(argv[0]), sqlite3_value_int64(argv[1]), length));
+}
+
+void left(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    int64_t length = sqlite3_value_int64(argv[1]);
+    if (length < 0) {
+        sqlite3_result_error(context, "Invalid length parameter passed to the left function.", -1);
+        return;
+    }
+    resultText(context, characters(textOf(argv[0]), 1, length));
+}
+
+void right(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    int64_t length = sqlite3_value_int64(argv[1]);
+    if (length < 0) {
+        sqlite3_result_error(context, "Invalid length parameter passed to the right function.", -1);
+        return;
+    }
+    std::string_view text = textOf(argv[0]);
+    resultText(context, characters(text, characterCount(text) - length + 1, length));
+}
+
+void space(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || sqlite3_value_int64(argv[0]) < 0) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultText(context, std::string(static_cast<size_t>(std::min<int64_t>(sqlite3_value_int64(argv[0]), 8000)), ' '));
+}
+
+void replace(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string_view text = textOf(argv[0]);
+    std::string sought(textOf(argv[1]));
+    std::string replacement(textOf(argv[2]));
+    if (sought.empty()) {
+        resultText(context, text);
+        return;
+    }
+    std::string result;
+    size_t from = 0;
+    // The default collation ignores case, so REPLACE finds 'p' in 'P12'.
+    for (size_t found = findNoCase(text, sought, 0); found != std::string_view::npos;
+         found = findNoCase(text, sought, from)) {
+        result.append(text.substr(from, found - from));
+        result += replacement;
+        from = found + sought.size();
+    }
+    result.append(text.substr(from));
+    resultText(context, result);
+}
+
+void len(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string_view text = textOf(argv[0]);
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    sqlite3_result_int64(context, characterCount(text));
+}
+
+int collate(void*, int leftLength, const void* left, int rightLength, const void* right)
+{
+    return compareText({static_cast<const char*>(left), static_cast<size_t>(leftLength)},
+                       {static_cast<const char*>(right), static_cast<size_t>(rightLength)});
+}
+
+} // namespace
+
+void registerTextFunctions(sqlite3* handle)
+{
+    if (sqlite3_create_collation_v2(handle, "TSQL_CI", SQLITE_UTF8, nullptr, collate, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(std::string("registering the collation TSQL_CI: ") + sqlite3_errmsg(handle));
+    }
+    define(handle, "tsql_plus", 2, plus);
+    define(handle, "tsql_like", 2, like);
+    define(handle, "tsql_patindex", 2, patindex);
+    define(handle, "tsql_charindex", 2, charindex);
+    define(handle, "tsql_charindex", 3, charindex);
+    define(handle, "tsql_substring", 3, substring);
+    define(handle, "tsql_left", 2, left);
+    define(handle, "tsql_right", 2, right);
+    define(handle, "tsql_space", 1, space);
+    define(handle, "tsql_replace", 3, replace);
+    define(handle, "tsql_len", 1, len);
+}
+
+} // namespace tsql::detail

@@ -1,0 +1,21 @@
+// DELETE [FROM] table [WHERE ...]
+#include "db/embedded/tsql/DeleteStatement.h"
+#include "db/embedded/tsql/Parser.h"
+
+namespace tsql {
+
+StatementPtr Parser::parseDelete()
+{
+    SourcePos pos = take().pos;
+    acceptWord("FROM");
+    auto remove = std::make_unique<DeleteStatement>(pos, parseTableName());
+    if (isWord("FROM")) {
+        unsupported("DELETE with a FROM clause", peek().pos);
+    }
+    if (acceptWord("WHERE")) {
+        remove->where = parseExpr();
+    }
+    return remove;
+}
+
+} // namespace tsql

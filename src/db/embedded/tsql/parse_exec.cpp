@@ -1,0 +1,47 @@
+// EXEC [db.[dbo].]procedure args, and a batch that starts with a procedure name.
+#include "db/embedded/tsql/ExecStatement.h"
+#include "db/embedded/tsql/Parser.h"
+
+namespace tsql {
+
+StatementPtr Parser::parseExec(bool keyword)
+{
+    SourcePos pos = peek().pos;
+    if (keyword) {
+        take();
+    }
+    if (isSymbol("(") || peek().kind == TokenKind::String) {
+        unsupported("EXEC of a statement text", peek().pos);
+    }
+    if (peek().kind == TokenKind::Variable) {
+        unsupported("EXEC @variable", peek().pos);
+    }
+    auto exec = std::make_unique<ExecStatement>(pos);
+    SourcePos namePos = peek().pos;
+    std::vector<std::string> parts = parseMultipartName();
+    if (parts.size() > 3 || parts.back().empty()) {
+        syntaxError(peek());
+    }
+    exec->procedure = parts.back();
+    if (parts.size() == 3) {
+        exec->database = parts[0];
+    }
+    if (parts.size() >= 2 && !parts[parts.size() - 2].empty() && parts[parts.size() - 2] != "dbo") {
+        throw TranslateError("Unknown schema '" + parts[parts.size() - 2] + "'.", namePos);
+    }
+    if (peek().kind == TokenKind::End || isSymbol(";")) {
+        return exec;
+    }
+    do {
+        if (peek().kind == TokenKind::Variable && isSymbol("=", 1)) {
+            unsupported("named procedure arguments", peek().pos);
+        }
+        exec->args.push_back(parseExpr());
+        if (isWord("OUTPUT") || isWord("OUT")) {
+            unsupported("OUTPUT arguments", peek().pos);
+        }
+    } while (acceptSymbol(","));
+    return exec;
+}
+
+} // namespace tsql

@@ -1,0 +1,168 @@
+// Function calls: T-SQL names mapped to neutral function kinds, CAST and CONVERT.
+#include "db/embedded/tsql/CastExpr.h"
+#include "db/embedded/tsql/FunctionExpr.h"
+#include "db/embedded/tsql/Parser.h"
+
+#include <array>
+#include <strings.h>
+
+namespace tsql {
+
+namespace {
+
+struct FunctionSpec {
+    std::string_view name;
+    FunctionId id;
+    int minArgs;
+    int maxArgs;
+    DatePart part = DatePart::None; // YEAR, MONTH, DAY: DATEPART with a fixed part
+};
+
+constexpr std::array<FunctionSpec, 34> builtins = {{
+    {"ISNULL", FunctionId::Coalesce, 2, 2},
+    {"COALESCE", FunctionId::Coalesce, 2, 16},
+    {"NULLIF", FunctionId::NullIf, 2, 2},
+    {"GETDATE", FunctionId::CurrentTime, 0, 0},
+    {"SCOPE_IDENTITY", FunctionId::LastIdentity, 0, 0},
+    {"ISNUMERIC", FunctionId::IsNumeric, 1, 1},
+    {"DATEADD", FunctionId::DateAdd, 3, 3},
+    {"DATEPART", FunctionId::DatePart, 2, 2},
+    {"DATEDIFF", FunctionId::DateDiff, 3, 3},
+    {"YEAR", FunctionId::DatePart, 1, 1, DatePart::Year},
+    {"MONTH", FunctionId::DatePart, 1, 1, DatePart::Month},
+    {"DAY", FunctionId::DatePart, 1, 1, DatePart::Day},
+    {"PATINDEX", FunctionId::PatIndex, 2, 2},
+    {"CHARINDEX", FunctionId::CharIndex, 2, 3},
+    {"SUBSTRING", FunctionId::Substring, 3, 3},
+    {"LEFT", FunctionId::Left, 2, 2},
+    {"RIGHT", FunctionId::Right, 2, 2},
+    {"SPACE", FunctionId::Space, 1, 1},
+    {"LTRIM", FunctionId::LTrim, 1, 1},
+    {"RTRIM", FunctionId::RTrim, 1, 1},
+    {"REPLACE", FunctionId::Replace, 3, 3},
+    {"LEN", FunctionId::Length, 1, 1},
+    {"UPPER", FunctionId::Upper, 1, 1},
+    {"LOWER", FunctionId::Lower, 1, 1},
+    {"ROUND", FunctionId::Round, 2, 3},
+    {"ABS", FunctionId::Abs, 1, 1},
+    {"FLOOR", FunctionId::Floor, 1, 1},
+    {"CEILING", FunctionId::Ceiling, 1, 1},
+    {"COUNT", FunctionId::Count, 0, 1},
+    {"SUM", FunctionId::Sum, 1, 1},
+    {"MAX", FunctionId::Max, 1, 1},
+    {"MIN", FunctionId::Min, 1, 1},
+    {"AVG", FunctionId::Avg, 1, 1},
+    {"GETUTCDATE", FunctionId::CurrentTime, -1, -1}, // refused below: the embedded server keeps local time only
+}};
+
+bool isAggregate(FunctionId id)
+{
+    return id == FunctionId::Count || id == FunctionId::Sum || id == FunctionId::Max || id == FunctionId::Min ||
+           id == FunctionId::Avg;
+}
+
+struct PartName {
+    std::string_view name;
+    DatePart part;
+};
+
+constexpr std::array<PartName, 29> partNames = {{
+    {"YEAR", DatePart::Year},       {"YY", DatePart::Year},           {"YYYY", DatePart::Year},
+    {"QUARTER", DatePart::Quarter}, {"QQ", DatePart::Quarter},        {"Q", DatePart::Quarter},
+    {"MONTH", DatePart::Month},     {"MM", DatePart::Month},          {"M", DatePart::Month},
+    {"DAYOFYEAR", DatePart::DayOfYear}, {"DY", DatePart::DayOfYear},  {"Y", DatePart::DayOfYear},
+    {"DAY", DatePart::Day},         {"DD", DatePart::Day},            {"D", DatePart::Day},
+    {"WEEK", DatePart::Week},       {"WK", DatePart::Week},           {"WW", DatePart::Week},
+    {"WEEKDAY", DatePart::Weekday}, {"DW", DatePart::Weekday},        {"HOUR", DatePart::Hour},
+    {"HH", DatePart::Hour},         {"MINUTE", DatePart::Minute},     {"MI", DatePart::Minute},
+    {"N", DatePart::Minute},        {"SECOND", DatePart::Second},     {"SS", DatePart::Second},
+    {"S", DatePart::Second},        {"MILLISECOND", DatePart::Millisecond},
+}};
+
+} // namespace
+
+ExprPtr Parser::parseFunction(const std::vector<std::string>& parts, SourcePos pos)
+{
+    expectSymbol("(");
+    if (parts.size() > 1) {
+        // A function of the suite, such as INVENTORY.dbo.fn_InvReq_GetPPMP(...).
+        auto function = std::make_unique<FunctionExpr>(pos, FunctionId::User, parseArguments());
+        function->name = parts.back();
+        return function;
+    }
+    const FunctionSpec* spec = nullptr;
+    for (const FunctionSpec& candidate : builtins) {
+        if (strcasecmp(std::string(candidate.name).c_str(), parts[0].c_str()) == 0) {
+            spec = &candidate;
+        }
+    }
+    if (!spec) {
+        throw TranslateError("'" + parts[0] + "' is not a recognized built-in function name.", pos);
+    }
+    if (spec->minArgs < 0) {
+        unsupported("the function " + parts[0], pos);
+    }
+    DatePart part = spec->part;
+    if (spec->id == FunctionId::DateAdd || spec->id == FunctionId::DatePart || spec->id == FunctionId::DateDiff) {
+        Token partToken = peek();
+        std::string partName = parseName();
+        for (const PartName& candidate : partNames) {
+            if (strcasecmp(std::string(candidate.name).c_str(), partName.c_str()) == 0) {
+                part = candidate.part;
+            }
+        }
+        if (part == DatePart::None) {
+            throw TranslateError("'" + partName + "' is not a recognized date part.", partToken.pos);
+        }
+        expectSymbol(",");
+    }
+    bool distinct = false;
+    ExprList args;
+    if (isAggregate(spec->id)) {
+        distinct = acceptWord("DISTINCT");
+        acceptWord("ALL");
+    }
+    bool star = spec->id == FunctionId::Count && acceptSymbol("*");
+    if (star) {
+        expectSymbol(")");
+    } else {
+        args = parseArguments();
+    }
+    bool partArgument = spec->id == FunctionId::DateAdd || spec->id == FunctionId::DateDiff ||
+                        (spec->id == FunctionId::DatePart && spec->part == DatePart::None);
+    int count = static_cast<int>(args.size()) + (partArgument ? 1 : 0);
+    int minArgs = spec->id == FunctionId::Count ? (star ? 0 : 1) : spec->minArgs;
+    int maxArgs = spec->id == FunctionId::Count ? minArgs : spec->maxArgs;
+    if (count < minArgs || count > maxArgs) {
+        throw TranslateError("The " + parts[0] + " function requires " + std::to_string(minArgs) +
+                                 (maxArgs != minArgs ? " to " + std::to_string(maxArgs) : "") + " argument(s).",
+                             pos);
+    }
+    auto function = std::make_unique<FunctionExpr>(pos, spec->id, std::move(args));
+    function->datePart = part;
+    function->distinct = distinct;
+    return function;
+}
+
+ExprPtr Parser::parseCastOrConvert(bool isCast, SourcePos pos)
+{
+    expectSymbol("(");
+    ExprPtr operand;
+    SqlType type;
+    if (isCast) {
+        operand = parseExpr();
+        expectWord("AS");
+        type = parseType();
+    } else {
+        type = parseType();
+        expectSymbol(",");
+        operand = parseExpr();
+        if (isSymbol(",")) {
+            unsupported("CONVERT with a style", peek().pos);
+        }
+    }
+    expectSymbol(")");
+    return std::make_unique<CastExpr>(pos, std::move(operand), type);
+}
+
+} // namespace tsql

@@ -1,0 +1,70 @@
+// Steps of a batch: queries, DECLARE, SET @v, EXEC.
+#include "db/embedded/tsql/DeclareStatement.h"
+#include "db/embedded/tsql/ExecStatement.h"
+#include "db/embedded/tsql/SelectStatement.h"
+#include "db/embedded/tsql/SetVariableStatement.h"
+#include "db/embedded/tsql/Writer.h"
+
+namespace tsql {
+
+void Writer::writeSelectStatement(const SelectStatement& statement)
+{
+    Step& step = beginStep(StepKind::Statement);
+    std::vector<ColumnInfo> columns = writeQuery(*statement.query, nullptr, step.sql);
+    step.returnsRows = true;
+    for (ColumnInfo& column : columns) {
+        step.columns.push_back({std::move(column.name), column.type});
+    }
+}
+
+void Writer::writeDeclare(const DeclareStatement& statement)
+{
+    for (const DeclareStatement::Variable& variable : statement.variables) {
+        std::string name = lowerName(variable.name);
+        if (m_variables.count(name)) {
+            throw TranslateError("The variable name '" + variable.name + "' has already been declared.",
+                                 variable.pos);
+        }
+        Step& step = beginStep(StepKind::Declare);
+        step.variable = name;
+        step.variableType = variable.type;
+        m_variables.emplace(name, variable.type);
+        if (variable.initial) {
+            Step& assign = beginStep(StepKind::Assign);
+            assign.variable = name;
+            assign.variableType = variable.type;
+            std::string value;
+            SqlType type = writeExpr(*variable.initial, Scope{}, value);
+            assign.sql = "SELECT " + convert(std::move(value), type, variable.type, ConversionPurpose::Assign);
+        }
+    }
+}
+
+void Writer::writeSetVariable(const SetVariableStatement& statement)
+{
+    std::string name = lowerName(statement.name);
+    auto declared = m_variables.find(name);
+    if (declared == m_variables.end()) {
+        throw TranslateError("Must declare the scalar variable \"" + statement.name + "\".", statement.pos());
+    }
+    Step& step = beginStep(StepKind::Assign);
+    step.variable = name;
+    step.variableType = declared->second;
+    std::string value;
+    SqlType type = writeExpr(*statement.value, Scope{}, value);
+    // The value is converted when assigned, as SQL Server does: a bit variable set to 'True' holds 1.
+    step.sql = "SELECT " + convert(std::move(value), type, declared->second, ConversionPurpose::Assign);
+}
+
+void Writer::writeExec(const ExecStatement& statement)
+{
+    Step& step = beginStep(StepKind::Call);
+    step.database = databaseOf(statement.database, statement.pos());
+    step.procedure = statement.procedure;
+    for (size_t i = 0; i < statement.args.size(); ++i) {
+        step.sql += i ? ", " : "SELECT ";
+        writeExpr(*statement.args[i], Scope{}, step.sql);
+    }
+}
+
+} // namespace tsql

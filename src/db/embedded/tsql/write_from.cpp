@@ -1,0 +1,157 @@
+// FROM clauses: tables of the four databases, WITH tables, derived tables, joins, INFORMATION_SCHEMA.COLUMNS.
+#include "db/embedded/tsql/BaseTableRef.h"
+#include "db/embedded/tsql/JoinRef.h"
+#include "db/embedded/tsql/SubqueryRef.h"
+#include "db/embedded/tsql/Writer.h"
+
+#include <sqlite3.h>
+
+namespace tsql {
+
+namespace {
+
+std::string quoteText(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c;
+        if (c == '\'') {
+            quoted += '\'';
+        }
+    }
+    return quoted + "'";
+}
+
+/** INFORMATION_SCHEMA.COLUMNS of one database, from SQLite's own table list. */
+std::string informationSchemaColumns(const std::string& database)
+{
+    std::string schema = quoteName(database);
+    return "(SELECT " + quoteText(database) +
+           " AS \"TABLE_CATALOG\", 'dbo' AS \"TABLE_SCHEMA\", m.\"name\" AS \"TABLE_NAME\", "
+           "p.\"name\" AS \"COLUMN_NAME\", p.\"cid\" + 1 AS \"ORDINAL_POSITION\", "
+           "CASE WHEN p.\"notnull\" THEN 'NO' ELSE 'YES' END AS \"IS_NULLABLE\", "
+           "lower(CASE WHEN instr(p.\"type\", '(') > 0 THEN substr(p.\"type\", 1, instr(p.\"type\", '(') - 1) "
+           "ELSE p.\"type\" END) AS \"DATA_TYPE\" "
+           "FROM " + schema + ".\"sqlite_master\" AS m JOIN pragma_table_info(m.\"name\", " + quoteText(database) +
+           ") AS p WHERE m.\"type\" IN ('table', 'view'))";
+}
+
+const std::vector<ColumnInfo>& informationSchemaColumnTypes()
+{
+    static const std::vector<ColumnInfo> columns = {
+        {"TABLE_CATALOG", SqlType::text(128)}, {"TABLE_SCHEMA", SqlType::text(128)},
+        {"TABLE_NAME", SqlType::text(128)},    {"COLUMN_NAME", SqlType::text(128)},
+        {"ORDINAL_POSITION", SqlType::of(TypeKind::Integer)}, {"IS_NULLABLE", SqlType::text(3)},
+        {"DATA_TYPE", SqlType::text(128)},
+    };
+    return columns;
+}
+
+void addSource(Scope& scope, SourceInfo source, SourcePos pos)
+{
+    for (const SourceInfo& existing : scope.sources) {
+        if (sameName(existing.name, source.name)) {
+            throw TranslateError("The objects \"" + existing.name + "\" and \"" + source.name +
+                                     "\" in the FROM clause have the same exposed names.",
+                                 pos);
+        }
+    }
+    scope.sources.push_back(std::move(source));
+}
+
+} // namespace
+
+void Writer::writeTableRef(const TableRef& ref, Scope& scope, std::string& out)
+{
+    switch (ref.kind()) {
+    case TableRefKind::BaseTable:
+        writeBaseTable(ref.as<BaseTableRef>(), scope, out);
+        return;
+    case TableRefKind::Join:
+        writeJoin(ref.as<JoinRef>(), scope, out);
+        return;
+    case TableRefKind::Subquery: {
+        // A derived table sees the enclosing queries, not its sibling sources.
+        std::string sql;
+        std::vector<ColumnInfo> columns = writeQuery(*ref.as<SubqueryRef>().query, scope.parent, sql);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i].name.empty()) {
+                throw TranslateError("No column name was specified for column " + std::to_string(i + 1) + " of '" +
+                                         ref.alias + "'.",
+                                     ref.pos());
+            }
+            for (size_t j = 0; j < i; ++j) {
+                if (sameName(columns[i].name, columns[j].name)) {
+                    throw TranslateError("The column '" + columns[i].name + "' was specified multiple times for '" +
+                                             ref.alias + "'.",
+                                         ref.pos());
+                }
+            }
+        }
+        out += '(' + sql + ") AS " + quoteName(ref.alias);
+        addSource(scope, {ref.alias, std::move(columns)}, ref.pos());
+        return;
+    }
+    }
+}
+
+void Writer::writeBaseTable(const BaseTableRef& table, Scope& scope, std::string& out)
+{
+    std::string exposed = table.alias.empty() ? table.name : table.alias;
+    if (table.database.empty() && table.schema.empty()) {
+        for (auto it = m_commonTables.rbegin(); it != m_commonTables.rend(); ++it) {
+            if (sameName(it->name, table.name)) {
+                out += quoteName(it->name) + (table.alias.empty() ? "" : " AS " + quoteName(table.alias));
+                addSource(scope, {exposed, it->columns}, table.pos());
+                return;
+            }
+        }
+    }
+    if (sameName(table.schema, "INFORMATION_SCHEMA")) {
+        if (!sameName(table.name, "COLUMNS")) {
+            throw TranslateError("Invalid object name 'INFORMATION_SCHEMA." + table.name + "'.", table.pos());
+        }
+        out += informationSchemaColumns(databaseOf(table.database, table.pos())) + " AS " + quoteName(exposed);
+        addSource(scope, {exposed, informationSchemaColumnTypes()}, table.pos());
+        return;
+    }
+    if (!table.schema.empty() && !sameName(table.schema, "dbo")) {
+        throw TranslateError("Invalid object name '" + table.schema + "." + table.name + "'.", table.pos());
+    }
+    std::string database = databaseOf(table.database, table.pos());
+    std::vector<ColumnInfo> columns = tableColumns(table, database);
+    out += quoteName(database) + '.' + quoteName(table.name);
+    if (!table.alias.empty()) {
+        out += " AS " + quoteName(table.alias);
+    }
+    addSource(scope, {exposed, std::move(columns)}, table.pos());
+}
+
+void Writer::writeJoin(const JoinRef& join, Scope& scope, std::string& out)
+{
+    writeTableRef(*join.left, scope, out);
+    switch (join.type) {
+    case JoinType::Inner:
+        out += " INNER JOIN ";
+        break;
+    case JoinType::Left:
+        out += " LEFT JOIN ";
+        break;
+    case JoinType::Right:
+        if (sqlite3_libversion_number() < 3039000) {
+            unsupported("RIGHT JOIN on SQLite before 3.39", join.pos());
+        }
+        out += " RIGHT JOIN ";
+        break;
+    case JoinType::Cross:
+        out += " JOIN ";
+        break;
+    }
+    writeTableRef(*join.right, scope, out);
+    if (join.condition) {
+        out += " ON ";
+        writeExpr(*join.condition, scope, out);
+    }
+}
+
+} // namespace tsql

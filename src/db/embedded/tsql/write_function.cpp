@@ -1,0 +1,140 @@
+// Functions: each neutral function kind and how SQLite spells it (built-ins, or tsql_* functions of Functions.h).
+#include "db/embedded/tsql/FunctionExpr.h"
+#include "db/embedded/tsql/Writer.h"
+
+namespace tsql {
+
+namespace {
+
+std::string_view partName(DatePart part)
+{
+    switch (part) {
+    case DatePart::Year:
+        return "'year'";
+    case DatePart::Quarter:
+        return "'quarter'";
+    case DatePart::Month:
+        return "'month'";
+    case DatePart::DayOfYear:
+        return "'dayofyear'";
+    case DatePart::Day:
+        return "'day'";
+    case DatePart::Week:
+        return "'week'";
+    case DatePart::Weekday:
+        return "'weekday'";
+    case DatePart::Hour:
+        return "'hour'";
+    case DatePart::Minute:
+        return "'minute'";
+    case DatePart::Second:
+        return "'second'";
+    case DatePart::Millisecond:
+        return "'millisecond'";
+    case DatePart::None:
+        break;
+    }
+    return "''";
+}
+
+/** How a function kind is printed when it is a plain call: SQLite name and result type. */
+struct PlainFunction {
+    FunctionId id;
+    std::string_view name;
+    TypeKind result; // Unknown: the type of the first argument
+};
+
+constexpr PlainFunction plainFunctions[] = {
+    {FunctionId::Coalesce, "coalesce", TypeKind::Unknown},
+    {FunctionId::NullIf, "nullif", TypeKind::Unknown},
+    {FunctionId::CurrentTime, "tsql_getdate", TypeKind::DateTime},
+    {FunctionId::LastIdentity, "last_insert_rowid", TypeKind::Integer},
+    {FunctionId::IsNumeric, "tsql_isnumeric", TypeKind::Integer},
+    {FunctionId::PatIndex, "tsql_patindex", TypeKind::Integer},
+    {FunctionId::CharIndex, "tsql_charindex", TypeKind::Integer},
+    {FunctionId::Substring, "tsql_substring", TypeKind::Text},
+    {FunctionId::Left, "tsql_left", TypeKind::Text},
+    {FunctionId::Right, "tsql_right", TypeKind::Text},
+    {FunctionId::Space, "tsql_space", TypeKind::Text},
+    {FunctionId::LTrim, "ltrim", TypeKind::Text}, // SQLite trims blanks only, as SQL Server does
+    {FunctionId::RTrim, "rtrim", TypeKind::Text},
+    {FunctionId::Replace, "tsql_replace", TypeKind::Text},
+    {FunctionId::Length, "tsql_len", TypeKind::Integer},
+    {FunctionId::Upper, "upper", TypeKind::Text},
+    {FunctionId::Lower, "lower", TypeKind::Text},
+    {FunctionId::Round, "tsql_round", TypeKind::Unknown},
+    {FunctionId::Abs, "abs", TypeKind::Unknown},
+    {FunctionId::Floor, "tsql_floor", TypeKind::Unknown},
+    {FunctionId::Ceiling, "tsql_ceiling", TypeKind::Unknown},
+    {FunctionId::Count, "count", TypeKind::Integer},
+    {FunctionId::Sum, "sum", TypeKind::Unknown},
+    {FunctionId::Max, "max", TypeKind::Unknown},
+    {FunctionId::Min, "min", TypeKind::Unknown},
+    {FunctionId::Avg, "avg", TypeKind::Unknown},
+};
+
+} // namespace
+
+SqlType Writer::writeFunction(const FunctionExpr& function, const Scope& scope, std::string& out)
+{
+    std::vector<std::string> args;
+    std::vector<SqlType> types;
+    for (const ExprPtr& arg : function.args) {
+        args.emplace_back();
+        types.push_back(writeExpr(*arg, scope, args.back()));
+    }
+    auto joined = [&args](size_t from = 0) {
+        std::string list;
+        for (size_t i = from; i < args.size(); ++i) {
+            list += (i > from ? ", " : "") + args[i];
+        }
+        return list;
+    };
+    switch (function.id) {
+    case FunctionId::DateAdd:
+        out += "tsql_dateadd(" + std::string(partName(function.datePart)) + ", " + joined() + ')';
+        return SqlType::of(TypeKind::DateTime);
+    case FunctionId::DatePart:
+        out += "tsql_datepart(" + std::string(partName(function.datePart)) + ", " + joined() + ')';
+        return SqlType::of(TypeKind::Integer);
+    case FunctionId::DateDiff:
+        out += "tsql_datediff(" + std::string(partName(function.datePart)) + ", " + joined() + ')';
+        return SqlType::of(TypeKind::Integer);
+    case FunctionId::User:
+        // A function of the suite, registered on the connection under its own name.
+        out += quoteName(function.name) + '(' + joined() + ')';
+        return SqlType::of(TypeKind::Unknown);
+    case FunctionId::Count:
+        out += function.args.empty() ? "count(*)" : "count(" + std::string(function.distinct ? "DISTINCT " : "") +
+                                                         joined() + ')';
+        return SqlType::of(TypeKind::Integer);
+    case FunctionId::Avg:
+        if (types[0].kind == TypeKind::Integer || types[0].kind == TypeKind::Bit) {
+            // The average of integers is an integer, truncated.
+            out += "CAST(avg(" + std::string(function.distinct ? "DISTINCT " : "") + args[0] + ") AS INTEGER)";
+            return SqlType::of(TypeKind::Integer);
+        }
+        break;
+    default:
+        break;
+    }
+    for (const PlainFunction& plain : plainFunctions) {
+        if (plain.id != function.id) {
+            continue;
+        }
+        out += std::string(plain.name) + '(' + (function.distinct ? "DISTINCT " : "") + joined() + ')';
+        if (plain.result != TypeKind::Unknown) {
+            return SqlType::of(plain.result);
+        }
+        if (function.id == FunctionId::Coalesce && types[0].kind == TypeKind::Null && types.size() > 1) {
+            return types[1];
+        }
+        if (function.id == FunctionId::Avg) {
+            return SqlType::of(TypeKind::Float);
+        }
+        return types.empty() ? SqlType::of(TypeKind::Unknown) : types[0];
+    }
+    throw TranslateError("Unsupported function.", function.pos());
+}
+
+} // namespace tsql

@@ -1,0 +1,230 @@
+// Queries: WITH, SELECT lists with SQL Server's column names, UNION, ORDER BY.
+#include "db/embedded/tsql/ColumnRefExpr.h"
+#include "db/embedded/tsql/LiteralExpr.h"
+#include "db/embedded/tsql/SelectNode.h"
+#include "db/embedded/tsql/StarExpr.h"
+#include "db/embedded/tsql/UnionNode.h"
+#include "db/embedded/tsql/Writer.h"
+
+namespace tsql {
+
+namespace {
+
+constexpr std::string_view textCollation = " COLLATE TSQL_CI";
+
+/** Text computed by an expression gets the text collation, so that DISTINCT, GROUP BY, ORDER BY and outer
+ *  comparisons treat it as SQL Server does; a column already carries it. */
+void collateComputedText(const Expr& expr, SqlType type, std::string& sql)
+{
+    if (type.isText() && expr.kind() != ExprKind::ColumnRef) {
+        sql += textCollation;
+    }
+}
+
+/** True when an ORDER BY item is an unqualified name of the select list, which SQL Server looks up first. */
+bool namesOutput(const Expr& expr, const std::vector<ColumnInfo>& outputs)
+{
+    if (expr.kind() != ExprKind::ColumnRef || !expr.as<ColumnRefExpr>().qualifier.empty()) {
+        return false;
+    }
+    const std::string& name = expr.as<ColumnRefExpr>().column;
+    int matches = 0;
+    for (const ColumnInfo& output : outputs) {
+        matches += sameName(output.name, name) ? 1 : 0;
+    }
+    if (matches > 1) {
+        throw TranslateError("Ambiguous column name '" + name + "'.", expr.pos());
+    }
+    return matches == 1;
+}
+
+} // namespace
+
+std::vector<ColumnInfo> Writer::writeQuery(const QueryNode& query, const Scope* parent, std::string& out,
+                                           const std::vector<SqlType>* storeTypes)
+{
+    size_t outerTables = m_commonTables.size();
+    if (!query.with.empty()) {
+        out += "WITH ";
+        for (size_t i = 0; i < query.with.size(); ++i) {
+            const CommonTable& table = query.with[i];
+            std::string sql;
+            std::vector<ColumnInfo> columns = writeQuery(*table.query, parent, sql);
+            if (!table.columns.empty()) {
+                if (table.columns.size() != columns.size()) {
+                    throw TranslateError("'" + table.name + "' has a different number of columns than were "
+                                         "specified in the column list.",
+                                         table.pos);
+                }
+                for (size_t c = 0; c < columns.size(); ++c) {
+                    columns[c].name = table.columns[c];
+                }
+            }
+            out += (i ? ", " : "") + quoteName(table.name) + '(';
+            for (size_t c = 0; c < columns.size(); ++c) {
+                if (columns[c].name.empty()) {
+                    throw TranslateError("No column name was specified for column " + std::to_string(c + 1) +
+                                             " of '" + table.name + "'.",
+                                         table.pos);
+                }
+                out += (c ? ", " : "") + quoteName(columns[c].name);
+            }
+            out += ") AS (" + sql + ')';
+            m_commonTables.push_back({table.name, std::move(columns)});
+        }
+        out += ' ';
+    }
+    std::vector<ColumnInfo> columns = writeQueryBody(query, parent, out, storeTypes);
+    m_commonTables.resize(outerTables);
+    return columns;
+}
+
+std::vector<ColumnInfo> Writer::writeQueryBody(const QueryNode& query, const Scope* parent, std::string& out,
+                                               const std::vector<SqlType>* storeTypes)
+{
+    if (query.kind() == QueryKind::Union) {
+        return writeUnion(query.as<UnionNode>(), parent, out, storeTypes);
+    }
+    return writeSelect(query.as<SelectNode>(), parent, out, storeTypes);
+}
+
+std::vector<ColumnInfo> Writer::writeSelect(const SelectNode& select, const Scope* parent, std::string& out,
+                                            const std::vector<SqlType>* storeTypes)
+{
+    Scope scope;
+    scope.parent = parent;
+    std::string from;
+    if (select.from) {
+        writeTableRef(*select.from, scope, from);
+    }
+    out += select.distinct ? "SELECT DISTINCT " : "SELECT ";
+    std::vector<ColumnInfo> outputs;
+    auto addItem = [&](std::string sql, SqlType type, const std::string& name) {
+        if (storeTypes && outputs.size() < storeTypes->size()) {
+            sql = convert(std::move(sql), type, (*storeTypes)[outputs.size()], ConversionPurpose::Store);
+        }
+        out += (outputs.empty() ? "" : ", ") + sql;
+        if (!name.empty()) {
+            out += " AS " + quoteName(name); // lets ORDER BY name the item in simple and compound queries
+        }
+        outputs.push_back({name, type});
+    };
+    for (const SelectItem& item : select.items) {
+        if (item.expr->kind() == ExprKind::Star) {
+            const std::string& qualifier = item.expr->as<StarExpr>().qualifier;
+            bool matched = false;
+            for (const SourceInfo& source : scope.sources) {
+                if (!qualifier.empty() && !sameName(source.name, qualifier)) {
+                    continue;
+                }
+                matched = true;
+                for (const ColumnInfo& column : source.columns) {
+                    addItem(quoteName(source.name) + '.' + quoteName(column.name), column.type, column.name);
+                }
+            }
+            if (!matched) {
+                throw TranslateError(qualifier.empty() ? "SELECT * with no tables specified is not valid."
+                                                       : "The multi-part identifier \"" + qualifier +
+                                                             "\" could not be bound.",
+                                     item.expr->pos());
+            }
+            continue;
+        }
+        std::string sql;
+        SqlType type = writeExpr(*item.expr, scope, sql);
+        collateComputedText(*item.expr, type, sql);
+        std::string name = item.hasAlias ? item.alias
+                           : item.expr->kind() == ExprKind::ColumnRef ? item.expr->as<ColumnRefExpr>().column
+                                                                      : std::string();
+        addItem(std::move(sql), type, name);
+    }
+    if (!from.empty()) {
+        out += " FROM " + from;
+    }
+    if (select.where) {
+        out += " WHERE ";
+        writeExpr(*select.where, scope, out);
+    }
+    for (size_t i = 0; i < select.groupBy.size(); ++i) {
+        out += i ? ", " : " GROUP BY ";
+        std::string sql;
+        SqlType type = writeExpr(*select.groupBy[i], scope, sql);
+        collateComputedText(*select.groupBy[i], type, sql);
+        out += sql;
+    }
+    if (select.having) {
+        out += " HAVING ";
+        writeExpr(*select.having, scope, out);
+    }
+    scope.outputs = &outputs;
+    writeOrderBy(select, scope, out);
+    if (select.top) {
+        out += " LIMIT ";
+        writeExpr(*select.top, scope, out);
+    }
+    return outputs;
+}
+
+std::vector<ColumnInfo> Writer::writeUnion(const UnionNode& node, const Scope* parent, std::string& out,
+                                           const std::vector<SqlType>* storeTypes)
+{
+    auto branch = [&](const QueryNode& query) {
+        // SQLite takes LIMIT only at the end of a compound query: a branch with TOP becomes a subquery.
+        bool limited = query.kind() == QueryKind::Select && query.as<SelectNode>().top;
+        out += limited ? "SELECT * FROM (" : "";
+        std::vector<ColumnInfo> columns = writeQueryBody(query, parent, out, storeTypes);
+        out += limited ? ")" : "";
+        return columns;
+    };
+    std::vector<ColumnInfo> left = branch(*node.left);
+    out += node.all ? " UNION ALL " : " UNION ";
+    std::vector<ColumnInfo> right = branch(*node.right);
+    if (left.size() != right.size()) {
+        throw TranslateError("All queries combined using a UNION operator must have an equal number of "
+                             "expressions in their target lists.",
+                             node.pos());
+    }
+    for (size_t i = 0; i < left.size(); ++i) {
+        if (left[i].type.kind == TypeKind::Null) {
+            left[i].type = right[i].type;
+        } else if (right[i].type.kind != TypeKind::Null && right[i].type.kind != left[i].type.kind) {
+            left[i].type = SqlType::of(TypeKind::Unknown);
+        }
+    }
+    Scope scope;
+    scope.outputs = &left;
+    writeOrderBy(node, scope, out);
+    return left;
+}
+
+void Writer::writeOrderBy(const QueryNode& query, Scope& scope, std::string& out)
+{
+    for (size_t i = 0; i < query.orderBy.size(); ++i) {
+        const OrderItem& item = query.orderBy[i];
+        out += i ? ", " : " ORDER BY ";
+        const Expr& expr = *item.expr;
+        const std::vector<ColumnInfo>& outputs = *scope.outputs;
+        if (expr.kind() == ExprKind::Literal && expr.as<LiteralExpr>().type == LiteralType::Integer) {
+            // A position in the select list (its literal is pinned: it is part of the cached SQL).
+            long position = std::stol(expr.as<LiteralExpr>().text);
+            if (position < 1 || position > static_cast<long>(outputs.size())) {
+                throw TranslateError("The ORDER BY position number " + std::to_string(position) +
+                                         " is out of range of the number of items in the select list.",
+                                     expr.pos());
+            }
+            out += std::to_string(position);
+        } else if (namesOutput(expr, outputs)) {
+            out += quoteName(expr.as<ColumnRefExpr>().column); // a select-list name comes first, as in SQL Server
+        } else {
+            std::string sql;
+            SqlType type = writeExpr(expr, scope, sql);
+            collateComputedText(expr, type, sql);
+            out += sql;
+        }
+        if (item.descending) {
+            out += " DESC";
+        }
+    }
+}
+
+} // namespace tsql
