@@ -31,4 +31,20 @@ endif()
 expect_run(1 "" --server "${WORK_DIR}/nowhere" -Q "SELECT 1")
 expect_run(2 "" --server "${server}")
 
+# The same program reaches an ODBC data source: the SQLite ODBC driver stands in for SQL Server. The source is
+# a DSN of a private odbc.ini, since a CMake argument cannot carry the semicolons of a connection string.
+file(WRITE "${WORK_DIR}/odbc.ini"
+    "[invsqltest]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nDatabase=${WORK_DIR}/odbc.db\n")
+set(ENV{ODBCINI} "${WORK_DIR}/odbc.ini")
+# unixODBC's reading of odbc.ini leaks a few bytes, which is not this program's to fix.
+set(ENV{ASAN_OPTIONS} "detect_leaks=0")
+set(odbc "odbc:DSN=invsqltest")
+expect_run(0 "(0 rows affected)\n" --server "${odbc}" -Q "CREATE TABLE tbUnit (Code VARCHAR(10), Qty INT)")
+expect_run(0 "(1 rows affected)\n" --server "${odbc}" -Q "INSERT INTO tbUnit VALUES ('AMPULE', 3)")
+expect_run(0 "Code\tQty\nAMPULE\t3\n" --server "${odbc}" -Q "SELECT Code, Qty FROM tbUnit")
+expect_run(1 "" --server "${odbc}" -Q "SELECT * FROM tbMissing")
+if(NOT last_err MATCHES "no such table")
+    message(FATAL_ERROR "the ODBC server's message is missing from stderr: ${last_err}")
+endif()
+
 file(REMOVE_RECURSE "${WORK_DIR}")
