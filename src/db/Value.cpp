@@ -62,6 +62,13 @@ int64_t Value::toInt() const
     return static_cast<int64_t>(core::roundHalfAway(toDouble(), 0));
 }
 
+Currency Value::toCurrency() const
+{
+    if (const auto* c = std::get_if<Currency>(&m_data))
+        return *c;
+    return Currency::fromDouble(toDouble());
+}
+
 bool Value::toBool() const
 {
     return std::visit(Overloaded{

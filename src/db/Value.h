@@ -51,6 +51,9 @@ public:
     /** The value as a date-time: a date-time, or a text that reads as one. Throws core::ConversionError otherwise. */
     core::DateTime toDateTime() const;
 
+    /** The value as money: a Currency as it is, any other value through toDouble. */
+    Currency toCurrency() const;
+
     const std::string* textIf() const { return std::get_if<std::string>(&m_data); }
 
     bool operator==(const Value&) const = default;

@@ -64,6 +64,7 @@ TEST(Value, numbersFromEachType)
     EXPECT_DOUBLE_EQ(Value().toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(Value("1,234.5").toDouble(), 1234.5);
     EXPECT_DOUBLE_EQ(Value(db::Currency::fromDouble(2.675)).toDouble(), 2.675);
+    EXPECT_EQ(Value(db::Currency{9'000'000'000'000'001}).toCurrency().tenThousandths, 9'000'000'000'000'001);
     EXPECT_EQ(Value(2.5).toInt(), 3);
     EXPECT_EQ(Value(-2.5).toInt(), -3);
 }

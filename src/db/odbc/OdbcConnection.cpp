@@ -145,7 +145,7 @@ Binding fillParameter(const Parameter& parameter, ParameterBuffer& buffer)
     case ParameterType::Currency:
         // Sent as decimal text so that the amount arrives exactly.
         if (!null)
-            buffer.text = odbc::currencyText(Currency::fromDouble(value.toDouble()));
+            buffer.text = odbc::currencyText(value.toCurrency());
         return textBinding(buffer, SQL_DECIMAL, 19, 4);
     case ParameterType::DateTime:
         if (!null) {
