@@ -1,0 +1,28 @@
+#include "app/modEncryption.h"
+#include "db/embedded/schema/DemoData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PasswordCase {
+    const char* plain;
+    const char* stored;
+};
+
+// The demo server stores its passwords already scrambled; they must be what the login check computes.
+TEST(DemoPasswords, storedFormsAreTheScrambledPasswords)
+{
+    const auto& stored = demo::scrambledPasswords();
+    const PasswordCase cases[] = {
+        {demo::kDemoPassword, stored.demo},
+        {demo::kSupervisorPassword, stored.supervisor},
+        {demo::kStaffPassword, stored.staff},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plain);
+        EXPECT_EQ(modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, c.plain), c.stored);
+    }
+}
+
+} // namespace
