@@ -103,7 +103,10 @@ ExprPtr Parser::parseFunction(const std::vector<std::string>& parts, SourcePos p
         unsupported("the function " + parts[0], pos);
     }
     DatePart part = spec->part;
-    if (spec->id == FunctionId::DateAdd || spec->id == FunctionId::DatePart || spec->id == FunctionId::DateDiff) {
+    bool partArgument = spec->part == DatePart::None && (spec->id == FunctionId::DateAdd ||
+                                                         spec->id == FunctionId::DatePart ||
+                                                         spec->id == FunctionId::DateDiff);
+    if (partArgument) {
         Token partToken = peek();
         std::string partName = parseName();
         for (const PartName& candidate : partNames) {
@@ -128,8 +131,6 @@ ExprPtr Parser::parseFunction(const std::vector<std::string>& parts, SourcePos p
     } else {
         args = parseArguments();
     }
-    bool partArgument = spec->id == FunctionId::DateAdd || spec->id == FunctionId::DateDiff ||
-                        (spec->id == FunctionId::DatePart && spec->part == DatePart::None);
     int count = static_cast<int>(args.size()) + (partArgument ? 1 : 0);
     int minArgs = spec->id == FunctionId::Count ? (star ? 0 : 1) : spec->minArgs;
     int maxArgs = spec->id == FunctionId::Count ? minArgs : spec->maxArgs;

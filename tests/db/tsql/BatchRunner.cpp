@@ -1,0 +1,206 @@
+#include "BatchRunner.h"
+
+#include "db/embedded/tsql/Functions.h"
+
+#include <charconv>
+#include <cstdio>
+#include <stdexcept>
+
+namespace tsql::test {
+
+namespace {
+
+struct Finalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, Finalizer>;
+
+std::string show(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return "NULL";
+    case SQLITE_INTEGER:
+        return std::to_string(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT: {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.15g", sqlite3_column_double(statement, column));
+        return buffer;
+    }
+    default: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return text && *text ? std::string(text) : "(empty)";
+    }
+    }
+}
+
+void bindCell(sqlite3_stmt* statement, int index, const std::string& cell)
+{
+    if (cell == "NULL") {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    if (cell.size() >= 2 && cell.front() == '\'' && cell.back() == '\'') {
+        sqlite3_bind_text(statement, index, cell.c_str() + 1, static_cast<int>(cell.size() - 2), SQLITE_TRANSIENT);
+        return;
+    }
+    int64_t integer = 0;
+    auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), integer);
+    if (error == std::errc() && end == cell.data() + cell.size()) {
+        sqlite3_bind_int64(statement, index, integer);
+        return;
+    }
+    char* rest = nullptr;
+    double real = std::strtod(cell.c_str(), &rest);
+    if (!cell.empty() && rest && *rest == '\0') {
+        sqlite3_bind_double(statement, index, real);
+        return;
+    }
+    sqlite3_bind_text(statement, index, cell.c_str(), static_cast<int>(cell.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+BatchRunner::BatchRunner()
+{
+    if (sqlite3_open(":memory:", &m_handle) != SQLITE_OK) {
+        throw std::runtime_error("cannot open an in-memory database");
+    }
+    FunctionSettings settings;
+    settings.clock = [] { return core::DateTime{2024, 8, 14, 22, 59, 0, 0}; };
+    registerFunctions(m_handle, settings);
+    DatabaseSettings databases{{"INVENTORY", "PASSWORD", "PATIENT_DATA", "Build_File"}, "INVENTORY"};
+    for (const std::string& database : databases.databases) {
+        runSqlite("ATTACH DATABASE ':memory:' AS " + database);
+    }
+    m_catalog = std::make_unique<SqliteCatalog>(m_handle);
+    m_translator = std::make_unique<Translator>(*m_catalog, databases);
+}
+
+BatchRunner::~BatchRunner()
+{
+    for (auto& [name, value] : m_variables) {
+        sqlite3_value_free(value);
+    }
+    sqlite3_close(m_handle);
+}
+
+void BatchRunner::runSqlite(const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(m_handle, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw std::runtime_error(message);
+    }
+    if (m_catalog) {
+        m_catalog->clear();
+        m_translator->clearCache();
+    }
+}
+
+void BatchRunner::bind(sqlite3_stmt* statement, const Step& step, const TranslatedBatch& batch,
+                       const std::vector<std::string>& parameters)
+{
+    for (size_t i = 0; i < step.params.size(); ++i) {
+        const ParamSource& source = step.params[i];
+        int index = static_cast<int>(i + 1);
+        switch (source.kind) {
+        case ParamSourceKind::Literal:
+            bindLiteral(statement, index, batch.literals.at(source.index));
+            break;
+        case ParamSourceKind::Positional:
+            bindCell(statement, index, parameters.at(source.index));
+            break;
+        case ParamSourceKind::Variable:
+            if (sqlite3_value* value = m_variables.at(source.variable)) {
+                sqlite3_bind_value(statement, index, value);
+            } else {
+                sqlite3_bind_null(statement, index);
+            }
+            break;
+        }
+    }
+}
+
+ResultRows BatchRunner::runStatement(const Step& step, const TranslatedBatch& batch,
+                                     const std::vector<std::string>& parameters)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_handle, step.sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(std::string(sqlite3_errmsg(m_handle)) + " in: " + step.sql);
+    }
+    StatementPtr statement(raw);
+    bind(raw, step, batch, parameters);
+    ResultRows result;
+    for (const ResultColumn& column : step.columns) {
+        result.names.push_back(column.name.empty() ? "(empty)" : column.name);
+    }
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int c = 0; c < sqlite3_column_count(raw); ++c) {
+            row.push_back(show(raw, c));
+        }
+        result.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        throw std::runtime_error(sqlite3_errmsg(m_handle));
+    }
+    return result;
+}
+
+ResultRows BatchRunner::run(const std::string& batchText, const std::vector<std::string>& parameters)
+{
+    TranslatedBatch batch = m_translator->translate(batchText);
+    if (static_cast<int>(parameters.size()) != batch.translation->parameterCount) {
+        throw std::runtime_error("the batch has " + std::to_string(batch.translation->parameterCount) +
+                                 " parameters, the case gives " + std::to_string(parameters.size()));
+    }
+    ResultRows last;
+    for (const Step& step : batch.translation->steps) {
+        switch (step.kind) {
+        case StepKind::Statement: {
+            ResultRows rows = runStatement(step, batch, parameters);
+            if (step.returnsRows) {
+                last = std::move(rows);
+            }
+            break;
+        }
+        case StepKind::Declare:
+            m_variables.emplace(step.variable, nullptr); // a declared variable is NULL
+            break;
+        case StepKind::Assign: {
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v2(m_handle, step.sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+                throw std::runtime_error(std::string(sqlite3_errmsg(m_handle)) + " in: " + step.sql);
+            }
+            StatementPtr statement(raw);
+            bind(raw, step, batch, parameters);
+            if (sqlite3_step(raw) != SQLITE_ROW) {
+                throw std::runtime_error(sqlite3_errmsg(m_handle));
+            }
+            sqlite3_value_free(m_variables[step.variable]);
+            m_variables[step.variable] = sqlite3_value_dup(sqlite3_column_value(raw, 0));
+            break;
+        }
+        case StepKind::Call: {
+            ResultRows arguments;
+            if (!step.sql.empty()) {
+                arguments = runStatement(step, batch, parameters);
+            }
+            last = {{"database", "procedure"}, {{step.database, step.procedure}}};
+            if (!arguments.rows.empty()) {
+                for (const std::string& value : arguments.rows[0]) {
+                    last.names.push_back("argument");
+                    last.rows[0].push_back(value);
+                }
+            }
+            break;
+        }
+        }
+    }
+    return last;
+}
+
+} // namespace tsql::test

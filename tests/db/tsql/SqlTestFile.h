@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tsql::test {
+
+enum class RecordKind {
+    Sqlite,         // sqlite ok: plain SQLite, run untranslated (schema and rows for the cases)
+    StatementOk,    // statement ok: T-SQL that must run
+    StatementError, // statement error <fragment>: T-SQL that must fail with a message containing the fragment
+    Query,          // query [names]: T-SQL whose rows (and with `names` column names) must match
+};
+
+/** One record of a .test file. */
+struct Record {
+    RecordKind kind = RecordKind::StatementOk;
+    int line = 0;
+    std::string sql;
+    std::string expectedError;
+    bool checkNames = false;
+    std::vector<std::string> parameters; // cells of `with a | b`
+    std::vector<std::string> expected;   // lines after ----
+};
+
+/** Reads a .test file: records separated by blank lines; `#` starts a comment line. Throws std::runtime_error on
+ *  a malformed record. */
+std::vector<Record> readTestFile(const std::string& path);
+
+/** Splits "a | b | c" into trimmed cells. */
+std::vector<std::string> splitCells(const std::string& line);
+
+} // namespace tsql::test
