@@ -1,0 +1,269 @@
+// Posting of acknowledged transfers: the tagged lines received as pieces, the issue out of the source location
+// (WD) and the receipt into the target location's stock (RT), each with a ledger row per line and location.
+#include "db/embedded/procedures/ProcedureList.h"
+
+#include "core/DateTime.h"
+
+#include <algorithm>
+
+namespace procedures {
+
+namespace {
+
+using db::ValueType;
+
+/** One stock movement, as tbInvLedger keeps it. */
+struct Movement {
+    core::DateTime date;
+    std::string location;
+    std::string item;
+    std::string type;
+    std::string transferNumber;
+    int64_t record = 0;
+    double quantityIn = 0;
+    double quantityOut = 0;
+    double unitCost = 0;
+    double balance = 0;
+    std::string user;
+};
+
+/** A tag table and what its lines are called in messages. */
+struct TagTable {
+    const char* table;
+    const char* kind;
+};
+constexpr TagTable itemTags{"tbInvWDItemTransfer", "item"};
+constexpr TagTable kitTags{"tbInvWDKitItemTransfer", "kit"};
+
+void writeLedger(Context& context, const Movement& m)
+{
+    context.execute("INSERT INTO INVENTORY.tbInvLedger (TransDate, LocationID, ItemID, TransType, TransNum,"
+                    " RecordNumber, QtyIn, QtyOut, UnitCost, Balance, UserID, PostedDate)"
+                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {m.date, m.location, m.item, m.type, m.transferNumber, m.record, m.quantityIn, m.quantityOut,
+                     db::Currency::fromDouble(m.unitCost), m.balance, m.user, core::DateTime::now()});
+}
+
+/** Adds a received quantity to the stock of item at location, averaging its cost; returns the new balance. */
+double receive(Context& context, const std::string& location, const std::string& item, double quantity,
+               double unitCost, const core::DateTime& date)
+{
+    const db::Recordset stock = context.query(
+        "SELECT COALESCE(OnHand, 0), COALESCE(AverageCost, 0) FROM INVENTORY.tbInvent WHERE LocationID = ? AND ItemID = ?",
+        {location, item});
+    if (stock.recordCount() == 0) {
+        context.execute("INSERT INTO INVENTORY.tbInvent (ItemID, LocationID, OnHand, AverageCost, LastDeliveryDate,"
+                        " LastDeliveryQty, ItemStatus) VALUES (?, ?, ?, ?, ?, ?, 0)",
+                        {item, location, quantity, db::Currency::fromDouble(unitCost), date, quantity});
+        return quantity;
+    }
+    const double onHand = stock.at(0, 0).toDouble();
+    const double averageCost = stock.at(0, 1).toDouble();
+    // Stock below zero carries no value into the average.
+    const double valued = std::max(onHand, 0.0);
+    const double newAverage
+        = valued + quantity > 0 ? (valued * averageCost + quantity * unitCost) / (valued + quantity) : unitCost;
+    context.execute("UPDATE INVENTORY.tbInvent SET OnHand = ?, AverageCost = ?, LastDeliveryDate = ?,"
+                    " LastDeliveryQty = ? WHERE LocationID = ? AND ItemID = ?",
+                    {onHand + quantity, db::Currency::fromDouble(newAverage), date, quantity, location, item});
+    return onHand + quantity;
+}
+
+/** Takes an issued quantity out of the stock of item at location; returns the new balance. The goods have left,
+ *  so the stock may go below zero rather than the posting fail. */
+double issue(Context& context, const std::string& location, const std::string& item, double quantity)
+{
+    const long changed = context.execute("UPDATE INVENTORY.tbInvent SET OnHand = COALESCE(OnHand, 0) - ?"
+                                         " WHERE LocationID = ? AND ItemID = ?",
+                                         {quantity, location, item});
+    if (changed == 0)
+        context.execute("INSERT INTO INVENTORY.tbInvent (ItemID, LocationID, OnHand, ItemStatus) VALUES (?, ?, ?, 0)",
+                        {item, location, -quantity});
+    return context.query("SELECT OnHand FROM INVENTORY.tbInvent WHERE LocationID = ? AND ItemID = ?", {location, item})
+        .at(0, 0)
+        .toDouble();
+}
+
+void requireTransfer(Context& context, int64_t record)
+{
+    if (context.query("SELECT 1 FROM INVENTORY.tbInvWithdrawHeader WHERE RecordNumber = ?", {record}).recordCount()
+        == 0)
+        throw procedureError("The transfer with record number " + std::to_string(record) + " does not exist.");
+}
+
+bool alreadyPosted(Context& context, int64_t record, const char* type)
+{
+    return context.query("SELECT 1 FROM INVENTORY.tbInvLedger WHERE RecordNumber = ? AND TransType = ? LIMIT 1",
+                         {record, type})
+               .recordCount()
+        > 0;
+}
+
+const std::vector<db::Column> tagColumns = {
+    {"SourceItem", ValueType::Text},     {"ReceivingItem", ValueType::Text}, {"SourceLocation", ValueType::Text},
+    {"DocumentNo", ValueType::Text},     {"Transdate", ValueType::Text},     {"QtyTransferred", ValueType::Double},
+    {"QtyReceived", ValueType::Double},  {"AveCostSource", ValueType::Double}, {"AveCostRec", ValueType::Double},
+    {"ListCostSource", ValueType::Double}, {"ListCostRec", ValueType::Double}, {"UserID", ValueType::Text},
+    {"TargetLocation", ValueType::Text},
+};
+
+/** The tagged lines of a transfer not yet posted, with the costs of both items. Transdate is the transfer's date
+ *  as ISO text, which the posting procedures read back. */
+db::Recordset unpostedTags(Context& context, const TagTable& tags, const Arguments& arguments)
+{
+    const int64_t record = integerArgument(arguments, 0, "record number");
+    const std::string sql = std::string("SELECT t.SourceItem, t.ReceivingItem, h.LocationID, CAST(t.RecordNumber AS TEXT),")
+        + " SUBSTR(h.TransDate, 1, 19), t.QtyTransferred, t.QtyReceived,"
+          " COALESCE(si.AverageCost, sm.AverageCost, 0), COALESCE(ri.AverageCost, rm.AverageCost, 0),"
+          " COALESCE(sm.ListCost, 0), COALESCE(rm.ListCost, 0), COALESCE(h.UserID, h.ReleasedBy, ''),"
+          " h.TargetLocationID"
+          " FROM INVENTORY." + tags.table + " t"
+          " JOIN INVENTORY.tbInvWithdrawHeader h ON h.RecordNumber = t.RecordNumber"
+          " LEFT JOIN INVENTORY.tbInvMaster sm ON sm.ItemID = t.SourceItem"
+          " LEFT JOIN INVENTORY.tbInvMaster rm ON rm.ItemID = t.ReceivingItem"
+          " LEFT JOIN INVENTORY.tbInvent si ON si.ItemID = t.SourceItem AND si.LocationID = h.LocationID"
+          " LEFT JOIN INVENTORY.tbInvent ri ON ri.ItemID = t.ReceivingItem AND ri.LocationID = h.TargetLocationID"
+          " WHERE t.RecordNumber = ? AND COALESCE(t.Status, '') <> 'P' ORDER BY t.rowid";
+    return typed(context.query(sql, {record}), tagColumns);
+}
+
+/** Receives one tagged line at the target as its receiving item: the quantity received, at the value of what was
+ *  transferred spread over the pieces. The tag must exist and not be posted yet. */
+void postIntoPieces(Context& context, const TagTable& tags, const Arguments& arguments)
+{
+    const std::string sourceItem = textArgument(arguments, 0);
+    const std::string receivingItem = textArgument(arguments, 1);
+    const int64_t record = integerArgument(arguments, 3, "record number");
+    const core::DateTime date = dateArgument(arguments, 4, "transaction date");
+    const double transferred = numberArgument(arguments, 5, "quantity transferred");
+    const double received = numberArgument(arguments, 6, "quantity received");
+    const double sourceCost = numberArgument(arguments, 7, "average cost of the source item");
+    const double receivingCost = numberArgument(arguments, 8, "average cost of the receiving item");
+    const std::string user = textArgument(arguments, 11);
+    const std::string target = textArgument(arguments, 12);
+    if (received <= 0)
+        throw procedureError("The quantity received must be above zero.");
+
+    context.allOrNothing([&] {
+        const db::Recordset tag = context.query(
+            std::string("SELECT COALESCE(Status, '') FROM INVENTORY.") + tags.table
+                + " WHERE RecordNumber = ? AND SourceItem = ? AND ReceivingItem = ?",
+            {record, sourceItem, receivingItem});
+        if (tag.recordCount() == 0)
+            throw procedureError(std::string("No tagged ") + tags.kind + " line " + sourceItem + " to " + receivingItem
+                                 + " in transfer " + std::to_string(record) + ".");
+        if (tag.at(0, 0).toText() == "P")
+            throw procedureError(std::string("The tagged ") + tags.kind + " line " + sourceItem + " to "
+                                 + receivingItem + " of transfer " + std::to_string(record) + " is already posted.");
+        const double unitCost = sourceCost > 0 ? transferred * sourceCost / received : receivingCost;
+        const db::Recordset header = context.query(
+            "SELECT COALESCE(TransNum, '') FROM INVENTORY.tbInvWithdrawHeader WHERE RecordNumber = ?", {record});
+        const std::string transferNumber = header.recordCount() ? header.at(0, 0).toText() : "";
+        const double balance = receive(context, target, receivingItem, received, unitCost, date);
+        writeLedger(context, {date, target, receivingItem, "TP", transferNumber, record, received, 0, unitCost,
+                              balance, user});
+    });
+}
+
+} // namespace
+
+// The item lines of the transfer tagged to be received as pieces and not yet posted.
+db::Recordset sp_Inv_GetWDTransDetails(Context& context, const Arguments& arguments)
+{
+    return unpostedTags(context, itemTags, arguments);
+}
+
+// The kit lines of the transfer tagged to be received as their components and not yet posted.
+db::Recordset sp_Inv_GetWDKitTransDetails(Context& context, const Arguments& arguments)
+{
+    return unpostedTags(context, kitTags, arguments);
+}
+
+// Receives one tagged item line at the target location as pieces.
+db::Recordset sp_Inv_WithdrawalPosting_Auto(Context& context, const Arguments& arguments)
+{
+    postIntoPieces(context, itemTags, arguments);
+    return {};
+}
+
+// Receives one tagged kit line at the target location as the component it names.
+db::Recordset sp_Inv_WithdrawalPosting_Auto_Kit(Context& context, const Arguments& arguments)
+{
+    postIntoPieces(context, kitTags, arguments);
+    return {};
+}
+
+// The issue of an acknowledged transfer: every line leaves the source location's stock, with a 'WD' ledger row.
+// Arguments: source, target, posting date, transfer number, released by, record number, pieces flag. A transfer
+// already issued is not issued again.
+db::Recordset sp_Inv_Insert_Withdrawal_WD(Context& context, const Arguments& arguments)
+{
+    const std::string source = textArgument(arguments, 0);
+    const core::DateTime date = dateArgument(arguments, 2, "posting date");
+    const std::string transferNumber = textArgument(arguments, 3);
+    const std::string releasedBy = textArgument(arguments, 4);
+    const int64_t record = integerArgument(arguments, 5, "record number");
+    context.allOrNothing([&] {
+        requireTransfer(context, record);
+        if (alreadyPosted(context, record, "WD"))
+            return;
+        const db::Recordset lines = context.query(
+            "SELECT d.ItemID, COALESCE(d.Quantity, 0), COALESCE(d.UnitCost, s.AverageCost, 0)"
+            " FROM INVENTORY.tbInvWithdrawDetails d"
+            " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = d.ItemID AND s.LocationID = ?"
+            " WHERE d.RecordNumber = ? ORDER BY d.rowid",
+            {source, record});
+        for (const auto& line : lines.rows()) {
+            const std::string item = line[0].toText();
+            const double quantity = line[1].toDouble();
+            const double balance = issue(context, source, item, quantity);
+            writeLedger(context, {date, source, item, "WD", transferNumber, record, 0, quantity, line[2].toDouble(),
+                                  balance, releasedBy});
+        }
+    });
+    return {};
+}
+
+// The receipt of an acknowledged transfer into the target location's stock: every line not already received as
+// pieces is added at its issued cost, with an 'RT' ledger row, and the header records who posted it and when.
+// Arguments: posting date, target, source, user, transfer number, record number, pieces flag. A transfer already
+// received is not received again.
+db::Recordset sp_Inv_Insert_Withdrawal_RT(Context& context, const Arguments& arguments)
+{
+    const core::DateTime date = dateArgument(arguments, 0, "posting date");
+    const std::string target = textArgument(arguments, 1);
+    const std::string source = textArgument(arguments, 2);
+    const std::string user = textArgument(arguments, 3);
+    const std::string transferNumber = textArgument(arguments, 4);
+    const int64_t record = integerArgument(arguments, 5, "record number");
+    context.allOrNothing([&] {
+        requireTransfer(context, record);
+        if (alreadyPosted(context, record, "RT"))
+            return;
+        const db::Recordset lines = context.query(
+            "SELECT d.ItemID, COALESCE(d.Quantity, 0), COALESCE(d.UnitCost, s.AverageCost, m.AverageCost, 0)"
+            " FROM INVENTORY.tbInvWithdrawDetails d"
+            " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = d.ItemID AND s.LocationID = ?"
+            " LEFT JOIN INVENTORY.tbInvMaster m ON m.ItemID = d.ItemID"
+            " WHERE d.RecordNumber = ?"
+            " AND NOT EXISTS (SELECT 1 FROM INVENTORY.tbInvWDItemTransfer t WHERE t.RecordNumber = d.RecordNumber"
+            " AND t.SourceItem = d.ItemID AND t.Status = 'P')"
+            " AND NOT EXISTS (SELECT 1 FROM INVENTORY.tbInvWDKitItemTransfer k WHERE k.RecordNumber = d.RecordNumber"
+            " AND k.SourceItem = d.ItemID AND k.Status = 'P')"
+            " ORDER BY d.rowid",
+            {source, record});
+        for (const auto& line : lines.rows()) {
+            const std::string item = line[0].toText();
+            const double quantity = line[1].toDouble();
+            const double unitCost = line[2].toDouble();
+            const double balance = receive(context, target, item, quantity, unitCost, date);
+            writeLedger(context, {date, target, item, "RT", transferNumber, record, quantity, 0, unitCost, balance,
+                                  user});
+        }
+        context.execute("UPDATE INVENTORY.tbInvWithdrawHeader SET PostedBy = ?, PostedDate = ? WHERE RecordNumber = ?",
+                        {user, core::DateTime::now(), record});
+    });
+    return {};
+}
+
+} // namespace procedures
