@@ -13,9 +13,9 @@ struct FunctionSettings {
     std::function<core::DateTime()> clock = [] { return core::DateTime::now(); };
 };
 
-/** Registers on a SQLite handle everything translated statements call: the collation TSQL_CI (case and trailing
- *  blanks ignored) and the tsql_* functions (text +, LIKE patterns, conversions, dates, ISNUMERIC, ...). Throws
- *  std::runtime_error when SQLite refuses a registration. */
+/** Prepares a SQLite handle for translated statements: registers the collation TSQL_CI (case and trailing blanks
+ *  ignored) and the tsql_* functions (text +, LIKE patterns, conversions, dates, ISNUMERIC, ...), and switches off
+ *  the join Bloom filter, which loses rows under TSQL_CI. Throws std::runtime_error when SQLite refuses. */
 void registerFunctions(sqlite3* handle, FunctionSettings settings = {});
 
 } // namespace tsql
