@@ -26,6 +26,8 @@ public:
     void fail(const std::string& sql, const std::string& message) { m_failures[sql] = message; }
 
     const std::vector<std::string>& statements() const { return m_statements; }
+    /** The parameters each statement ran with, in the order of statements(). */
+    const std::vector<std::vector<db::Parameter>>& parameterLists() const { return m_parameterLists; }
 
     void beginTrans() override {}
     void commitTrans() override {}
@@ -35,9 +37,10 @@ public:
     std::string serverName() const override { return "fake-server"; }
 
 protected:
-    db::Recordset doOpen(const std::string& sql, const std::vector<db::Parameter>&) override
+    db::Recordset doOpen(const std::string& sql, const std::vector<db::Parameter>& parameters) override
     {
         m_statements.push_back(sql);
+        m_parameterLists.push_back(parameters);
         if (const auto failure = m_failures.find(sql); failure != m_failures.end())
             throw db::Error::fromServer("FakeConnection", failure->second);
         const auto found = m_answers.find(sql);
@@ -55,6 +58,7 @@ private:
     std::map<std::string, db::Recordset> m_answers;
     std::map<std::string, std::string> m_failures;
     std::vector<std::string> m_statements;
+    std::vector<std::vector<db::Parameter>> m_parameterLists;
     std::string m_database = "INVENTORY";
 };
 
