@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/FlexGridCells.h"
+#include "ui/FlexGridFormat.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+#include <vector>
+
+namespace ui {
+
+/** The item model behind a FlexGrid: grid row 0 is the view's header, grid row r (r >= 1) is model row r - 1.
+ *  Every change goes through here so the view hears of it; while notifications are held (the grid's Redraw off),
+ *  cell changes are announced once when they are released. */
+class FlexGridModel : public QAbstractTableModel {
+public:
+    explicit FlexGridModel(QObject* parent = nullptr);
+
+    const FlexGridCells& cells() const { return m_cells; }
+
+    void setRows(int rows);
+    void setCols(int cols);
+    void setText(int row, int col, const QString& text);
+    void setBackColor(int row, int col, const QColor& color);
+    void bind(const db::Recordset& records, int firstCol);
+    void clear();
+    void insertRow(int index, const QStringList& texts);
+    void removeRow(int index);
+
+    ColumnAlignment alignment(int col) const;
+    void setAlignment(int col, ColumnAlignment alignment);
+
+    /** Columns before this one are fixed: they show the fixed background. */
+    void setFixedCols(int fixedCols) { m_fixedCols = fixedCols; }
+    void setFixedBackground(const QColor& color) { m_fixedBackground = color; }
+
+    /** Holds cell-change notifications (true) or announces the held ones at once (false). */
+    void holdNotifications(bool hold);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void cellChanged(int row, int col);
+    QVariant alignmentOf(int col, const QString& text) const;
+
+    FlexGridCells m_cells;
+    std::vector<ColumnAlignment> m_alignments;
+    int m_fixedCols = 0;
+    QColor m_fixedBackground;
+    bool m_holding = false;
+    bool m_changesHeld = false;
+};
+
+} // namespace ui
