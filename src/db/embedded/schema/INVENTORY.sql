@@ -421,7 +421,7 @@ CREATE TABLE tbInvWDKitItemTransfer (
 CREATE INDEX ixInvWDKitItemTransferRecord ON tbInvWDKitItemTransfer (RecordNumber, ReceivingItem);
 
 -- Stock movements written by the posting procedures: one row per item and location moved. TransType 'WD' a
--- transfer received, 'RT' its issue from the source, 'TP' a conversion into pieces.
+-- transfer's issue out of its source, 'RT' its receipt into the target's stock, 'TP' a line received as pieces.
 CREATE TABLE tbInvLedger (
     TransDate           datetime,
     LocationID          varchar(4) COLLATE TSQL_CI NOT NULL,
