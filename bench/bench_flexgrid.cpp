@@ -1,12 +1,9 @@
 // Binding a large request list to the grid and reading it back, as the list screens do.
+#include "db/Recordset.h"
 #include "ui/FlexGrid.h"
 
-#include "db/Recordset.h"
-
 #include <QApplication>
-
 #include <benchmark/benchmark.h>
-
 #include <string>
 
 namespace {
@@ -18,7 +15,8 @@ db::Recordset listRows()
 {
     std::vector<db::Column> columns;
     for (int field = 0; field < kFields; ++field)
-        columns.push_back({"Field" + std::to_string(field), field % 3 == 0 ? db::ValueType::Double : db::ValueType::Text});
+        columns.push_back(
+            { "Field" + std::to_string(field), field % 3 == 0 ? db::ValueType::Double : db::ValueType::Text });
     std::vector<db::Recordset::Row> rows(kRecords);
     for (int record = 0; record < kRecords; ++record) {
         for (int field = 0; field < kFields; ++field) {

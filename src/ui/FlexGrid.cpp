@@ -1,13 +1,11 @@
 #include "ui/FlexGrid.h"
 
-#include "ui/FlexGridModel.h"
-
 #include "db/Recordset.h"
+#include "ui/FlexGridModel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
-
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -74,8 +72,8 @@ void FlexGrid::setCols(int cols)
 void FlexGrid::setFixedCols(int fixedCols)
 {
     if (fixedCols < 0 || fixedCols > Cols())
-        throw std::invalid_argument("FlexGrid: " + std::to_string(fixedCols) + " fixed columns do not fit in "
-            + std::to_string(Cols()) + ".");
+        throw std::invalid_argument(
+            "FlexGrid: " + std::to_string(fixedCols) + " fixed columns do not fit in " + std::to_string(Cols()) + ".");
     m_fixedCols = fixedCols;
     m_model->setFixedCols(fixedCols);
     viewport()->update();
@@ -102,15 +100,22 @@ void FlexGrid::moveTo(int row, int col)
     const bool changed = row != m_row || col != m_col;
     m_row = row;
     m_col = col;
-    if (row >= 1 && col >= 0 && col < Cols()) {
-        m_moving = true;
-        selectionModel()->setCurrentIndex(m_model->index(row - 1, col), QItemSelectionModel::ClearAndSelect);
-        m_moving = false;
-    }
+    // With repainting off the view follows once at the end, not for every cell a layout loop visits.
+    if (m_redraw)
+        showCurrentCell();
     if (changed) {
         emit RowColChange();
         emit EnterCell();
     }
+}
+
+void FlexGrid::showCurrentCell()
+{
+    if (m_row < 1 || m_row >= Rows() || m_col < 0 || m_col >= Cols())
+        return;
+    m_moving = true;
+    selectionModel()->setCurrentIndex(m_model->index(m_row - 1, m_col), QItemSelectionModel::ClearAndSelect);
+    m_moving = false;
 }
 
 void FlexGrid::onCurrentChanged(const QModelIndex& current)
@@ -137,8 +142,8 @@ void FlexGrid::setFormatString(const QString& format)
 void FlexGrid::checkCol(int col) const
 {
     if (col < 0 || col >= Cols())
-        throw std::out_of_range("FlexGrid: column " + std::to_string(col) + " is outside 0 to "
-            + std::to_string(Cols() - 1) + ".");
+        throw std::out_of_range(
+            "FlexGrid: column " + std::to_string(col) + " is outside 0 to " + std::to_string(Cols() - 1) + ".");
 }
 
 int FlexGrid::defaultWidthTwips() const { return kDefaultWidthPixels * kTwipsPerPixel; }
@@ -204,6 +209,8 @@ void FlexGrid::setRedraw(bool redraw)
 {
     m_redraw = redraw;
     m_model->holdNotifications(!redraw);
+    if (redraw)
+        showCurrentCell();
     setUpdatesEnabled(redraw);
 }
 

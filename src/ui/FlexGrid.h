@@ -6,7 +6,6 @@
 #include <QRect>
 #include <QString>
 #include <QTableView>
-
 #include <vector>
 
 namespace db {
@@ -118,6 +117,7 @@ protected:
 
 private:
     void moveTo(int row, int col);
+    void showCurrentCell();
     void onCurrentChanged(const QModelIndex& current);
     void applyColumn(int col);
     void applyAllColumns();

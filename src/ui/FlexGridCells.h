@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <vector>
 
@@ -51,8 +50,8 @@ public:
 
 private:
     struct GridRow {
-        int sourceRow = -1;              // the recordset row shown, -1 for none
-        std::vector<QString> cells;      // the row's own texts; empty while it still reads the recordset
+        int sourceRow = -1; // the recordset row shown, -1 for none
+        std::vector<QString> cells; // the row's own texts; empty while it still reads the recordset
         QHash<int, QColor> backColors;
     };
 

@@ -128,10 +128,7 @@ void FlexGridModel::setAlignment(int col, ColumnAlignment alignment)
     holdNotifications(m_holding);
 }
 
-int FlexGridModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_cells.Rows() - 1;
-}
+int FlexGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cells.Rows() - 1; }
 
 int FlexGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cells.Cols(); }
 

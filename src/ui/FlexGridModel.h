@@ -5,7 +5,6 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
-
 #include <vector>
 
 namespace ui {

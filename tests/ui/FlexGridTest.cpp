@@ -5,16 +5,15 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <stdexcept>
 
 namespace {
 
 db::Recordset requestRows()
 {
-    return db::Recordset({{"DocumentNumber", db::ValueType::Text}, {"Location", db::ValueType::Text},
-                             {"TotalCost", db::ValueType::Double}},
-        {{"00012", "WARD 3", 150.5}, {"00013", db::Value::null(), db::Value::null()}});
+    return db::Recordset({ { "DocumentNumber", db::ValueType::Text }, { "Location", db::ValueType::Text },
+                             { "TotalCost", db::ValueType::Double } },
+        { { "00012", "WARD 3", 150.5 }, { "00013", db::Value::null(), db::Value::null() } });
 }
 
 } // namespace
@@ -94,11 +93,16 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("horizontal");
-        QTest::newRow("left") << "<Cost" << "12.5" << int(Qt::AlignLeft);
-        QTest::newRow("right") << ">Name" << "abc" << int(Qt::AlignRight);
-        QTest::newRow("centre") << "^Name" << "abc" << int(Qt::AlignHCenter);
-        QTest::newRow("general number") << "Cost" << "1,234.5000" << int(Qt::AlignRight);
-        QTest::newRow("general text") << "Cost" << "N/A" << int(Qt::AlignLeft);
+        QTest::newRow("left") << "<Cost"
+                              << "12.5" << int(Qt::AlignLeft);
+        QTest::newRow("right") << ">Name"
+                               << "abc" << int(Qt::AlignRight);
+        QTest::newRow("centre") << "^Name"
+                                << "abc" << int(Qt::AlignHCenter);
+        QTest::newRow("general number") << "Cost"
+                                        << "1,234.5000" << int(Qt::AlignRight);
+        QTest::newRow("general text") << "Cost"
+                                      << "N/A" << int(Qt::AlignLeft);
     }
 
     void cellAlignmentFollowsTheColumn()
@@ -221,6 +225,11 @@ private slots:
         QCOMPARE(grid.Row(), 10);
         QCOMPARE(grid.Col(), 1);
         QCOMPARE(changes.count(), 3);
+        grid.setRedraw(false); // a layout loop moves the current cell; the view follows once repainting is back
+        grid.setRow(7);
+        QCOMPARE(changes.count(), 4);
+        grid.setRedraw(true);
+        QCOMPARE(grid.currentIndex(), grid.model()->index(6, 1));
         grid.setTopRow(50);
         QCOMPARE(grid.TopRow(), 50);
     }
