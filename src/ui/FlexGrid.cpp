@@ -39,6 +39,7 @@ FlexGrid::FlexGrid(QWidget* parent)
     setWordWrap(false);
     m_widthTwips.assign(static_cast<std::size_t>(m_model->columnCount()), -1);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &FlexGrid::onCurrentChanged);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &FlexGrid::onSectionResized);
     connect(this, &QAbstractItemView::clicked, this, &FlexGrid::Click);
     connect(this, &QAbstractItemView::doubleClicked, this, &FlexGrid::DblClick);
     moveTo(1, 1);
@@ -172,9 +173,19 @@ void FlexGrid::setColWidth(int col, int twips)
 void FlexGrid::applyColumn(int col)
 {
     const int twips = ColWidth(col);
+    m_applyingWidth = true;
     setColumnHidden(col, twips == 0);
     if (twips > 0)
         setColumnWidth(col, std::max(1, (twips + kTwipsPerPixel / 2) / kTwipsPerPixel));
+    m_applyingWidth = false;
+}
+
+void FlexGrid::onSectionResized(int col, int, int newSize)
+{
+    // A column the user dragged keeps its new width; widths set in twips stay exact.
+    if (m_applyingWidth || newSize <= 0 || col >= Cols())
+        return;
+    m_widthTwips[static_cast<std::size_t>(col)] = newSize * kTwipsPerPixel;
 }
 
 void FlexGrid::applyAllColumns()

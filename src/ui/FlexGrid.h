@@ -120,6 +120,7 @@ private:
     void showCurrentCell();
     void onCurrentChanged(const QModelIndex& current);
     void applyColumn(int col);
+    void onSectionResized(int col, int oldSize, int newSize);
     void applyAllColumns();
     void checkCol(int col) const;
     int defaultWidthTwips() const;
@@ -133,6 +134,7 @@ private:
     int m_col = 1;
     bool m_redraw = true;
     bool m_moving = false;
+    bool m_applyingWidth = false;
 };
 
 } // namespace ui

@@ -130,6 +130,9 @@ private slots:
         grid.setColWidth(2, 750);
         QVERIFY(!grid.isColumnHidden(2));
         QCOMPARE(grid.columnWidth(2), 50);
+        grid.horizontalHeader()->resizeSection(1, 120); // the user drags the column wider
+        QCOMPARE(grid.ColWidth(1), 1800);
+        QCOMPARE(grid.ColWidth(2), 750);
         // A format string applied again gives every column its header width back, hidden ones included.
         grid.setColWidth(0, 0);
         grid.setFormatString("<Code|<Name");
