@@ -70,6 +70,9 @@ protected:
         for (const auto& name : schema::databaseNames())
             exec("ATTACH DATABASE '" + schema::databaseFile(m_folder, name).string() + "' AS \"" + name + "\"");
         procedures::registerFunctions(m_handle);
+        // As on the connection: SQLite's join Bloom filter ignores collations and would lose rows under TSQL_CI.
+        constexpr int bloomFilterOptimization = 0x00080000;
+        sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, m_handle, bloomFilterOptimization);
     }
     ~ProcedureServer() override
     {
