@@ -232,6 +232,9 @@ ParsedBatch Parser::parseBatch()
         }
         first = false;
     }
+    for (const Token& token : m_tokens) {
+        m_batch.literalCount += token.slot >= 0 ? 1 : 0;
+    }
     return std::move(m_batch);
 }
 

@@ -20,6 +20,7 @@ class SelectNode;
 struct ParsedBatch {
     StatementList statements;
     int parameterCount = 0;
+    int literalCount = 0;
     std::vector<int> pinnedSlots;
 };
 

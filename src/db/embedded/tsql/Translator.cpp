@@ -5,8 +5,7 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
-#include <cstdlib>
+#include <stdexcept>
 
 namespace tsql {
 
@@ -16,48 +15,12 @@ namespace {
 // varying length); starting over keeps memory bounded.
 constexpr size_t maxCachedShapes = 4096;
 
-Literal numberLiteral(std::string_view text)
-{
-    Literal literal;
-    literal.text = std::string(text);
-    if (text.find_first_of(".eE") == std::string_view::npos) {
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), literal.integer);
-        if (error == std::errc() && end == text.data() + text.size()) {
-            literal.kind = LiteralKind::Integer;
-            return literal;
-        }
-    }
-    literal.kind = LiteralKind::Real;
-    literal.real = std::strtod(literal.text.c_str(), nullptr);
-    return literal;
-}
-
 } // namespace
 
 Translator::Translator(Catalog& catalog, DatabaseSettings settings)
     : m_catalog(catalog)
     , m_settings(std::move(settings))
 {
-}
-
-Translator::Shape Translator::shapeOf(std::string_view batch)
-{
-    Shape shape;
-    shape.key.reserve(batch.size());
-    Lexer lexer(batch);
-    for (Token token = lexer.next(); token.kind != TokenKind::End; token = lexer.next()) {
-        if (token.kind == TokenKind::String) {
-            shape.key += '\x01';
-            shape.literals.push_back({LiteralKind::Text, stringValue(token), 0, 0});
-        } else if (token.kind == TokenKind::Number) {
-            shape.key += '\x02';
-            shape.literals.push_back(numberLiteral(token.text));
-        } else {
-            shape.key += token.text;
-        }
-        shape.key += ' ';
-    }
-    return shape;
 }
 
 std::shared_ptr<const Translation> Translator::cached(const Shape& shape)
@@ -88,6 +51,10 @@ TranslatedBatch Translator::translate(std::string_view batch)
         }
     }
     ParsedBatch parsed = Parser(batch).parseBatch();
+    if (parsed.literalCount != static_cast<int>(shape.literals.size())) {
+        // The shape scanner and the Lexer must number literals alike, or values would bind to the wrong places.
+        throw std::logic_error("the statement's literals were not found consistently");
+    }
     Translation written = Writer(m_catalog, m_settings).write(parsed);
     for (int slot : parsed.pinnedSlots) {
         written.pinned.emplace_back(slot, shape.literals[slot].text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/embedded/tsql/Catalog.h"
+#include "db/embedded/tsql/Shape.h"
 #include "db/embedded/tsql/Translation.h"
 #include "db/embedded/tsql/Writer.h"
 
@@ -33,11 +34,6 @@ public:
     void clearCache();
 
 private:
-    struct Shape {
-        std::string key;
-        std::vector<Literal> literals;
-    };
-    static Shape shapeOf(std::string_view batch);
     std::shared_ptr<const Translation> cached(const Shape& shape);
 
     Catalog& m_catalog;

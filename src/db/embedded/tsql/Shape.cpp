@@ -1,0 +1,169 @@
+#include "db/embedded/tsql/Shape.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace tsql {
+
+namespace {
+
+// Character classes as the Lexer has them.
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isNameStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '#' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool isNamePart(char c)
+{
+    return isNameStart(c) || isDigit(c) || c == '$' || c == '@';
+}
+
+Literal numberLiteral(std::string_view text)
+{
+    Literal literal;
+    literal.text = std::string(text);
+    if (text.find_first_of(".eE") == std::string_view::npos) {
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), literal.integer);
+        if (error == std::errc() && end == text.data() + text.size()) {
+            literal.kind = LiteralKind::Integer;
+            return literal;
+        }
+    }
+    literal.kind = LiteralKind::Real;
+    literal.real = std::strtod(literal.text.c_str(), nullptr);
+    return literal;
+}
+
+/** The end of a quoted run starting at `at` (an opening quote), doubled closing quotes included; npos when open. */
+size_t quotedEnd(std::string_view text, size_t at, char close)
+{
+    for (size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == close) {
+            if (i + 1 < text.size() && text[i + 1] == close) {
+                ++i;
+                continue;
+            }
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+size_t numberEnd(std::string_view text, size_t i)
+{
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isDigit(text[i])) {
+            ++i;
+        }
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t exponent = i + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
+            ++exponent;
+        }
+        if (exponent < text.size() && isDigit(text[exponent])) {
+            i = exponent;
+            while (i < text.size() && isDigit(text[i])) {
+                ++i;
+            }
+        }
+    }
+    return i;
+}
+
+std::string unquote(std::string_view raw)
+{
+    std::string value;
+    value.reserve(raw.size());
+    for (size_t i = 1; i + 1 < raw.size(); ++i) {
+        value += raw[i];
+        if (raw[i] == '\'') {
+            ++i;
+        }
+    }
+    return value;
+}
+
+} // namespace
+
+Shape shapeOf(std::string_view text)
+{
+    Shape shape;
+    shape.key.reserve(text.size());
+    size_t copied = 0; // text before this offset is in the key
+    size_t i = 0;
+    auto lift = [&](size_t start, size_t end, char marker, Literal literal) {
+        shape.key.append(text.substr(copied, start - copied));
+        shape.key += marker;
+        shape.literals.push_back(std::move(literal));
+        copied = end;
+    };
+    while (i < text.size()) {
+        char c = text[i];
+        char following = i + 1 < text.size() ? text[i + 1] : '\0';
+        if ((c == 'N' || c == 'n') && following == '\'') {
+            size_t end = quotedEnd(text, i + 1, '\'');
+            if (end == std::string_view::npos) {
+                break;
+            }
+            lift(i, end, '\x01', {LiteralKind::Text, unquote(text.substr(i + 1, end - i - 1)), 0, 0});
+            i = end;
+        } else if (isNameStart(c)) {
+            while (i < text.size() && isNamePart(text[i])) {
+                ++i;
+            }
+        } else if (isDigit(c) || (c == '.' && isDigit(following))) {
+            size_t end = numberEnd(text, i);
+            lift(i, end, '\x02', numberLiteral(text.substr(i, end - i)));
+            i = end;
+        } else if (c == '\'') {
+            size_t end = quotedEnd(text, i, '\'');
+            if (end == std::string_view::npos) {
+                break;
+            }
+            lift(i, end, '\x01', {LiteralKind::Text, unquote(text.substr(i, end - i)), 0, 0});
+            i = end;
+        } else if (c == '[' || c == '"') {
+            size_t end = quotedEnd(text, i, c == '[' ? ']' : '"');
+            i = end == std::string_view::npos ? text.size() : end;
+        } else if (c == '@') {
+            ++i;
+            while (i < text.size() && isNamePart(text[i])) {
+                ++i;
+            }
+        } else if (c == '-' && following == '-') {
+            size_t end = text.find('\n', i);
+            i = end == std::string_view::npos ? text.size() : end;
+        } else if (c == '/' && following == '*') {
+            // Nested block comments, as the Lexer reads them.
+            int depth = 0;
+            do {
+                if (text.compare(i, 2, "/*") == 0) {
+                    ++depth;
+                    i += 2;
+                } else if (text.compare(i, 2, "*/") == 0) {
+                    --depth;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            } while (depth > 0 && i < text.size());
+        } else {
+            ++i;
+        }
+    }
+    shape.key.append(text.substr(copied));
+    return shape;
+}
+
+} // namespace tsql
