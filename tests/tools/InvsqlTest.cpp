@@ -109,7 +109,7 @@ TEST_F(InvsqlOnServer, runsBatchesInOrderAndStopsAtTheFirstFailure)
     EXPECT_EQ(m_connection->open("SELECT COUNT(*) FROM tbUnit").at(0, 0), Value(int64_t{2}));
 }
 
-TEST(InvsqlArguments, acceptsTheFourUsesAndRefusesTheRest)
+TEST(InvsqlArguments, acceptsTheFiveUsesAndRefusesTheRest)
 {
     struct Case {
         std::vector<std::string> arguments;
@@ -128,6 +128,14 @@ TEST(InvsqlArguments, acceptsTheFourUsesAndRefusesTheRest)
         {{"--server"}, false},
         {{"--create-server", "new", "-Q", "SELECT 1"}, false},
         {{"--colour", "red"}, false},
+        {{"--server", "new", "--create-demo"}, true},
+        {{"--create-demo", "--site", "Q7XB", "--scale", "50", "--server", "new"}, true},
+        {{"--create-demo"}, false},
+        {{"--server", "demo", "--site", "Q7XB", "-Q", "SELECT 1"}, false},
+        {{"--server", "new", "--create-demo", "-Q", "SELECT 1"}, false},
+        {{"--server", "new", "--create-demo", "--scale", "0"}, false},
+        {{"--server", "new", "--create-demo", "--scale", "2x"}, false},
+        {{"--server", "new", "--create-demo", "--scale", "2", "--scale", "3"}, false},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -138,6 +146,24 @@ TEST(InvsqlArguments, acceptsTheFourUsesAndRefusesTheRest)
         EXPECT_EQ(invsql::parseArguments(c.arguments, problem).has_value(), c.accepted);
         EXPECT_EQ(problem.empty(), c.accepted);
     }
+}
+
+TEST(InvsqlDemo, createsTheDemoHospitalOnceInANewFolder)
+{
+    const fs::path folder = fs::temp_directory_path() / ("invreq-invsql-demo-" + std::to_string(std::random_device{}()));
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(invsql::runProgram({"--server", folder.string(), "--create-demo", "--site", "Q7XB"}, out, err), 0)
+        << err.str();
+    EXPECT_NE(out.str().find("1001"), std::string::npos) << out.str();
+    EXPECT_TRUE(fs::exists(folder / "INVENTORY.db"));
+
+    // A second run would overwrite a live server: refused, and the server stays.
+    std::ostringstream again;
+    EXPECT_EQ(invsql::runProgram({"--server", folder.string(), "--create-demo"}, out, again), 1);
+    EXPECT_FALSE(again.str().empty());
+    EXPECT_TRUE(fs::exists(folder / "INVENTORY.db"));
+    fs::remove_all(folder);
 }
 
 } // namespace

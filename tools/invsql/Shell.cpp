@@ -3,6 +3,8 @@
 #include "db/ConnectionFactory.h"
 #include "db/Error.h"
 #include "db/embedded/EmbeddedConnection.h"
+#include "db/embedded/schema/DemoData.h"
+#include "db/embedded/tsql/Functions.h"
 
 #include <algorithm>
 #include <array>
@@ -178,7 +180,14 @@ std::optional<Options> parseArguments(const std::vector<std::string>& arguments,
             options.help = true;
             continue;
         }
-        std::string* target = argument == "--server"      ? &options.server
+        if (argument == "--create-demo") {
+            options.createDemo = true;
+            continue;
+        }
+        std::string scale;
+        std::string* target = argument == "--scale"       ? &scale
+                            : argument == "--site"        ? &options.site
+                            : argument == "--server"      ? &options.server
                             : argument == "-Q"            ? &options.query
                             : argument == "-i"            ? &options.inputFile
                             : argument == "--create-server" ? &options.createServer
@@ -196,9 +205,26 @@ std::optional<Options> parseArguments(const std::vector<std::string>& arguments,
             return std::nullopt;
         }
         *target = arguments[++i];
+        if (target == &scale) {
+            const bool digits
+                = std::all_of(scale.begin(), scale.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+            if (options.scale != 0 || !digits || scale.size() > 4 || std::stoi(scale) < 1) {
+                problem = "--scale needs a whole number from 1 to 9999, given once";
+                return std::nullopt;
+            }
+            options.scale = std::stoi(scale);
+        }
     }
     if (options.help)
         return options;
+    if (options.createDemo || !options.site.empty() || options.scale != 0) {
+        if (!options.createDemo || options.server.empty() || !options.query.empty() || !options.inputFile.empty()
+            || !options.createServer.empty()) {
+            problem = "--create-demo goes with --server DIR and, optionally, --site and --scale";
+            return std::nullopt;
+        }
+        return options;
+    }
     if (!options.createServer.empty()) {
         if (!options.server.empty() || !options.query.empty() || !options.inputFile.empty()) {
             problem = "--create-server goes alone";
@@ -223,6 +249,8 @@ std::string usage()
            "  invsql --server SERVER -Q \"STATEMENT\"   run one statement or batch\n"
            "  invsql --server SERVER -i FILE          run a file of batches separated by lines GO\n"
            "  invsql --create-server DIR              make an empty embedded server in DIR\n"
+           "  invsql --server DIR --create-demo [--site CODE] [--scale N]\n"
+           "                                          make a server in DIR filled with a demo hospital\n"
            "  invsql --help                           show this text\n"
            "\n"
            "SERVER is the folder of an embedded server, or odbc:CONNECTION-STRING for SQL Server through ODBC,\n"
@@ -252,6 +280,26 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
         if (!options->createServer.empty()) {
             db::EmbeddedConnection::createServer(options->createServer);
             out << "Created an empty server in " << options->createServer << ".\n";
+            return 0;
+        }
+        if (options->createDemo) {
+            demo::DemoOptions demoOptions;
+            if (!options->site.empty())
+                demoOptions.site = options->site;
+            if (options->scale != 0)
+                demoOptions.scale = options->scale;
+            try {
+                demo::createDemoServer(options->server, demoOptions,
+                                       [](sqlite3* handle) { tsql::registerFunctions(handle); });
+            } catch (const db::Error&) {
+                throw;
+            } catch (const std::exception& e) { // the dialect's registration reports its failure this way
+                err << "invsql: " << e.what() << '\n';
+                return 1;
+            }
+            out << "Created a demo hospital in " << options->server << " (site " << demoOptions.site << ", scale "
+                << demoOptions.scale << "). Log in as " << demo::kDemoEmployeeCode << " with the password "
+                << demo::kDemoPassword << ".\n";
             return 0;
         }
         std::vector<Batch> batches;

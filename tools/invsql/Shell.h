@@ -39,6 +39,9 @@ struct Options {
     std::string query;
     std::string inputFile;
     std::string createServer;
+    bool createDemo = false; ///< fill a new server at --server with the demo hospital
+    std::string site; ///< the demo's site code; empty for the default
+    int scale = 0; ///< the demo's scale; 0 for the default
 };
 
 /** Reads the arguments (without the program name); nothing, with the problem set, on bad usage. */
