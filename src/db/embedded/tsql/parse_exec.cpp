@@ -2,6 +2,8 @@
 #include "db/embedded/tsql/ExecStatement.h"
 #include "db/embedded/tsql/Parser.h"
 
+#include <strings.h>
+
 namespace tsql {
 
 StatementPtr Parser::parseExec(bool keyword)
@@ -26,11 +28,20 @@ StatementPtr Parser::parseExec(bool keyword)
     if (parts.size() == 3) {
         exec->database = parts[0];
     }
-    if (parts.size() >= 2 && !parts[parts.size() - 2].empty() && parts[parts.size() - 2] != "dbo") {
-        throw TranslateError("Unknown schema '" + parts[parts.size() - 2] + "'.", namePos);
+    const std::string& schema = parts.size() >= 2 ? parts[parts.size() - 2] : std::string();
+    if (!schema.empty() && strcasecmp(schema.c_str(), "dbo") != 0) {
+        throw TranslateError("Could not find stored procedure '" + schema + "." + exec->procedure + "'.", namePos);
     }
+    // The arguments end with the batch, a semicolon or the next statement.
+    static constexpr std::string_view nextStatement[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "DECLARE",
+                                                         "SET",    "EXEC",   "EXECUTE", "WITH"};
     if (peek().kind == TokenKind::End || isSymbol(";")) {
         return exec;
+    }
+    for (std::string_view word : nextStatement) {
+        if (isWord(word)) {
+            return exec;
+        }
     }
     do {
         if (peek().kind == TokenKind::Variable && isSymbol("=", 1)) {
