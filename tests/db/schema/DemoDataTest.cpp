@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -21,11 +22,19 @@ struct Closer {
 };
 using Database = std::unique_ptr<sqlite3, Closer>;
 
+// ctest runs each test as its own process, several at once: every process gets folders of its own.
+std::filesystem::path uniqueFolder(const std::string& name)
+{
+    static const std::string run = std::to_string(std::random_device{}());
+    auto folder = std::filesystem::temp_directory_path() / ("demo-test-" + run + "-" + name);
+    std::filesystem::remove_all(folder);
+    return folder;
+}
+
 std::filesystem::path testFolder(const std::string& name)
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto folder = std::filesystem::temp_directory_path()
-        / (std::string("demo-test-") + info->test_suite_name() + "-" + info->name() + "-" + name);
+    auto folder = uniqueFolder(std::string(info->test_suite_name()) + "-" + info->name() + "-" + name);
     std::filesystem::remove_all(folder);
     return folder;
 }
@@ -66,8 +75,7 @@ class DemoServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_folder = new std::filesystem::path(std::filesystem::temp_directory_path() / "demo-test-default");
-        std::filesystem::remove_all(*s_folder);
+        s_folder = new std::filesystem::path(uniqueFolder("default"));
         demo::DemoOptions options;
         options.site = "Q7XB";
         options.today = kToday;

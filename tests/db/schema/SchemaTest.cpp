@@ -9,6 +9,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -296,8 +297,9 @@ class ServerFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Unique per process: ctest runs tests side by side.
         m_folder = std::filesystem::temp_directory_path()
-            / ("schema-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+            / ("schema-test-" + std::to_string(std::random_device{}()) + "-"
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
     }
