@@ -1,0 +1,47 @@
+#include "records/CodeLookup.h"
+
+#include "app/AppValues.h"
+#include "records/LookupPick.h"
+#include "ui/ModalRunner.h"
+
+#include <stdexcept>
+
+namespace records {
+
+namespace {
+
+CodeLookupFactory& installed()
+{
+    static CodeLookupFactory factory;
+    return factory;
+}
+
+} // namespace
+
+CodeLookupFactory setCodeLookupFactory(CodeLookupFactory factory)
+{
+    std::swap(installed(), factory);
+    return factory;
+}
+
+std::unique_ptr<CodeLookup> newCodeLookup()
+{
+    if (!installed())
+        throw std::logic_error("No code lookup screen is installed");
+    return installed()();
+}
+
+std::optional<std::string> pickCode(LookupType type, const std::string& searchText)
+{
+    const std::unique_ptr<CodeLookup> lookup = newCodeLookup();
+    lookup->Type(type);
+    lookup->SearchString(searchText);
+    lookup->Load();
+    if (lookup->DirectHit())
+        modInventory::LookupResult = db::Value(lookup->SearchString());
+    else
+        ui::ModalRunner::instance().run(lookup->dialog());
+    return pickedCode();
+}
+
+} // namespace records

@@ -1,0 +1,44 @@
+#include "records/ItemLookup.h"
+
+#include "app/AppValues.h"
+#include "records/LookupPick.h"
+#include "ui/ModalRunner.h"
+
+#include <stdexcept>
+
+namespace records {
+
+namespace {
+
+ItemLookupFactory& installed()
+{
+    static ItemLookupFactory factory;
+    return factory;
+}
+
+} // namespace
+
+ItemLookupFactory setItemLookupFactory(ItemLookupFactory factory)
+{
+    std::swap(installed(), factory);
+    return factory;
+}
+
+std::unique_ptr<ItemLookup> newItemLookup()
+{
+    if (!installed())
+        throw std::logic_error("No item lookup screen is installed");
+    return installed()();
+}
+
+std::optional<std::string> pickItem(ItemLookup& lookup, bool acceptDirectHit)
+{
+    lookup.Load();
+    if (acceptDirectHit && lookup.DirectHit())
+        modInventory::LookupResult = db::Value(lookup.SearchString());
+    else
+        ui::ModalRunner::instance().run(lookup.dialog());
+    return pickedCode();
+}
+
+} // namespace records

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "app/AppValues.h"
+#include "records/CodeLookup.h"
+#include "records/ItemLookup.h"
+
+#include <QDialog>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+/** What the scripted lookups find and what they were asked. A search text listed in directHits finds exactly
+ *  that one code; any other text finds several rows. */
+struct LookupScript {
+    std::map<std::string, std::string> directHits;
+    std::vector<std::string> searches; ///< SearchString at each load
+    std::string locationName;
+    std::string locationID;
+    std::string sourceLocationID;
+    records::LookupType type = records::LookupType::Supplier;
+};
+
+/** Runs the search of a load as the screens do: clears LookupResult, finds the direct hit. */
+inline bool searchOnLoad(LookupScript& script, std::string& searchString)
+{
+    modInventory::LookupResult = db::Value();
+    script.searches.push_back(searchString);
+    const auto hit = script.directHits.find(searchString);
+    if (hit == script.directHits.end())
+        return false;
+    searchString = hit->second;
+    return true;
+}
+
+class ScriptedItemLookup : public QDialog, public records::ItemLookup {
+public:
+    explicit ScriptedItemLookup(LookupScript& script) : m_script(script) { setObjectName("frmItemLookup"); }
+
+    std::string SearchString() const override { return m_search; }
+    void SearchString(const std::string& text) override { m_search = text; }
+    void LocationName(const std::string& name) override { m_script.locationName = name; }
+    void LocationID(const std::string& id) override { m_script.locationID = id; }
+    void SourceLocationID(const std::string& id) override { m_script.sourceLocationID = id; }
+    bool DirectHit() const override { return m_directHit; }
+    void Load() override { m_directHit = searchOnLoad(m_script, m_search); }
+    QDialog& dialog() override { return *this; }
+
+private:
+    LookupScript& m_script;
+    std::string m_search;
+    bool m_directHit = false;
+};
+
+class ScriptedCodeLookup : public QDialog, public records::CodeLookup {
+public:
+    explicit ScriptedCodeLookup(LookupScript& script) : m_script(script) { setObjectName("frmLookup"); }
+
+    void Type(records::LookupType type) override { m_script.type = type; }
+    std::string SearchString() const override { return m_search; }
+    void SearchString(const std::string& text) override { m_search = text; }
+    bool DirectHit() const override { return m_directHit; }
+    void Load() override { m_directHit = searchOnLoad(m_script, m_search); }
+    QDialog& dialog() override { return *this; }
+
+private:
+    LookupScript& m_script;
+    std::string m_search;
+    bool m_directHit = false;
+};
+
+/** Installs both scripted lookups for the scope of a test. */
+class ScopedScriptedLookups {
+public:
+    explicit ScopedScriptedLookups(LookupScript& script)
+        : m_items(records::setItemLookupFactory([&script] { return std::make_unique<ScriptedItemLookup>(script); }))
+        , m_codes(records::setCodeLookupFactory([&script] { return std::make_unique<ScriptedCodeLookup>(script); }))
+    {
+    }
+    ~ScopedScriptedLookups()
+    {
+        records::setItemLookupFactory(std::move(m_items));
+        records::setCodeLookupFactory(std::move(m_codes));
+    }
+    ScopedScriptedLookups(const ScopedScriptedLookups&) = delete;
+    ScopedScriptedLookups& operator=(const ScopedScriptedLookups&) = delete;
+
+private:
+    records::ItemLookupFactory m_items;
+    records::CodeLookupFactory m_codes;
+};
+
+/** A modal action that picks a code as the user would: LookupResult becomes the code's text. */
+inline auto pick(std::string code)
+{
+    return [code](QDialog& dialog) {
+        modInventory::LookupResult = db::Value(code);
+        dialog.accept();
+    };
+}
+
+/** A modal action that presses the item lookup's Close button: LookupResult becomes the number 0. */
+inline auto closeWithZero()
+{
+    return [](QDialog& dialog) {
+        modInventory::LookupResult = db::Value(0);
+        dialog.reject();
+    };
+}
+
+} // namespace testing_support
