@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+namespace db {
+class Recordset; // declared, not included: moc cannot read the access layer's headers
+}
+
+namespace Ui {
+class frmItemLookup;
+}
+
+class QKeyEvent;
+
+/** The item lookup ("Product Search"): finds items by code or by part of the name, with their stock at the
+ *  requesting and the source location. The caller sets the properties and calls Load, which runs the first search;
+ *  the chosen code is left in LookupResult (the number 0 when the user closes the screen). Typing searches as the
+ *  user types; keystrokes that arrive while a search runs are folded into one search for the latest text. Every
+ *  handler reports its errors with the standard error box, after which the program ends. */
+class frmItemLookup : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmItemLookup(QWidget* parent = nullptr);
+    ~frmItemLookup() override;
+
+    /** The search text; after a search that found exactly one item, that item's code. */
+    std::string SearchString() const;
+    void SearchString(const std::string& text);
+    /** The requesting location's name, shown in txtLocation. */
+    void LocationName(const std::string& name);
+    /** The requesting location; empty searches the item master only, without stock columns. */
+    void LocationID(const std::string& id);
+    /** The source location whose stock is shown and required. */
+    void SourceLocationID(const std::string& id);
+    /** True when a search since Load found exactly one item. */
+    bool DirectHit() const;
+
+    /** Loads the screen: clears DirectHit and LookupResult, shows the location and the search text, and searches. */
+    void Load();
+
+    /** Runs the search and fills the grid; true when at least one item was found. */
+    bool SearchData(const QString& s);
+    /** The statement that searches for s. */
+    std::string Search_Query(const std::string& s) const;
+
+    void cmdOptions_Click(int Index);
+    void cmdSearch_Click();
+    void txtSearch_Change();
+    void grdLookup_DblClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void txtSearch_GotFocus();
+    bool txtSearch_KeyDown(const QKeyEvent& key);
+    bool txtSearch_KeyPress(const QKeyEvent& key);
+    void grdLookup_GotFocus();
+
+    void runTypedSearch();
+    void showResult(const db::Recordset& records);
+    void showNoResult();
+    void applyColumnLayout();
+    void formatListCost();
+
+    std::unique_ptr<Ui::frmItemLookup> m_ui;
+    std::unique_ptr<db::Recordset> m_records;
+    QTimer m_typing;
+    std::string m_searchString;
+    std::string m_locationName;
+    std::string m_locationID;
+    std::string m_sourceLocationID;
+    bool m_directHit = false;
+};

@@ -1,0 +1,174 @@
+#include "dialogs/frmLookup.h"
+
+#include "FakeConnection.h"
+#include "FakeLogin.h"
+#include "app/AppValues.h"
+#include "db/Error.h"
+#include "ui/FlexGrid.h"
+#include "ui/ScriptedPrompter.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const std::string kSupplierHead
+    = "Select DISTINCT SupplierName as Supplier,SupplierID As Code From INVENTORY..tbinvSupplier ";
+const std::string kSupplierTail = " and  (not Status = 'I' or Status is null) ORDER by SupplierName";
+const std::string kTermsHead
+    = "Select DISTINCT Terms AS [Terms of Payment] , TermsID as Code From INVENTORY..tbinvTerms ";
+const std::string kTermsTail = " and  (not Status = 'I' or Status is null) Order by Terms";
+const std::string kUnitHead
+    = "Select UnitOfMeasure As [Unit of Measure], UnitOfMeasureID as Code From INVENTORY..tbinvUnitOfMeasure ";
+const std::string kUnitTail = " and ( Not Status = 'I' or Status is Null ) Order by UnitOfMeasure";
+
+ui::FlexGrid& gridOf(QDialog& dialog) { return *dialog.findChild<ui::FlexGrid*>("grdLookup"); }
+QLineEdit& searchOf(QDialog& dialog) { return *dialog.findChild<QLineEdit*>("txtSearch"); }
+QPushButton& button(QDialog& dialog, const char* name) { return *dialog.findChild<QPushButton*>(name); }
+
+db::Recordset suppliers(const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    std::vector<db::Recordset::Row> values;
+    for (const auto& [name, code] : rows)
+        values.push_back({db::Value(name), db::Value(code)});
+    return testing_support::rows({"Supplier", "Code"}, values);
+}
+
+} // namespace
+
+/** The code lookup against a fake connection: its statements by type, direct hits, picking and typing in the grid. */
+class CodeLookupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        modInventory::ResetApplicationValues();
+        auto connection = testing_support::loginServer();
+        m_db = connection.get();
+        auto holder = std::make_shared<std::unique_ptr<testing_support::FakeConnection>>(std::move(connection));
+        modInventory::CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
+        modInventory::CurrentUser->PasswordDeptCode = "4";
+        modInventory::CurrentUser->setServerOpener([holder](const std::string&) { return std::move(*holder); });
+        QCOMPARE(modInventory::CurrentUser->attemptLogin({"fake", "0001", "demo", "", ""}), QString());
+        m_db->answer(kSupplierHead + " Where SupplierName Like 'M%'" + kSupplierTail,
+            suppliers({{"MEDISUPPLY", "0007"}, {"MERCURY DRUG", "0012"}}));
+    }
+
+    void cleanup() { modInventory::ResetApplicationValues(); }
+
+    void theStatementForEachTypeAndText_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const auto sql = [](const std::string& head, const std::string& filter, const std::string& tail) {
+            return QString::fromStdString(head + filter + tail);
+        };
+        QTest::newRow("supplier name, trimmed and in capitals")
+            << 1 << " mercury " << sql(kSupplierHead, " Where SupplierName Like 'MERCURY%'", kSupplierTail);
+        QTest::newRow("supplier code, quoted") << 1 << "0012" << sql(kSupplierHead, " Where SupplierID = '0012'", kSupplierTail);
+        QTest::newRow("terms name") << 2 << "30 days" << sql(kTermsHead, " Where Terms Like '30 DAYS%'", kTermsTail);
+        QTest::newRow("terms code, a plain number") << 2 << "1,234" << sql(kTermsHead, " Where TermsID = 1234", kTermsTail);
+        QTest::newRow("unit code") << 3 << " 7 " << sql(kUnitHead, " Where UnitOfMeasureID = 7", kUnitTail);
+        QTest::newRow("an apostrophe is doubled")
+            << 3 << "box'es" << sql(kUnitHead, " Where UnitOfMeasure Like 'BOX''ES%'", kUnitTail);
+    }
+
+    void theStatementForEachTypeAndText()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        frmLookup lookup;
+        lookup.LookupType(type);
+        QCOMPARE(QString::fromStdString(lookup.Search_Query(text.toStdString())), expected);
+    }
+
+    void oneRowIsADirectHitWithItsCode()
+    {
+        m_db->answer(kTermsHead + " Where Terms Like 'COD%'" + kTermsTail,
+            testing_support::rows({"Terms of Payment", "Code"}, {{"COD", 3}}));
+        frmLookup lookup;
+        lookup.LookupType(2);
+        lookup.SearchString("cod");
+        lookup.Load();
+        QVERIFY(lookup.DirectHit());
+        QCOMPARE(lookup.SearchString(), std::string("3"));
+        QCOMPARE(lookup.windowTitle(), QStringLiteral("Terms of Payment"));
+        QCOMPARE(gridOf(lookup).ColWidth(0), 4200);
+        QVERIFY(modInventory::LookupResult.isNull());
+    }
+
+    void selectTakesTheCodeAndCloseLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Select button") << "cmdOptions(1)" << "0012";
+        QTest::newRow("double-click") << "double-click" << "0012";
+        QTest::newRow("Close button") << "cmdOptions(0)" << "";
+    }
+
+    void selectTakesTheCodeAndCloseLeavesNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, expected);
+        frmLookup lookup;
+        lookup.LookupType(1);
+        lookup.SearchString("M");
+        lookup.Load();
+        QVERIFY(!lookup.DirectHit());
+        lookup.show();
+        gridOf(lookup).setRow(2);
+        if (how == "double-click")
+            emit gridOf(lookup).DblClick();
+        else
+            button(lookup, how.toLatin1().constData()).click();
+        QVERIFY(!lookup.isVisible());
+        QCOMPARE(QString::fromStdString(modInventory::LookupResult.toText()), expected);
+        QCOMPARE(modInventory::LookupResult.isNull(), expected.isEmpty());
+    }
+
+    void typingInTheGridEditsTheSearchTextWithoutSearching()
+    {
+        frmLookup lookup;
+        lookup.LookupType(1);
+        lookup.SearchString("M");
+        lookup.Load();
+        const std::size_t searches = m_db->statements().size();
+        lookup.show();
+        QApplication::setActiveWindow(&lookup);
+        QVERIFY(QTest::qWaitForWindowActive(&lookup));
+        gridOf(lookup).setFocus();
+        QTest::keyClick(&gridOf(lookup), Qt::Key_Q);
+        QCOMPARE(searchOf(lookup).text(), QStringLiteral("Q"));
+        QVERIFY(searchOf(lookup).hasFocus());
+        QCOMPARE(searchOf(lookup).cursorPosition(), 1);
+        searchOf(lookup).setText("MED ");
+        gridOf(lookup).setFocus();
+        QTest::keyClick(&gridOf(lookup), Qt::Key_Backspace);
+        QCOMPARE(searchOf(lookup).text(), QStringLiteral("ME"));
+        QCOMPARE(m_db->statements().size(), searches);
+    }
+
+    void errorsOfLoadReachTheCallerAndOfASearchAreShown()
+    {
+        ui::ScopedScriptedPrompter prompter;
+        m_db->fail(kUnitHead + " Where UnitOfMeasure Like 'X%'" + kUnitTail, "Invalid object name");
+        frmLookup lookup;
+        lookup.LookupType(3);
+        lookup.SearchString("X");
+        QVERIFY_THROWS_EXCEPTION(db::Error, lookup.Load());
+        lookup.show();
+        lookup.cmdSearch_Click();
+        QCOMPARE(prompter->shownTexts(), QStringList{"Invalid object name"});
+        QVERIFY(lookup.isVisible());
+    }
+
+private:
+    testing_support::FakeConnection* m_db = nullptr;
+};
+
+QTEST_MAIN(CodeLookupTest)
+#include "CodeLookupTest.moc"
