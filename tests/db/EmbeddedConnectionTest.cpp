@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -45,23 +46,33 @@ TEST_F(EmbeddedServer, attachesTheFourDatabasesInWriteAheadLogMode)
 {
     for (const char* name : {"INVENTORY", "PASSWORD", "PATIENT_DATA", "Build_File"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(fs::is_regular_file(m_folder / (std::string(name) + ".db")));
-        EXPECT_EQ(singleText(std::string("PRAGMA ") + name + ".journal_mode"), "wal");
+        const fs::path file = m_folder / (std::string(name) + ".db");
+        ASSERT_TRUE(fs::is_regular_file(file));
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+        sqlite3_finalize(statement);
+        sqlite3_close(raw);
     }
     EXPECT_EQ(db().serverName(), m_folder.filename().string());
 }
 
 TEST_F(EmbeddedServer, unqualifiedNamesFollowTheDefaultDatabase)
 {
-    db().execute("CREATE TABLE INVENTORY.tbShared (Source TEXT); INSERT INTO INVENTORY.tbShared VALUES ('inventory');"
-                 "CREATE TABLE PASSWORD.tbShared (Source TEXT); INSERT INTO PASSWORD.tbShared VALUES ('password');");
+    db().execute("CREATE TABLE INVENTORY..tbShared (Source varchar(20))");
+    db().execute("INSERT INTO INVENTORY..tbShared VALUES ('inventory')");
     EXPECT_EQ(db().defaultDatabase(), "INVENTORY");
     EXPECT_EQ(singleText("SELECT Source FROM tbShared"), "inventory");
 
     db().setDefaultDatabase("password");
     EXPECT_EQ(db().defaultDatabase(), "PASSWORD");
+    db().execute("CREATE TABLE tbShared (Source varchar(20))");
+    db().execute("INSERT INTO tbShared VALUES ('password')");
     EXPECT_EQ(singleText("SELECT Source FROM tbShared"), "password");
-    EXPECT_EQ(singleText("SELECT Source FROM INVENTORY.tbShared"), "inventory");
+    EXPECT_EQ(singleText("SELECT Source FROM INVENTORY.dbo.tbShared"), "inventory");
 
     EXPECT_THROW(db().setDefaultDatabase("PAYROLL"), db::Error);
     db().beginTrans();
@@ -70,22 +81,12 @@ TEST_F(EmbeddedServer, unqualifiedNamesFollowTheDefaultDatabase)
     EXPECT_EQ(db().defaultDatabase(), "PASSWORD");
 }
 
-TEST_F(EmbeddedServer, objectsAreNotCreatedOutsideTheDatabases)
-{
-    try {
-        db().execute("CREATE TABLE tbLost (A INT)");
-        FAIL() << "an unqualified CREATE TABLE was accepted";
-    } catch (const db::Error& e) {
-        EXPECT_NE(e.description().find("INVENTORY.tbLost"), std::string::npos) << e.description();
-    }
-}
-
 TEST_F(EmbeddedServer, joinsTablesOfDifferentDatabases)
 {
-    db().execute("CREATE TABLE INVENTORY.tbItem (ItemID INT, UnitID INT);"
-                 "CREATE TABLE Build_File.tbUnit (UnitID INT, Name VARCHAR(20));"
-                 "INSERT INTO INVENTORY.tbItem VALUES (1, 7); INSERT INTO Build_File.tbUnit VALUES (7, 'BOX');");
-    EXPECT_EQ(singleText("SELECT u.Name FROM INVENTORY.tbItem i JOIN Build_File.tbUnit u ON u.UnitID = i.UnitID"),
+    db().execute("CREATE TABLE INVENTORY..tbItem (ItemID int, UnitID int)");
+    db().execute("CREATE TABLE Build_File..tbUnit (UnitID int, Name varchar(20))");
+    db().execute("INSERT INTO INVENTORY..tbItem VALUES (1, 7); INSERT INTO Build_File..tbUnit VALUES (7, 'BOX')");
+    EXPECT_EQ(singleText("SELECT u.Name FROM INVENTORY..tbItem i JOIN Build_File..tbUnit u ON u.UnitID = i.UnitID"),
               "BOX");
 }
 
@@ -105,50 +106,57 @@ TEST_F(EmbeddedServer, readsValuesAsTheirDeclaredTypes)
         {"MONEY", "12.5", Value(db::Currency{125000})},
         {"DECIMAL(18,4)", "'3.25'", Value(db::Currency{32500})},
         {"DATETIME", "'2024-08-14 22:59:00.120'", Value(core::DateTime{2024, 8, 14, 22, 59, 0, 120})},
+        {"DATETIME", "'08/14/2024 10:59:00 PM'", Value(core::DateTime{2024, 8, 14, 22, 59, 0, 0})},
         {"DATE", "'2024-02-29'", Value(core::DateTime{2024, 2, 29})},
         {"VARCHAR(10)", "'ward'", Value("ward")},
-        // A value that does not fit its declared type comes back as it is stored.
-        {"INT", "'abc'", Value("abc")},
-        {"DATETIME", "'soon'", Value("soon")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.declared) + " " + c.stored);
-        db().execute(std::string("DROP TABLE IF EXISTS INVENTORY.tbTyped; CREATE TABLE INVENTORY.tbTyped (V ")
-                     + c.declared + "); INSERT INTO INVENTORY.tbTyped VALUES (" + c.stored + ")");
-        const db::Recordset rs = db().open("SELECT V FROM tbTyped");
+        db().execute("DROP TABLE IF EXISTS tbTyped");
+        db().execute(std::string("CREATE TABLE tbTyped (V ") + c.declared + ")");
+        db().execute(std::string("INSERT INTO tbTyped VALUES (") + c.stored + ")");
+        const db::Recordset rs = db().open("SELECT V, V AS Again FROM tbTyped");
         ASSERT_EQ(rs.recordCount(), 1u);
         EXPECT_EQ(rs.at(0, 0), c.expected);
+        EXPECT_EQ(rs.at(0, 1), c.expected);
     }
 }
 
-TEST_F(EmbeddedServer, typesExpressionsByTheirValues)
+TEST_F(EmbeddedServer, typesExpressionsAsTheServerTypesThem)
 {
-    const db::Recordset rs =
-        db().open("SELECT 1, 1.5, 'x', NULL, CAST(NULL AS INT) UNION ALL SELECT 2, NULL, NULL, 3, 4");
-    const ValueType expected[] = {ValueType::Integer, ValueType::Double, ValueType::Text, ValueType::Integer,
-                                  ValueType::Integer};
-    ASSERT_EQ(rs.fieldCount(), 5u);
+    const db::Recordset rs = db().open("SELECT 1, CAST(1 AS BIT), CAST('2024-08-14' AS DATETIME), CAST(2 AS MONEY), "
+                                       "CAST(NULL AS INT), 'x' + 'y', ? + 1",
+                                       {{"n", ParameterType::Integer, 0, Value(int64_t{4})}});
+    const ValueType expected[] = {ValueType::Integer, ValueType::Boolean, ValueType::DateTime, ValueType::Currency,
+                                  ValueType::Integer, ValueType::Text, ValueType::Integer};
+    ASSERT_EQ(rs.fieldCount(), std::size(expected));
     for (std::size_t c = 0; c < rs.fieldCount(); ++c)
         EXPECT_EQ(rs.column(c).type, expected[c]) << "column " << c;
-    EXPECT_TRUE(rs.at(0, 3).isNull());
-    EXPECT_TRUE(rs.at(1, 1).isNull());
+    EXPECT_EQ(rs.at(0, 1), Value(true));
+    EXPECT_TRUE(rs.at(0, 4).isNull());
+    EXPECT_EQ(rs.at(0, 5), Value("xy"));
+    EXPECT_EQ(rs.at(0, 6), Value(int64_t{5}));
 }
 
-TEST_F(EmbeddedServer, keepsDuplicateAndEmptyColumnNamesInOrder)
+TEST_F(EmbeddedServer, namesColumnsAsTheServerNamesThem)
 {
-    db().execute("CREATE TABLE INVENTORY.tbA (ItemID INT); CREATE TABLE INVENTORY.tbB (ItemID INT);"
-                 "INSERT INTO INVENTORY.tbA VALUES (1); INSERT INTO INVENTORY.tbB VALUES (2);");
-    const db::Recordset rs = db().open("SELECT a.ItemID, 'x' AS \"\", b.ItemID FROM tbA a, tbB b");
-    ASSERT_EQ(rs.fieldCount(), 3u);
-    EXPECT_EQ(rs.column(0).name, "ItemID");
-    EXPECT_EQ(rs.column(1).name, "");
-    EXPECT_EQ(rs.column(2).name, "ItemID");
+    db().execute("CREATE TABLE tbA (ItemID int, Name varchar(10))");
+    db().execute("CREATE TABLE tbB (ItemID int)");
+    db().execute("INSERT INTO tbA VALUES (1, 'a'); INSERT INTO tbB VALUES (2)");
+    const db::Recordset rs = db().open("SELECT a.ItemID, 'x', b.ItemID, a.Name AS [Item Name], Total = 3, a.* "
+                                       "FROM tbA a, tbB b");
+    const char* expected[] = {"ItemID", "", "ItemID", "Item Name", "Total", "ItemID", "Name"};
+    ASSERT_EQ(rs.fieldCount(), std::size(expected));
+    for (std::size_t c = 0; c < rs.fieldCount(); ++c)
+        EXPECT_EQ(rs.column(c).name, expected[c]) << "column " << c;
     EXPECT_EQ(rs.at(0, 2), Value(int64_t{2}));
 }
 
 TEST_F(EmbeddedServer, countsRowsOfTheLastDataChangingStatement)
 {
-    db().execute("CREATE TABLE INVENTORY.tbLine (N INT); INSERT INTO tbLine VALUES (1), (2), (3)");
+    db().execute("CREATE TABLE tbLine (N int)");
+    db().execute("CREATE TABLE tbOther (N int)");
+    db().execute("INSERT INTO tbLine VALUES (1), (2), (3)");
     struct Case {
         const char* sql;
         long expected;
@@ -158,10 +166,10 @@ TEST_F(EmbeddedServer, countsRowsOfTheLastDataChangingStatement)
         {"UPDATE tbLine SET N = N WHERE N > 100", 0},
         {"DELETE FROM tbLine WHERE N > 3", 2},
         {"SELECT * FROM tbLine", -1},
-        {"CREATE TABLE INVENTORY.tbOther (N INT)", -1},
+        {"CREATE TABLE tbNew (N int)", -1},
         {"UPDATE tbLine SET N = N; SELECT COUNT(*) FROM tbLine", 3},
-        {"UPDATE tbLine SET N = N WHERE N = 1; DROP TABLE INVENTORY.tbOther", 1},
-        {"WITH big AS (SELECT 2 AS M) DELETE FROM tbLine WHERE N IN (SELECT M FROM big)", 1},
+        {"UPDATE tbLine SET N = N WHERE N = 1; DROP TABLE tbOther", 1},
+        {"DECLARE @n int; SET @n = 2; DELETE tbLine WHERE N IN (SELECT @n)", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -171,18 +179,30 @@ TEST_F(EmbeddedServer, countsRowsOfTheLastDataChangingStatement)
 
 TEST_F(EmbeddedServer, openRunsTheWholeBatchAndReturnsItsFirstResult)
 {
-    const db::Recordset rs = db().open("CREATE TABLE INVENTORY.tbNew (N INT); INSERT INTO tbNew VALUES (7);"
-                                       "SELECT N FROM tbNew; SELECT 'second'");
+    db().execute("CREATE TABLE tbNew (N int)");
+    const db::Recordset rs = db().open("INSERT INTO tbNew VALUES (7); SELECT N FROM tbNew; SELECT 'second'");
     ASSERT_EQ(rs.recordCount(), 1u);
     EXPECT_EQ(rs.at(0, 0), Value(int64_t{7}));
     EXPECT_EQ(db().open("UPDATE tbNew SET N = 8").fieldCount(), 0u);
     EXPECT_EQ(singleText("SELECT N FROM tbNew"), "8");
 }
 
+TEST_F(EmbeddedServer, aSchemaChangeRefreshesTranslations)
+{
+    db().execute("CREATE TABLE tbGrow (A int)");
+    db().execute("INSERT INTO tbGrow VALUES (1)");
+    EXPECT_EQ(db().open("SELECT * FROM tbGrow").fieldCount(), 1u);
+    db().execute("DROP TABLE tbGrow");
+    db().execute("CREATE TABLE tbGrow (A int, B bit)");
+    db().execute("INSERT INTO tbGrow VALUES (1, 'True')");
+    const db::Recordset rs = db().open("SELECT * FROM tbGrow");
+    ASSERT_EQ(rs.fieldCount(), 2u);
+    EXPECT_EQ(rs.at(0, 1), Value(true));
+}
+
 TEST_F(EmbeddedServer, bindsParametersInOrderAcrossTheBatch)
 {
-    db().execute("CREATE TABLE INVENTORY.tbRow (Code VARCHAR(10), Active BIT, Qty INT, Cost MONEY, Price FLOAT, "
-                 "Posted DATETIME)");
+    db().execute("CREATE TABLE tbRow (Code varchar(10), Active bit, Qty int, Cost money, Price float, Posted datetime)");
     const core::DateTime posted{2024, 8, 14, 22, 59, 0, 0};
     const std::vector<Parameter> parameters = {
         {"code", ParameterType::Text, 10, Value("O'Brien")},
@@ -199,45 +219,45 @@ TEST_F(EmbeddedServer, bindsParametersInOrderAcrossTheBatch)
                            parameters),
               1);
 
-    const db::Recordset rs = db().open("SELECT Code, Active, Qty, Cost, Price, Posted, typeof(Posted) FROM tbRow "
+    const db::Recordset rs = db().open("SELECT Code, Active, Qty, Cost, Price, Posted FROM tbRow "
                                        "WHERE Posted > ? ORDER BY Posted",
                                        {{"after", ParameterType::DateTime, 0, Value(core::DateTime{2024, 8, 1})}});
     ASSERT_EQ(rs.recordCount(), 2u);
     const db::Recordset::Row expected = {Value("O'Brien"), Value(true), Value(int64_t{12}), Value(db::Currency{12346}),
-                                         Value(), Value(posted), Value("text")};
+                                         Value(), Value(posted)};
     EXPECT_EQ(rs.rows()[0], expected);
     EXPECT_EQ(rs.at(1, 0), Value("B"));
-    EXPECT_EQ(singleText("SELECT Posted || '' FROM tbRow WHERE Code = 'B'"), "2024-08-15 01:00:00.000");
+    EXPECT_EQ(rs.at(1, 5), Value(core::DateTime{2024, 8, 15, 1, 0, 0, 0}));
 }
 
-TEST_F(EmbeddedServer, refusesParametersThatDoNotMatchTheMarkers)
+TEST_F(EmbeddedServer, refusesParametersThatDoNotMatchTheMarkersBeforeRunning)
 {
-    db().execute("CREATE TABLE INVENTORY.tbCode (Code TEXT)");
+    db().execute("CREATE TABLE tbCode (Code varchar(10))");
     const Parameter one{"a", ParameterType::Text, 0, Value("a")};
     EXPECT_THROW(db().execute("INSERT INTO tbCode VALUES (?); INSERT INTO tbCode VALUES (?)", {one}), db::Error);
     EXPECT_THROW(db().execute("INSERT INTO tbCode VALUES (?)", {one, one}), db::Error);
     EXPECT_THROW(db().execute("INSERT INTO tbCode VALUES (?)", {{"d", ParameterType::DateTime, 0, Value("soon")}}),
                  db::Error);
-    // The first statement of the short batch ran; the one with too many parameters did not.
-    EXPECT_EQ(singleText("SELECT COUNT(*) FROM tbCode"), "1");
+    EXPECT_EQ(singleText("SELECT COUNT(*) FROM tbCode"), "0");
 }
 
 TEST_F(EmbeddedServer, transactionsCommitRollBackAndDoNotNest)
 {
-    db().execute("CREATE TABLE INVENTORY.tbDoc (N INT); CREATE TABLE PATIENT_DATA.tbLog (N INT)");
+    db().execute("CREATE TABLE tbDoc (N int)");
+    db().execute("CREATE TABLE PATIENT_DATA..tbLog (N int)");
 
     db().beginTrans();
-    db().execute("INSERT INTO tbDoc VALUES (1); INSERT INTO PATIENT_DATA.tbLog VALUES (1)");
+    db().execute("INSERT INTO tbDoc VALUES (1); INSERT INTO PATIENT_DATA..tbLog VALUES (1)");
     EXPECT_THROW(db().beginTrans(), db::Error);
     db().rollbackTrans();
-    EXPECT_EQ(singleText("SELECT (SELECT COUNT(*) FROM tbDoc) + (SELECT COUNT(*) FROM PATIENT_DATA.tbLog)"), "0");
+    EXPECT_EQ(singleText("SELECT (SELECT COUNT(*) FROM tbDoc) + (SELECT COUNT(*) FROM PATIENT_DATA..tbLog)"), "0");
 
     {
         db::Transaction transaction(db());
-        db().execute("INSERT INTO tbDoc VALUES (2); INSERT INTO PATIENT_DATA.tbLog VALUES (2)");
+        db().execute("INSERT INTO tbDoc VALUES (2); INSERT INTO PATIENT_DATA..tbLog VALUES (2)");
         transaction.commit();
     }
-    EXPECT_EQ(singleText("SELECT (SELECT COUNT(*) FROM tbDoc) + (SELECT COUNT(*) FROM PATIENT_DATA.tbLog)"), "2");
+    EXPECT_EQ(singleText("SELECT (SELECT COUNT(*) FROM tbDoc) + (SELECT COUNT(*) FROM PATIENT_DATA..tbLog)"), "2");
 
     EXPECT_THROW(db().commitTrans(), db::Error);
     EXPECT_THROW(db().rollbackTrans(), db::Error);
@@ -246,7 +266,9 @@ TEST_F(EmbeddedServer, transactionsCommitRollBackAndDoNotNest)
 TEST_F(EmbeddedServer, twoConnectionsShareTheFolder)
 {
     EmbeddedConnection other(m_folder.string());
-    db().execute("CREATE TABLE INVENTORY.tbStock (Qty INT); INSERT INTO tbStock VALUES (5)");
+    EXPECT_THROW(other.open("SELECT Qty FROM tbStock"), db::Error);
+    db().execute("CREATE TABLE tbStock (Qty int)");
+    db().execute("INSERT INTO tbStock VALUES (5)");
     EXPECT_EQ(other.open("SELECT Qty FROM tbStock").at(0, 0), Value(int64_t{5}));
 
     // A reader sees the last committed state while a writer is busy, and the writer's work once committed.
@@ -257,17 +279,22 @@ TEST_F(EmbeddedServer, twoConnectionsShareTheFolder)
     EXPECT_EQ(other.open("SELECT Qty FROM tbStock").at(0, 0), Value(int64_t{6}));
 }
 
-TEST_F(EmbeddedServer, failedStatementsCarrySqliteMessageAndCode)
+TEST_F(EmbeddedServer, failedStatementsCarryTheServerMessage)
 {
-    db().execute("CREATE TABLE INVENTORY.tbKey (K INT PRIMARY KEY); INSERT INTO tbKey VALUES (1)");
+    db().execute("CREATE TABLE tbKey (K int PRIMARY KEY)");
+    db().execute("INSERT INTO tbKey VALUES (1)");
     struct Case {
         const char* sql;
         const char* message;
         int code;
     };
     const Case cases[] = {
-        {"SELEC 1", "syntax error", SQLITE_ERROR},
-        {"SELECT * FROM tbMissing", "no such table: tbMissing", SQLITE_ERROR},
+        {"SELECT FROM tbKey", "Incorrect syntax near 'FROM'. (at 1:8)", SQLITE_ERROR},
+        {"SELECT K\n  FROM tbKey WITH (NOLOCK)", "Unsupported construct: table hints. (at 2:14)", SQLITE_ERROR},
+        {"SELECT * FROM tbMissing", "Invalid object name 'tbMissing'. (at 1:15)", SQLITE_ERROR},
+        {"SELEC 1", "Could not find stored procedure 'SELEC'.", SQLITE_ERROR},
+        {"EXEC INVENTORY..sp_Nothing 'a'", "Could not find stored procedure 'sp_Nothing'.", SQLITE_ERROR},
+        {"SELECT K / 0 FROM tbKey", "Divide by zero error encountered.", SQLITE_ERROR},
         {"INSERT INTO tbKey VALUES (1)", "UNIQUE constraint failed: tbKey.K", SQLITE_CONSTRAINT_PRIMARYKEY},
     };
     for (const auto& c : cases) {

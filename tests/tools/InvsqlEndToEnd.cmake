@@ -16,7 +16,7 @@ function(expect_run expected_code expected_out)
 endfunction()
 
 expect_run(0 "Created an empty server in ${server}.\n" --create-server "${server}")
-expect_run(0 "" --server "${server}" -Q "CREATE TABLE INVENTORY.tbUnit (Code VARCHAR(10), Qty INT)")
+expect_run(0 "" --server "${server}" -Q "CREATE TABLE INVENTORY..tbUnit (Code VARCHAR(10), Qty INT)")
 expect_run(0 "(2 rows affected)\n" --server "${server}" -Q "INSERT INTO tbUnit VALUES ('BOX', 2), ('VIAL', NULL)")
 expect_run(0 "Code\tQty\nBOX\t2\nVIAL\tNULL\n" --server "${server}" -Q "SELECT Code, Qty FROM tbUnit ORDER BY Code")
 
@@ -25,7 +25,7 @@ file(WRITE "${WORK_DIR}/script.sql"
 expect_run(0 "(1 rows affected)\n\nTotal\n7\n" --server "${server}" -i "${WORK_DIR}/script.sql")
 
 expect_run(1 "" --server "${server}" -Q "SELECT * FROM tbMissing")
-if(NOT last_err MATCHES "no such table: tbMissing")
+if(NOT last_err MATCHES "Invalid object name 'tbMissing'")
     message(FATAL_ERROR "the server's message is missing from stderr: ${last_err}")
 endif()
 expect_run(1 "" --server "${WORK_DIR}/nowhere" -Q "SELECT 1")

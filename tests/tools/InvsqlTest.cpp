@@ -92,7 +92,7 @@ protected:
 
 TEST_F(InvsqlOnServer, runsBatchesInOrderAndStopsAtTheFirstFailure)
 {
-    const auto batches = invsql::splitBatches("CREATE TABLE INVENTORY.tbUnit (Code TEXT, Qty INT)\n"
+    const auto batches = invsql::splitBatches("CREATE TABLE INVENTORY..tbUnit (Code varchar(10), Qty int)\n"
                                               "GO\n"
                                               "INSERT INTO tbUnit VALUES ('BOX', 2), ('VIAL', NULL)\n"
                                               "GO\n"
@@ -105,7 +105,7 @@ TEST_F(InvsqlOnServer, runsBatchesInOrderAndStopsAtTheFirstFailure)
     std::ostringstream err;
     EXPECT_EQ(invsql::runBatches(*m_connection, batches, out, err, "setup.sql"), 1);
     EXPECT_EQ(out.str(), "(2 rows affected)\n\nCode\tQty\nBOX\t2\nVIAL\tNULL\n");
-    EXPECT_EQ(err.str(), "setup.sql:7: no such table: tbMissing\n");
+    EXPECT_EQ(err.str(), "setup.sql:7: Invalid object name 'tbMissing'. (at 1:15)\n");
     EXPECT_EQ(m_connection->open("SELECT COUNT(*) FROM tbUnit").at(0, 0), Value(int64_t{2}));
 }
 

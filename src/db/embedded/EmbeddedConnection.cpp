@@ -1,16 +1,18 @@
 #include "db/embedded/EmbeddedConnection.h"
 
 #include "db/embedded/ResultReader.h"
+#include "db/embedded/procedures/Procedures.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <system_error>
 
 namespace db {
 
 using embedded::serverError;
 using embedded::sqliteError;
-using embedded::StatementBatch;
 using embedded::StatementPtr;
+using embedded::StepRunner;
 
 namespace {
 
@@ -41,15 +43,9 @@ bool isSchemaChange(int action)
         || action == SQLITE_CREATE_VTABLE || action == SQLITE_DROP_VTABLE;
 }
 
-bool isPersistentCreate(int action)
-{
-    return action == SQLITE_CREATE_TABLE || action == SQLITE_CREATE_INDEX || action == SQLITE_CREATE_VIEW
-        || action == SQLITE_CREATE_TRIGGER || action == SQLITE_CREATE_VTABLE;
-}
-
 } // namespace
 
-EmbeddedConnection::EmbeddedConnection(std::string folder)
+EmbeddedConnection::EmbeddedConnection(std::string folder, tsql::FunctionSettings functions)
     : m_folder(std::move(folder))
 {
     if (!std::filesystem::is_directory(m_folder))
@@ -70,7 +66,16 @@ EmbeddedConnection::EmbeddedConnection(std::string folder)
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, busyTimeoutMs);
     sqlite3_set_authorizer(raw, &EmbeddedConnection::authorize, this);
+    try {
+        tsql::registerFunctions(raw, std::move(functions));
+    } catch (const std::runtime_error& e) {
+        throw serverError(SQLITE_ERROR, std::string("The embedded server cannot start: ") + e.what());
+    }
+    procedures::registerFunctions(raw);
     attachDatabases();
+    m_catalog = std::make_unique<tsql::SqliteCatalog>(raw);
+    m_translator = std::make_unique<tsql::Translator>(
+        *m_catalog, tsql::DatabaseSettings{{databaseNames.begin(), databaseNames.end()}, m_defaultDatabase});
 }
 
 EmbeddedConnection::~EmbeddedConnection() = default;
@@ -134,6 +139,7 @@ void EmbeddedConnection::setDefaultDatabase(const std::string& database)
     detachDatabases();
     m_defaultDatabase = std::string(*found);
     attachDatabases();
+    m_translator->setDefaultDatabase(m_defaultDatabase);
 }
 
 std::string EmbeddedConnection::serverName() const
@@ -158,43 +164,73 @@ EmbeddedConnection::BatchResult EmbeddedConnection::runBatch(const std::string& 
                                                              const std::vector<Parameter>& parameters, bool keepResult)
 {
     BatchResult result;
-    StatementBatch batch = prepareBatch(sql, parameters);
-    StatementKind kind;
-    while (StatementPtr statement = nextStatement(batch, kind)) {
-        if (keepResult && !result.hasResult && sqlite3_column_count(statement.get()) > 0) {
-            result.firstResult = embedded::readResult(m_handle.get(), statement.get());
-            result.hasResult = true;
-        } else {
-            embedded::runToEnd(m_handle.get(), statement.get());
+    StepRunner run = prepareBatch(sql, parameters);
+    for (const tsql::Step& step : run.steps()) {
+        switch (step.kind) {
+        case tsql::StepKind::Statement:
+            runStatement(run, step, keepResult, result);
+            break;
+        case tsql::StepKind::Declare:
+            run.declare(step);
+            break;
+        case tsql::StepKind::Assign:
+            run.assign(step);
+            break;
+        case tsql::StepKind::Call: {
+            Recordset called = call(run, step);
+            if (keepResult && !result.hasResult && called.fieldCount() > 0) {
+                result.firstResult = std::move(called);
+                result.hasResult = true;
+            }
+            break;
         }
-        if (kind.changesRows && !kind.changesSchema)
-            result.rowsAffected = static_cast<long>(sqlite3_changes64(m_handle.get()));
+        }
     }
-    batch.checkAllParametersUsed();
     return result;
 }
 
-// The one place where statement text becomes SQLite statements. The text runs as SQLite SQL for now; the T-SQL
-// dialect goes here, turning the text (and its parameters) into SQLite SQL before the batch is made.
-StatementBatch EmbeddedConnection::prepareBatch(const std::string& sql, const std::vector<Parameter>& parameters)
+// The one place where statement text becomes SQLite statements: the T-SQL batch is translated into steps, and
+// nothing outside the dialect's subset reaches SQLite.
+StepRunner EmbeddedConnection::prepareBatch(const std::string& sql, const std::vector<Parameter>& parameters)
 {
-    return StatementBatch(m_handle.get(), sql, parameters);
+    try {
+        return StepRunner(m_handle.get(), m_translator->translate(sql), parameters);
+    } catch (const tsql::TranslateError& e) {
+        throw Error::fromServer(embedded::errorSource, e.what(), SQLITE_ERROR);
+    } catch (const std::runtime_error& e) {
+        // The catalog could not be read.
+        throw serverError(SQLITE_ERROR, e.what());
+    }
 }
 
-StatementPtr EmbeddedConnection::nextStatement(StatementBatch& batch, StatementKind& kind)
+void EmbeddedConnection::runStatement(StepRunner& run, const tsql::Step& step, bool keepResult, BatchResult& result)
 {
     m_preparing = {};
-    m_refusal.clear();
-    try {
-        StatementPtr statement = batch.next();
-        kind = m_preparing;
-        return statement;
-    } catch (const Error& e) {
-        // SQLite only says "not authorized"; the authorizer knows why.
-        if ((e.number() & 0xff) == SQLITE_AUTH && !m_refusal.empty())
-            throw Error::fromServer(embedded::errorSource, m_refusal, e.number());
-        throw;
+    StatementPtr statement = run.prepare(step);
+    const StatementKind kind = m_preparing;
+    if (keepResult && !result.hasResult && step.returnsRows) {
+        result.firstResult = embedded::readResult(m_handle.get(), statement.get(), StepRunner::resultColumns(step));
+        result.hasResult = true;
+    } else {
+        embedded::runToEnd(m_handle.get(), statement.get());
     }
+    if (kind.changesSchema) {
+        // Translations expand * and know column types: both go stale with the schema.
+        m_catalog->clear();
+        m_translator->clearCache();
+    } else if (kind.changesRows) {
+        result.rowsAffected = static_cast<long>(sqlite3_changes64(m_handle.get()));
+    }
+}
+
+Recordset EmbeddedConnection::call(StepRunner& run, const tsql::Step& step)
+{
+    const procedures::Procedure* procedure = procedures::findProcedure(step.procedure);
+    if (!procedure)
+        throw Error::fromServer(embedded::errorSource, "Could not find stored procedure '" + step.procedure + "'.",
+                                SQLITE_ERROR);
+    procedures::Context context(m_handle.get());
+    return procedure->call(context, run.arguments(step));
 }
 
 void EmbeddedConnection::attachDatabases()
@@ -249,17 +285,11 @@ void EmbeddedConnection::requireTransaction(bool open) const
         throw serverError(SQLITE_ERROR, "No transaction is open.");
 }
 
-int EmbeddedConnection::authorize(void* self, int action, const char* first, const char*, const char* database,
+int EmbeddedConnection::authorize(void* self, int action, const char* first, const char*, const char*,
                                   const char* trigger)
 {
     auto& connection = *static_cast<EmbeddedConnection*>(self);
     const std::string name = first ? first : "";
-    // An object made in the empty main schema would vanish with the connection: refuse it and say what to write.
-    if (isPersistentCreate(action) && database && std::string_view(database) == "main") {
-        connection.m_refusal = "'" + name + "' names no database; write " + connection.m_defaultDatabase + "." + name
-            + " to create it in the default database.";
-        return SQLITE_DENY;
-    }
     if (isSchemaChange(action))
         connection.m_preparing.changesSchema = true;
     // Writes to SQLite's own tables and inside triggers are not the statement's rows.

@@ -2,26 +2,31 @@
 
 #include "db/Connection.h"
 #include "db/embedded/SqliteSupport.h"
-#include "db/embedded/StatementBatch.h"
+#include "db/embedded/StepRunner.h"
+#include "db/embedded/tsql/Catalog.h"
+#include "db/embedded/tsql/Functions.h"
+#include "db/embedded/tsql/Translator.h"
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace db {
 
 /** The embedded server: a folder holding the databases INVENTORY, PASSWORD, PATIENT_DATA and Build_File, one SQLite
- *  file each, reached together through one SQLite connection. Several programs may share a folder. */
+ *  file each, reached together through one SQLite connection. Statements are T-SQL, translated to SQLite; the suite's
+ *  stored procedures and functions are part of the server. Several programs may share a folder. */
 class EmbeddedConnection : public Connection {
 public:
     /** The four databases of a server, in the order their files are made. */
     static constexpr std::array<std::string_view, 4> databaseNames = {"INVENTORY", "PASSWORD", "PATIENT_DATA",
                                                                       "Build_File"};
 
-    /** Opens the server in an existing folder; the default database is INVENTORY. Throws Error naming the folder
-     *  or database file that is missing or cannot be opened. */
-    explicit EmbeddedConnection(std::string folder);
+    /** Opens the server in an existing folder; the default database is INVENTORY. functions gives GETDATE() its
+     *  clock. Throws Error naming the folder or database file that is missing or cannot be opened. */
+    explicit EmbeddedConnection(std::string folder, tsql::FunctionSettings functions = {});
     ~EmbeddedConnection() override;
 
     /** Creates the folder (if needed) and the four databases in it, empty. Throws Error when the folder already
@@ -60,8 +65,9 @@ private:
     };
 
     BatchResult runBatch(const std::string& sql, const std::vector<Parameter>& parameters, bool keepResult);
-    embedded::StatementBatch prepareBatch(const std::string& sql, const std::vector<Parameter>& parameters);
-    embedded::StatementPtr nextStatement(embedded::StatementBatch& batch, StatementKind& kind);
+    embedded::StepRunner prepareBatch(const std::string& sql, const std::vector<Parameter>& parameters);
+    void runStatement(embedded::StepRunner& run, const tsql::Step& step, bool keepResult, BatchResult& result);
+    Recordset call(embedded::StepRunner& run, const tsql::Step& step);
 
     void attachDatabases();
     void detachDatabases();
@@ -76,7 +82,8 @@ private:
     embedded::HandlePtr m_handle;
     std::string m_defaultDatabase{databaseNames[0]};
     StatementKind m_preparing;
-    std::string m_refusal;
+    std::unique_ptr<tsql::SqliteCatalog> m_catalog;
+    std::unique_ptr<tsql::Translator> m_translator;
 };
 
 } // namespace db

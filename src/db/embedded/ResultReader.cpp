@@ -124,13 +124,26 @@ std::optional<ValueType> typeOfDeclaration(std::string_view declaredType)
 Recordset readResult(sqlite3* handle, sqlite3_stmt* statement)
 {
     const int count = sqlite3_column_count(statement);
-    std::vector<Column> columns(static_cast<std::size_t>(count));
-    std::vector<std::optional<ValueType>> declared(static_cast<std::size_t>(count));
+    std::vector<NamedColumn> columns(static_cast<std::size_t>(count));
     for (int c = 0; c < count; ++c) {
         const char* name = sqlite3_column_name(statement, c);
         columns[c].name = name ? name : "";
+    }
+    return readResult(handle, statement, columns);
+}
+
+Recordset readResult(sqlite3* handle, sqlite3_stmt* statement, const std::vector<NamedColumn>& named)
+{
+    const int count = sqlite3_column_count(statement);
+    if (named.size() != static_cast<std::size_t>(count))
+        throw serverError(SQLITE_INTERNAL, "The result has " + std::to_string(count) + " columns where "
+                                               + std::to_string(named.size()) + " were named.");
+    std::vector<Column> columns(named.size());
+    std::vector<std::optional<ValueType>> declared(named.size());
+    for (int c = 0; c < count; ++c) {
+        columns[c].name = named[c].name;
         const char* declaration = sqlite3_column_decltype(statement, c);
-        declared[c] = declaration ? typeOfDeclaration(declaration) : std::nullopt;
+        declared[c] = named[c].type ? named[c].type : declaration ? typeOfDeclaration(declaration) : std::nullopt;
     }
 
     std::vector<Recordset::Row> rows;

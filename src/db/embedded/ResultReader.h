@@ -4,7 +4,9 @@
 #include "db/embedded/SqliteSupport.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace db::embedded {
 
@@ -12,9 +14,19 @@ namespace db::embedded {
  *  an expression or a type it does not know. */
 std::optional<ValueType> typeOfDeclaration(std::string_view declaredType);
 
+/** A result column as the statement names it; type, when known, is how its values are read. */
+struct NamedColumn {
+    std::string name;
+    std::optional<ValueType> type;
+};
+
 /** Runs a statement to its end and returns all its rows. Columns keep the names SQLite gives them, duplicates and
  *  empty names included; a column's type comes from its declared type, else from its first non-Null value. */
 Recordset readResult(sqlite3* handle, sqlite3_stmt* statement);
+
+/** As readResult, with the columns named and (where a type is given) typed as columns says: one per column of the
+ *  statement. A column without a type is typed as above. */
+Recordset readResult(sqlite3* handle, sqlite3_stmt* statement, const std::vector<NamedColumn>& columns);
 
 /** Runs a statement to its end, passing over any rows. */
 void runToEnd(sqlite3* handle, sqlite3_stmt* statement);

@@ -62,37 +62,39 @@ void StatementBatch::bindParameters(sqlite3_stmt* statement)
         if (m_nextParameter >= m_parameters.size())
             throw serverError(SQLITE_RANGE, "The statement has more parameter markers than the "
                                                 + std::to_string(m_parameters.size()) + " parameters given.");
-        bindParameter(statement, position, m_parameters[m_nextParameter++]);
+        bindParameter(m_handle, statement, position, m_parameters[m_nextParameter], m_nextParameter + 1);
+        ++m_nextParameter;
     }
 }
 
-void StatementBatch::bindParameter(sqlite3_stmt* statement, int position, const Parameter& parameter)
+void bindParameter(sqlite3* handle, sqlite3_stmt* statement, int position, const Parameter& parameter,
+                   std::size_t number)
 {
     const Value& value = parameter.value;
     if (value.isNull()) {
-        checkBind(m_handle, sqlite3_bind_null(statement, position));
+        checkBind(handle, sqlite3_bind_null(statement, position));
         return;
     }
     try {
         switch (parameter.type) {
         case ParameterType::Boolean:
-            checkBind(m_handle, sqlite3_bind_int(statement, position, value.toBool() ? 1 : 0));
+            checkBind(handle, sqlite3_bind_int(statement, position, value.toBool() ? 1 : 0));
             return;
         case ParameterType::Integer:
-            checkBind(m_handle, sqlite3_bind_int64(statement, position, value.toInt()));
+            checkBind(handle, sqlite3_bind_int64(statement, position, value.toInt()));
             return;
         case ParameterType::Double:
-            checkBind(m_handle, sqlite3_bind_double(statement, position, value.toDouble()));
+            checkBind(handle, sqlite3_bind_double(statement, position, value.toDouble()));
             return;
         case ParameterType::Currency:
             // Money keeps four decimals.
-            checkBind(m_handle,
+            checkBind(handle,
                       sqlite3_bind_double(statement, position, Currency::fromDouble(value.toDouble()).toDouble()));
             return;
         case ParameterType::DateTime: {
             // Date-times are stored as ISO text so that they sort and compare as date-times.
             const std::string text = value.toDateTime().isoText();
-            checkBind(m_handle, sqlite3_bind_text(statement, position, text.c_str(), static_cast<int>(text.size()),
+            checkBind(handle, sqlite3_bind_text(statement, position, text.c_str(), static_cast<int>(text.size()),
                                                   SQLITE_TRANSIENT));
             return;
         }
@@ -100,10 +102,10 @@ void StatementBatch::bindParameter(sqlite3_stmt* statement, int position, const 
             break;
         }
         const std::string text = value.toText();
-        checkBind(m_handle, sqlite3_bind_text(statement, position, text.c_str(), static_cast<int>(text.size()),
+        checkBind(handle, sqlite3_bind_text(statement, position, text.c_str(), static_cast<int>(text.size()),
                                               SQLITE_TRANSIENT));
     } catch (const core::ConversionError& e) {
-        throw serverError(SQLITE_MISMATCH, "Parameter " + std::to_string(m_nextParameter)
+        throw serverError(SQLITE_MISMATCH, "Parameter " + std::to_string(number)
                                                + (parameter.name.empty() ? "" : " (" + parameter.name + ")")
                                                + ": " + e.what());
     }

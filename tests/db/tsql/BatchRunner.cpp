@@ -162,6 +162,10 @@ ResultRows BatchRunner::run(const std::string& batchText, const std::vector<std:
         switch (step.kind) {
         case StepKind::Statement: {
             ResultRows rows = runStatement(step, batch, parameters);
+            if (step.sql.starts_with("CREATE") || step.sql.starts_with("DROP")) {
+                m_catalog->clear();
+                m_translator->clearCache();
+            }
             if (step.returnsRows) {
                 last = std::move(rows);
             }

@@ -25,8 +25,8 @@ constexpr std::array<std::string_view, 52> reservedWords = {
 };
 
 // Statements outside the subset, refused by name rather than as bad syntax.
-constexpr std::array<std::string_view, 29> unsupportedStatements = {
-    "CREATE", "DROP",  "ALTER",  "BEGIN",  "COMMIT",     "ROLLBACK", "IF",    "WHILE",    "RETURN", "PRINT",
+constexpr std::array<std::string_view, 27> unsupportedStatements = {
+    "ALTER",  "BEGIN",  "COMMIT",     "ROLLBACK", "IF",    "WHILE",    "RETURN", "PRINT",
     "TRUNCATE", "MERGE", "USE",  "GO",     "RAISERROR",  "OPEN",     "FETCH", "CLOSE",    "DEALLOCATE", "GRANT",
     "REVOKE", "BULK",  "SAVE",   "THROW",  "WAITFOR",    "GOTO",     "BREAK", "CONTINUE", "MERGE",
 };
@@ -262,6 +262,12 @@ StatementPtr Parser::parseStatement(bool first)
         }
         if (isWord("EXEC") || isWord("EXECUTE")) {
             return parseExec(true);
+        }
+        if (isWord("CREATE")) {
+            return parseCreate();
+        }
+        if (isWord("DROP")) {
+            return parseDrop();
         }
         for (std::string_view word : unsupportedStatements) {
             if (equalsNoCase(token.text, word)) {

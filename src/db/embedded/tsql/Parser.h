@@ -65,6 +65,8 @@ public:
     StatementPtr parseDeclare();
     StatementPtr parseSet();
     StatementPtr parseExec(bool keyword);
+    StatementPtr parseCreate();
+    StatementPtr parseDrop();
 
     // Queries (parse_select.cpp).
     QueryNodePtr parseQuery();

@@ -60,7 +60,9 @@ std::optional<std::vector<CatalogColumn>> SqliteCatalog::columns(const std::stri
     if (!columns.empty()) {
         result = std::move(columns);
     }
-    m_tables.emplace(key, result);
+    if (result) {
+        m_tables.emplace(key, result); // a table missing now may be created by another connection
+    }
     return result;
 }
 

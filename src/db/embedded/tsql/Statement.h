@@ -8,7 +8,7 @@
 
 namespace tsql {
 
-enum class StatementKind { Select, Insert, Update, Delete, Declare, SetVariable, Exec };
+enum class StatementKind { Select, Insert, Update, Delete, Declare, SetVariable, Exec, CreateTable, DropTable };
 
 /** One statement of a batch. */
 class Statement {

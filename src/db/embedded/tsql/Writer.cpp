@@ -1,5 +1,6 @@
 #include "db/embedded/tsql/Writer.h"
 
+#include "db/embedded/tsql/CreateTableStatement.h"
 #include "db/embedded/tsql/DeclareStatement.h"
 #include "db/embedded/tsql/DeleteStatement.h"
 #include "db/embedded/tsql/ExecStatement.h"
@@ -72,6 +73,12 @@ Translation Writer::write(const ParsedBatch& batch)
             break;
         case StatementKind::Exec:
             writeExec(statement->as<ExecStatement>());
+            break;
+        case StatementKind::CreateTable:
+            writeCreateTable(statement->as<CreateTableStatement>());
+            break;
+        case StatementKind::DropTable:
+            writeDropTable(statement->as<DropTableStatement>());
             break;
         }
     }

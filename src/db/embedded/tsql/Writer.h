@@ -27,6 +27,8 @@ class DeclareStatement;
 class SetVariableStatement;
 class ExecStatement;
 class SelectStatement;
+class CreateTableStatement;
+class DropTableStatement;
 
 /** Which databases exist and which one unqualified names refer to. */
 struct DatabaseSettings {
@@ -72,6 +74,10 @@ public:
     void writeDeclare(const DeclareStatement& statement);
     void writeSetVariable(const SetVariableStatement& statement);
     void writeExec(const ExecStatement& statement);
+    void writeCreateTable(const CreateTableStatement& statement);
+    void writeDropTable(const DropTableStatement& statement);
+    /** A table name as SQLite SQL, in its database (the default when not named). */
+    std::string qualifiedTable(const BaseTableRef& table);
 
     // Queries (write_select.cpp, write_from.cpp).
     /** Writes a query; storeTypes, when given, are the column types its rows are inserted into. */

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "db/embedded/tsql/BaseTableRef.h"
+#include "db/embedded/tsql/SqlType.h"
+#include "db/embedded/tsql/Statement.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tsql {
+
+/** CREATE TABLE t (column type [NULL | NOT NULL] [PRIMARY KEY], ... [, PRIMARY KEY (columns)]). */
+class CreateTableStatement : public Statement {
+public:
+    static constexpr StatementKind nodeKind = StatementKind::CreateTable;
+
+    struct Column {
+        std::string name;
+        SqlType type;
+        bool notNull = false;
+        bool primaryKey = false;
+    };
+
+    CreateTableStatement(SourcePos pos, std::unique_ptr<BaseTableRef> target)
+        : Statement(nodeKind, pos)
+        , target(std::move(target))
+    {
+    }
+
+    std::unique_ptr<BaseTableRef> target;
+    std::vector<Column> columns;
+    std::vector<std::string> primaryKey; // a table constraint PRIMARY KEY (a, b)
+};
+
+/** DROP TABLE [IF EXISTS] t. */
+class DropTableStatement : public Statement {
+public:
+    static constexpr StatementKind nodeKind = StatementKind::DropTable;
+
+    DropTableStatement(SourcePos pos, std::unique_ptr<BaseTableRef> target, bool ifExists)
+        : Statement(nodeKind, pos)
+        , target(std::move(target))
+        , ifExists(ifExists)
+    {
+    }
+
+    std::unique_ptr<BaseTableRef> target;
+    bool ifExists;
+};
+
+} // namespace tsql
