@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/ItemLookup.h"
+
 #include <QDialog>
 #include <QTimer>
 #include <memory>
@@ -20,7 +22,7 @@ class QKeyEvent;
  *  the chosen code is left in LookupResult (the number 0 when the user closes the screen). Typing searches as the
  *  user types; keystrokes that arrive while a search runs are folded into one search for the latest text. Every
  *  handler reports its errors with the standard error box, after which the program ends. */
-class frmItemLookup : public QDialog {
+class frmItemLookup : public QDialog, public records::ItemLookup {
     Q_OBJECT
 
 public:
@@ -28,19 +30,21 @@ public:
     ~frmItemLookup() override;
 
     /** The search text; after a search that found exactly one item, that item's code. */
-    std::string SearchString() const;
-    void SearchString(const std::string& text);
+    std::string SearchString() const override;
+    void SearchString(const std::string& text) override;
     /** The requesting location's name, shown in txtLocation. */
-    void LocationName(const std::string& name);
+    void LocationName(const std::string& name) override;
     /** The requesting location; empty searches the item master only, without stock columns. */
-    void LocationID(const std::string& id);
+    void LocationID(const std::string& id) override;
     /** The source location whose stock is shown and required. */
-    void SourceLocationID(const std::string& id);
+    void SourceLocationID(const std::string& id) override;
     /** True when a search since Load found exactly one item. */
-    bool DirectHit() const;
+    bool DirectHit() const override;
 
     /** Loads the screen: clears DirectHit and LookupResult, shows the location and the search text, and searches. */
-    void Load();
+    void Load() override;
+    /** This screen, to be shown modally. */
+    QDialog& dialog() override { return *this; }
 
     /** Runs the search and fills the grid; true when at least one item was found. */
     bool SearchData(const QString& s);

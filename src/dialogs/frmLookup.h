@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/CodeLookup.h"
+
 #include <QDialog>
 #include <memory>
 #include <string>
@@ -18,7 +20,7 @@ class QKeyEvent;
  *  beginning of its name. The caller sets the type and the search text and calls Load, which runs the first search;
  *  the picked code is left in LookupResult, which stays empty when the user closes the screen. Load passes errors
  *  to its caller; a search the user starts on the screen shows its error in a message box and the screen stays. */
-class frmLookup : public QDialog {
+class frmLookup : public QDialog, public records::CodeLookup {
     Q_OBJECT
 
 public:
@@ -27,14 +29,18 @@ public:
 
     /** 1 supplier, 2 terms of payment, 3 unit of measure. */
     void LookupType(int type);
+    /** The same, as the record classes name the kinds. */
+    void Type(records::LookupType type) override { LookupType(static_cast<int>(type)); }
     /** The search text; after a search with exactly one row, that row's code. */
-    std::string SearchString() const;
-    void SearchString(const std::string& text);
+    std::string SearchString() const override;
+    void SearchString(const std::string& text) override;
     /** True when a search since Load found exactly one row. */
-    bool DirectHit() const;
+    bool DirectHit() const override;
 
     /** Loads the screen: clears DirectHit and LookupResult, sets the caption, shows the search text and searches. */
-    void Load();
+    void Load() override;
+    /** This screen, to be shown modally. */
+    QDialog& dialog() override { return *this; }
 
     /** Runs the search for the current type and binds the grid; true when rows were found. */
     bool SearchData(const QString& s);

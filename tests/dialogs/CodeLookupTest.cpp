@@ -4,6 +4,8 @@
 #include "FakeLogin.h"
 #include "app/AppValues.h"
 #include "db/Error.h"
+#include "dialogs/LookupScreens.h"
+#include "ui/ModalRunner.h"
 #include "ui/FlexGrid.h"
 #include "ui/ScriptedPrompter.h"
 
@@ -164,6 +166,19 @@ private slots:
         lookup.cmdSearch_Click();
         QCOMPARE(prompter->shownTexts(), QStringList{"Invalid object name"});
         QVERIFY(lookup.isVisible());
+    }
+
+    void theRecordsPickThroughThisScreen()
+    {
+        dialogs::installLookupScreens();
+        ui::ScopedScriptedModalRunner runner;
+        runner->queue([](QDialog& dialog) {
+            gridOf(dialog).setRow(2);
+            button(dialog, "cmdOptions(1)").click();
+        });
+        QCOMPARE(records::pickCode(records::LookupType::Supplier, "m"), std::optional<std::string>("0012"));
+        QCOMPARE(runner->shownDialogs(), QStringList{"frmLookup"});
+        records::setCodeLookupFactory({});
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "dialogs/frmItemLookup.h"
 
 #include "ItemLookupFixture.h"
+#include "dialogs/LookupScreens.h"
+#include "ui/ModalRunner.h"
 #include "ui/ErrorBox.h"
 #include "ui/FlexGrid.h"
 #include "ui/ScriptedPrompter.h"
@@ -292,8 +294,28 @@ private slots:
         QCOMPARE(grid.itemDelegateForColumn(9), nullptr);
     }
 
+    void theItemRecordsPickThroughThisScreen()
+    {
+        dialogs::installLookupScreens();
+        ui::ScopedScriptedModalRunner runner;
+        m_db->answer(kStockHead + nameFilter("PARACETAMOL 5") + kOrder,
+            stockRows({{"1001", "PARACETAMOL 500 MG", "1.5"}}));
+        const auto direct = records::newItemLookup();
+        setWard(*direct);
+        direct->SearchString("PARACETAMOL 5");
+        QCOMPARE(records::pickItem(*direct, true), std::optional<std::string>("1001"));
+        QVERIFY(runner->shownDialogs().isEmpty());
+
+        runner->queue([](QDialog& dialog) { button(dialog, "cmdOptions(0)").click(); });
+        const auto shown = records::newItemLookup();
+        setWard(*shown);
+        QCOMPARE(records::pickItem(*shown, true), std::nullopt);
+        QCOMPARE(runner->shownDialogs(), QStringList{"frmItemLookup"});
+        records::setItemLookupFactory({});
+    }
+
 private:
-    static void setWard(frmItemLookup& lookup)
+    static void setWard(records::ItemLookup& lookup)
     {
         lookup.LocationName("WARD 3");
         lookup.LocationID("37");
