@@ -1,0 +1,175 @@
+#include "dialogs/frmItemLookup.h"
+#include "dialogs/frmLookup.h"
+
+#include "app/AppValues.h"
+#include "app/modEncryption.h"
+#include "db/embedded/EmbeddedConnection.h"
+#include "db/embedded/schema/Schema.h"
+#include "db/embedded/tsql/Functions.h"
+#include "ui/ErrorBox.h"
+#include "ui/FlexGrid.h"
+#include "ui/ScriptedPrompter.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <optional>
+
+namespace {
+
+// A ward (37) drawing on the warehouse (20). Items: stocked at both, one with nothing at the source, one only at the
+// ward, a fixed asset, a name with an apostrophe, and a name that holds another item's code.
+const char* const kRows[] = {
+    "INSERT INTO INVENTORY..tbInvClassification (ItemClassificationID, ItemClassificationName, IsFixedAsset) VALUES "
+    "('MED', 'MEDICINES', 0), ('FIX', 'EQUIPMENT', 1)",
+    "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID, ItemStatus, ListCost) VALUES "
+    "('1001', 'PARACETAMOL 500 MG', 'TAB', 'MED', 0, 1.5), ('1002', 'PARACETAMOL 250 MG', 'TAB', 'MED', 0, 0.75), "
+    "('1003', 'PARACETAMOL SYRUP', 'BOT', 'MED', 0, 40), ('1004', 'O''NEIL''S SALVE', 'JAR', 'MED', NULL, 12), "
+    "('1005', 'PARACETAMOL DRIP PUMP', 'UNIT', 'FIX', 0, 9000), ('2001', 'VITAMIN 1001 TABS', 'TAB', 'MED', 0, 2)",
+    "INSERT INTO INVENTORY..tbInvent (ItemID, LocationID, OnHand, ItemStatus) VALUES "
+    "('1001', '37', 5, 0), ('1001', '20', 50, 0), ('1002', '37', 1, 0), ('1002', '20', 0, 0), "
+    "('1003', '37', 2, 0), ('1004', '37', 0, 0), ('1004', '20', 8, 0), ('1005', '37', 1, 0), ('1005', '20', 1, 0), "
+    "('2001', '37', 3, NULL), ('2001', '20', 30, 0)",
+    "INSERT INTO INVENTORY..tbInvSupplier (SupplierID, SupplierName, Status) VALUES "
+    "('0007', 'MEDIPHARM', 'I'), ('0012', 'MERCURY DRUG', 'A'), ('0013', 'MERCK', NULL)",
+    "INSERT INTO INVENTORY..tbInvTerms (TermsID, Terms, Status) VALUES (30, '30 DAYS', 'A'), (1234, 'SPECIAL', 'A')",
+    "INSERT INTO INVENTORY..tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure, Status) VALUES "
+    "(4, 'PATIENT''S PACK', 'A'), (5, 'PACK', 'A')",
+};
+
+QStringList codesIn(const ui::FlexGrid& grid, int codeColumn)
+{
+    QStringList codes;
+    for (int row = 1; row < grid.Rows(); ++row)
+        codes << grid.TextMatrix(row, codeColumn);
+    return codes;
+}
+
+} // namespace
+
+/** Both lookups on a small embedded server: what the statements find, typing, direct hits, apostrophes. */
+class ServerLookupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        m_server = m_folder.filePath("server").toStdString();
+        schema::createServer(m_server, [](sqlite3* handle) { tsql::registerFunctions(handle); });
+        db::EmbeddedConnection setup(m_server);
+        for (const char* sql : kRows)
+            setup.execute(sql);
+        setup.execute("INSERT INTO PASSWORD..tbPasswordMain (EmployeeID, Password, LastName, FirstName) VALUES ('0001', '"
+            + modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, "demo") + "', 'CRUZ', 'ANA')");
+        setup.execute("INSERT INTO PASSWORD..tbPasswordAccess (EmployeeID, DeptCode) VALUES ('0001', '4')");
+    }
+
+    void init()
+    {
+        m_prompter.emplace();
+        m_end.emplace();
+        modInventory::ResetApplicationValues();
+        modInventory::CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
+        modInventory::CurrentUser->PasswordDeptCode = "4";
+        QCOMPARE(modInventory::CurrentUser->attemptLogin({m_server, "0001", "demo", "", ""}), QString());
+        modInventory::InvConnection = &modInventory::CurrentConnection();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE((*m_prompter)->shownTexts(), QStringList()); // no error box on the way
+        modInventory::ResetApplicationValues();
+        m_end.reset();
+        m_prompter.reset();
+    }
+
+    void theItemLookupFinds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("everything on offer") << "" << QStringList{"1004", "1002", "1001", "2001"};
+        QTest::newRow("part of the name, stocked at both") << "PARA" << QStringList{"1002", "1001"};
+        QTest::newRow("a number is the code, never the name") << "1001" << QStringList{"1001"};
+        QTest::newRow("an apostrophe searches for itself") << "O'NEIL" << QStringList{"1004"};
+        QTest::newRow("nothing at the source") << "SYRUP" << QStringList{};
+        QTest::newRow("a fixed asset") << "DRIP" << QStringList{};
+    }
+
+    void theItemLookupFinds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, codes);
+        frmItemLookup lookup;
+        lookup.LocationID("37");
+        lookup.SourceLocationID("20");
+        lookup.SearchString(text.toStdString());
+        lookup.Load();
+        const ui::FlexGrid& grid = *lookup.findChild<ui::FlexGrid*>("grdLookup");
+        QCOMPARE(codesIn(grid, 0), codes);
+        QCOMPARE(lookup.DirectHit(), codes.size() == 1);
+        if (codes.size() == 1)
+            QCOMPARE(QString::fromStdString(lookup.SearchString()), codes[0]);
+    }
+
+    void typingNarrowsTheGridAndShowsTheSourceStock()
+    {
+        frmItemLookup lookup;
+        lookup.LocationID("37");
+        lookup.SourceLocationID("20");
+        lookup.Load();
+        lookup.show();
+        auto& search = *lookup.findChild<QLineEdit*>("txtSearch");
+        const ui::FlexGrid& grid = *lookup.findChild<ui::FlexGrid*>("grdLookup");
+        QTest::keyClicks(&search, "para");
+        QTRY_COMPARE(codesIn(grid, 0), (QStringList{"1002", "1001"}));
+        QCOMPARE(grid.TextMatrix(1, 11), QStringLiteral("Without Stock"));
+        QCOMPARE(grid.TextMatrix(2, 11), QStringLiteral("With Stock"));
+        QTest::keyClicks(&search, "cetamol 5");
+        QTRY_COMPARE(codesIn(grid, 0), QStringList{"1001"});
+    }
+
+    void theItemMasterLookupNeedsNoStock()
+    {
+        frmItemLookup lookup;
+        lookup.SearchString("PARACETAMOL S");
+        lookup.Load();
+        QVERIFY(lookup.DirectHit());
+        QCOMPARE(lookup.SearchString(), std::string("1003"));
+    }
+
+    void theCodeLookupFinds_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("supplier names begin with the text, inactive left out")
+            << 1 << "me" << QStringList{"0013", "0012"};
+        QTest::newRow("supplier code") << 1 << "0012" << QStringList{"0012"};
+        QTest::newRow("terms code with a thousands separator") << 2 << "1,234" << QStringList{"1234"};
+        QTest::newRow("unit name with an apostrophe") << 3 << "patient's" << QStringList{"4"};
+        QTest::newRow("unit code") << 3 << "5" << QStringList{"5"};
+    }
+
+    void theCodeLookupFinds()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(QStringList, codes);
+        frmLookup lookup;
+        lookup.LookupType(type);
+        lookup.SearchString(text.toStdString());
+        lookup.Load();
+        QCOMPARE(codesIn(*lookup.findChild<ui::FlexGrid*>("grdLookup"), 1), codes);
+        QCOMPARE(lookup.DirectHit(), codes.size() == 1);
+    }
+
+private:
+    QTemporaryDir m_folder;
+    std::string m_server;
+    std::optional<ui::ScopedScriptedPrompter> m_prompter;
+    std::optional<ui::ScopedRecordedProgramEnd> m_end;
+};
+
+QTEST_MAIN(ServerLookupTest)
+#include "ServerLookupTest.moc"
