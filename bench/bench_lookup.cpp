@@ -1,0 +1,170 @@
+// Search as you type in the item lookup on a large hospital: the time from a keystroke in txtSearch to the grid
+// filled with the matching items, on a demo server of --scale 50 (about 100,000 items). A user types a word letter
+// by letter and expects the list to follow at once; the goal is a p95 under 50 ms per keystroke.
+//
+// The server folder is $INVREQ_BENCH_SERVER, else /tmp/invreq-bench-demo-50; it is built on the first run (minutes).
+// Counters: p50/p95/max per keystroke in ms, and the same for the statement alone (what the grid adds is the rest).
+#include "app/AppValues.h"
+#include "db/Recordset.h"
+#include "db/embedded/EmbeddedConnection.h"
+#include "db/embedded/schema/DemoData.h"
+#include "db/embedded/tsql/Functions.h"
+#include "dialogs/frmItemLookup.h"
+#include "ui/FlexGrid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What a user types, one keystroke at a time; "<" clears the box (one keystroke: select all and delete).
+const std::vector<std::string> kTyping = {"PARACETAMOL", "<", "AMOX", "<", "GAUZE", "<", "SYRINGE", "<", "10025", "<"};
+constexpr const char* kWard = "30";
+constexpr const char* kWarehouse = "20";
+
+std::string serverFolder()
+{
+    const char* folder = std::getenv("INVREQ_BENCH_SERVER");
+    return folder ? folder : "/tmp/invreq-bench-demo-50";
+}
+
+db::EmbeddedConnection& server()
+{
+    static std::unique_ptr<db::EmbeddedConnection> connection = [] {
+        const std::string folder = serverFolder();
+        if (!std::filesystem::exists(std::filesystem::path(folder) / "INVENTORY.db")) {
+            demo::DemoOptions options;
+            options.scale = 50;
+            demo::createDemoServer(folder, options, [](sqlite3* handle) { tsql::registerFunctions(handle); });
+        }
+        return std::make_unique<db::EmbeddedConnection>(folder);
+    }();
+    return *connection;
+}
+
+/** The keystrokes of kTyping, each as the text it leaves in the box. */
+std::vector<std::string> typedTexts()
+{
+    std::vector<std::string> texts;
+    std::string text;
+    for (const auto& word : kTyping) {
+        if (word == "<") {
+            text.clear();
+            texts.push_back(text);
+            continue;
+        }
+        for (char c : word)
+            texts.push_back(text += c);
+    }
+    return texts;
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[index];
+}
+
+void report(benchmark::State& state, const std::vector<double>& millis)
+{
+    state.counters["p50_ms"] = percentile(millis, 0.50);
+    state.counters["p95_ms"] = percentile(millis, 0.95);
+    state.counters["max_ms"] = percentile(millis, 1.0);
+    state.counters["keystrokes"] = static_cast<double>(millis.size());
+}
+
+/** One keystroke, as the user types it, until the search it starts has filled the grid and the screen is painted. */
+double keystroke(frmItemLookup& lookup, QLineEdit& search, const std::string& text, int& searches)
+{
+    const int before = searches;
+    const auto start = Clock::now();
+    if (text.empty()) {
+        search.selectAll();
+        QTest::keyClick(&search, Qt::Key_Delete);
+    } else {
+        QTest::keyClick(&search, text.back());
+    }
+    while (searches == before)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    lookup.repaint();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void typeToFilledGrid(benchmark::State& state)
+{
+    db::EmbeddedConnection& connection = server();
+    modInventory::InvConnection = &connection;
+    int searches = 0;
+    connection.setTraceHook([&searches](const std::string&) { ++searches; });
+    frmItemLookup lookup;
+    lookup.LocationName("WARD");
+    lookup.LocationID(kWard);
+    lookup.SourceLocationID(kWarehouse);
+    lookup.Load();
+    lookup.resize(1000, 600);
+    lookup.show();
+    auto& search = *lookup.findChild<QLineEdit*>("txtSearch");
+    const std::vector<std::string> texts = typedTexts();
+    std::vector<double> millis;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const double ms = keystroke(lookup, search, texts[next], searches);
+        state.SetIterationTime(ms / 1000.0);
+        millis.push_back(ms);
+        next = (next + 1) % texts.size();
+    }
+    connection.setTraceHook({});
+    report(state, millis);
+}
+BENCHMARK(typeToFilledGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3 * 37);
+
+// The statement of each keystroke alone, read into a recordset: the floor under the keystroke figures.
+void statementOnly(benchmark::State& state)
+{
+    db::EmbeddedConnection& connection = server();
+    modInventory::InvConnection = &connection;
+    frmItemLookup lookup;
+    lookup.LocationID(kWard);
+    lookup.SourceLocationID(kWarehouse);
+    const std::vector<std::string> texts = typedTexts();
+    std::vector<double> millis;
+    std::size_t next = 0;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        rows += connection.open(lookup.Search_Query(texts[next])).recordCount();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        state.SetIterationTime(ms / 1000.0);
+        millis.push_back(ms);
+        next = (next + 1) % texts.size();
+    }
+    report(state, millis);
+    state.counters["rows_per_search"] = static_cast<double>(rows) / static_cast<double>(millis.size());
+}
+BENCHMARK(statementOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3 * 37);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
