@@ -1,0 +1,194 @@
+// The record classes' statements on the embedded server, with the suite's tables and procedures.
+#include "records/clsEmployee.h"
+#include "records/clsGeneric.h"
+#include "records/clsItem.h"
+#include "records/clsLocation.h"
+#include "records/clsSupplier.h"
+#include "records/clsTerms.h"
+#include "records/clsUnitOfMeasure.h"
+
+#include "RecordServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::RecordServer;
+
+using clsLocationOnServer = RecordServer;
+
+TEST_F(clsLocationOnServer, ANewLocationIsNumberedWrittenAndReadBack)
+{
+    db().execute("INSERT INTO tbInvLocation (LocationID, Location) VALUES ('7', 'WARD 7')");
+    db().execute("INSERT INTO tbInvLocation (LocationID, Location) VALUES ('12', 'WARD 12')");
+    clsLocation location;
+    location.Description = "CENTRAL SUPPLY";
+    location.IsWareHouse = true;
+    location.IsDispensingArea = false;
+    location.WDPrefix = "CS-";
+    location.LTDays = 4;
+    ASSERT_TRUE(location.Update(db()));
+    EXPECT_EQ(location.Code, "13");
+
+    // Stored negated: a warehouse holds 0.
+    const db::Recordset row = db().open("SELECT isWarehouse, isDispensingArea FROM tbInvLocation WHERE LocationID = '13'");
+    ASSERT_EQ(row.recordCount(), 1u);
+    EXPECT_EQ(row.at(0, 0), db::Value(false));
+    EXPECT_EQ(row.at(0, 1), db::Value(true));
+
+    clsLocation loaded;
+    ASSERT_TRUE(loaded.LoadLocation("13", db()));
+    EXPECT_EQ(loaded.Description, "CENTRAL SUPPLY");
+    EXPECT_TRUE(loaded.IsWareHouse);
+    EXPECT_FALSE(loaded.IsDispensingArea);
+    EXPECT_EQ(loaded.WDPrefix, "CS-");
+    EXPECT_DOUBLE_EQ(loaded.LTDays, 4);
+
+    loaded.Description = "CENTRAL SUPPLY ROOM";
+    ASSERT_TRUE(loaded.Update(db()));
+    clsLocation again;
+    ASSERT_TRUE(again.LoadLocation("13", db()));
+    EXPECT_EQ(again.Description, "CENTRAL SUPPLY ROOM");
+    EXPECT_TRUE(again.IsWareHouse);
+}
+
+TEST_F(clsLocationOnServer, SiteTOLMIReadsTheDivision)
+{
+    modInventory::ClientName = "TOLMI";
+    db().execute("INSERT INTO tbInvDivision (DivisionID, DivisionName) VALUES ('D1', 'NURSING')");
+    db().execute("INSERT INTO tbInvLocation (LocationID, Location, DivisionID) VALUES ('3', 'WARD 3', 'D1')");
+    clsLocation location;
+    ASSERT_TRUE(location.LoadLocation("3", db()));
+    EXPECT_EQ(location.DivName, "NURSING");
+    EXPECT_FALSE(location.LoadLocation("4", db()));
+}
+
+class clsItemOnServer : public RecordServer {
+protected:
+    void SetUp() override
+    {
+        RecordServer::SetUp();
+        db().execute("INSERT INTO tbInvLocation (LocationID, Location, isWarehouse) VALUES ('5', 'PHARMACY', 0)");
+        db().execute("INSERT INTO tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure, Status) VALUES (3, 'BOX', 'A')");
+        db().execute("INSERT INTO tbInvSupplier (SupplierID, SupplierName) VALUES ('S1', 'ACME')");
+        db().execute("INSERT INTO tbInvMaster (ItemID, ItemName, SupplierID, UnitOfMeasureID, Packing, ListCost, "
+                     "IsSeniorDiscounted) VALUES ('1001', 'PARACETAMOL', 'S1', 3, 100, 2.5, 1)");
+        db().execute("INSERT INTO tbInvent (ItemID, LocationID, OnHand, MinStockLevel, MaxStockLevel, AverageCost, "
+                     "ItemStatus) VALUES ('1001', '5', 40, 10, 90, 2.45, 0)");
+        m_item.ActiveConnection(&db());
+    }
+
+    clsItem m_item;
+};
+
+TEST_F(clsItemOnServer, LoadItemReadsTheStockProcedure)
+{
+    ASSERT_TRUE(m_item.LoadItem("1001", "5"));
+    EXPECT_DOUBLE_EQ(m_item.OnHand, 40);
+    EXPECT_DOUBLE_EQ(m_item.MinimumStockLevel, 10);
+    EXPECT_DOUBLE_EQ(m_item.MaxStock, 90);
+    EXPECT_EQ(m_item.AverageCost, db::Currency{24500});
+    EXPECT_EQ(m_item.UOMDescription, "BOX");
+    EXPECT_EQ(m_item.Packing, 100);
+    EXPECT_EQ(m_item.ItemMaster().ItemName, "PARACETAMOL");
+    EXPECT_EQ(m_item.ItemMaster().Supplier().SupplierName, "ACME");
+    EXPECT_EQ(m_item.Location().Description, "PHARMACY");
+    EXPECT_TRUE(m_item.Location().IsWareHouse);
+
+    EXPECT_FALSE(m_item.LoadItem("1001", "6"));
+    EXPECT_DOUBLE_EQ(m_item.OnHand, 0);
+}
+
+TEST_F(clsItemOnServer, TheItemMasterIsSavedAndNumberedOnTheServer)
+{
+    ASSERT_TRUE(m_item.LoadItem("1001", "5"));
+    clsItemMaster& master = m_item.ItemMaster();
+    master.ItemDesc = "500 MG";
+    master.ItemClassTag = "RX";
+    ASSERT_TRUE(master.Update());
+    const db::Recordset saved = db().open("SELECT ItemDesc, ItemClass, SupplierID, UnitOfMeasureID FROM tbInvMaster "
+                                          "WHERE ItemID = '1001'");
+    EXPECT_EQ(saved.rows().at(0),
+        (db::Recordset::Row{db::Value("500 MG"), db::Value("RX"), db::Value("S1"), db::Value(int64_t{3})}));
+
+    // New codes follow the highest numeric part of the codes, a P left out.
+    db().execute("INSERT INTO tbInvMaster (ItemID, ItemName) VALUES ('P1041', 'GAUZE')");
+    clsItemMaster fresh;
+    fresh.ActiveConnection(&db());
+    fresh.ItemName = "COTTON";
+    ASSERT_TRUE(fresh.Update());
+    EXPECT_EQ(fresh.ItemID, "1042");
+    clsItemMaster loaded;
+    loaded.ActiveConnection(&db());
+    ASSERT_TRUE(loaded.LoadItem("1042"));
+    EXPECT_EQ(loaded.ItemName, "COTTON");
+    EXPECT_EQ(loaded.MedicareType, "2");
+}
+
+using MasterDataOnServer = RecordServer;
+
+TEST_F(MasterDataOnServer, RecordsAreSavedAndLoadedBack)
+{
+    clsTerms terms;
+    terms.ActiveConnection(&db());
+    terms.Description = "NET 30";
+    terms.NumberOfDays = 30;
+    terms.Status = "A";
+    ASSERT_TRUE(terms.Update());
+    EXPECT_EQ(terms.Code, 1);
+
+    clsUnitOfMeasure unit;
+    unit.ActiveConnection(&db());
+    unit.Description = "BOTTLE";
+    ASSERT_TRUE(unit.Update());
+    EXPECT_EQ(unit.Code, 1);
+
+    clsSupplier supplier;
+    supplier.ActiveConnection(&db());
+    supplier.SupplierName = "O'NEIL MEDICAL";
+    ASSERT_TRUE(supplier.Update());
+    supplier.SupplierName = "O'NEIL MEDICAL SUPPLY";
+    auto withTerms = std::make_unique<clsTerms>();
+    withTerms->Code = 1;
+    supplier.Terms(std::move(withTerms));
+    ASSERT_TRUE(supplier.Update());
+
+    clsSupplier loaded;
+    loaded.ActiveConnection(&db());
+    ASSERT_TRUE(loaded.LoadSupplier("1"));
+    EXPECT_EQ(loaded.SupplierName, "O'NEIL MEDICAL SUPPLY");
+    EXPECT_EQ(loaded.Terms().Description, "NET 30");
+}
+
+TEST_F(MasterDataOnServer, AGenericIsClassifiedByItsNodeKeyUpToTheFirstPoint)
+{
+    db().execute("INSERT INTO tbforClassification (Node_Key, ClassificationName) VALUES ('12', 'ANALGESICS')");
+    db().execute("INSERT INTO tbforClassification (Node_Key, ClassificationName) VALUES ('4', 'ANTIBIOTICS')");
+    db().execute("INSERT INTO tbforGeneric (GenericID, GenericName, Node_Key) VALUES ('G1', 'PARACETAMOL', '12.3')");
+    db().execute("INSERT INTO tbforGeneric (GenericID, GenericName, Node_Key) VALUES ('G2', 'AMOXICILLIN', '45')");
+    clsGeneric generic;
+    generic.ActiveConnection(&db());
+    ASSERT_TRUE(generic.LoadGeneric("G1"));
+    EXPECT_EQ(generic.Classification(), "ANALGESICS");
+    ASSERT_TRUE(generic.LoadGeneric("G2"));
+    EXPECT_EQ(generic.Classification(), "ANTIBIOTICS");
+    EXPECT_FALSE(generic.LoadGeneric("G9"));
+}
+
+using clsEmployeeOnServer = RecordServer;
+
+TEST_F(clsEmployeeOnServer, SearchesAndReadsTheDefaultOfficers)
+{
+    db().execute("INSERT INTO PASSWORD..tbPasswordMain (EmployeeID, LastName, FirstName, MiddleName) VALUES "
+                 "('0007', 'REYES', 'JOSE', 'M')");
+    db().execute("INSERT INTO tbInvDefaultEmployee (OfficerType, EmployeeID) VALUES (1, '0007')");
+    clsEmployee employee;
+    ASSERT_TRUE(employee.Search("0007"));
+    EXPECT_EQ(employee.LastName, "REYES");
+    EXPECT_EQ(employee.EmployeeID, "0007");
+    employee.GetDefaultEmployee();
+    EXPECT_EQ(employee.ReceivingOfficerID, "0007");
+    EXPECT_EQ(employee.ValidatingOfficerID, "");
+}
+
+} // namespace
