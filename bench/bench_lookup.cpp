@@ -3,7 +3,8 @@
 // by letter and expects the list to follow at once; the goal is a p95 under 50 ms per keystroke.
 //
 // The server folder is $INVREQ_BENCH_SERVER, else /tmp/invreq-bench-demo-50; it is built on the first run (minutes).
-// Counters: p50/p95/max per keystroke in ms, and the same for the statement alone (what the grid adds is the rest).
+// Counters: p50/p95/max per keystroke in ms of wall time, cpu_p50/cpu_p95 in ms of this process's processor time (the
+// figure to read on a busy machine), and the same for the statement alone (what the grid adds is the rest).
 #include "app/AppValues.h"
 #include "db/Recordset.h"
 #include "db/embedded/EmbeddedConnection.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -78,8 +80,15 @@ double percentile(std::vector<double> values, double p)
     return values[index];
 }
 
-void report(benchmark::State& state, const std::vector<double>& millis)
+double cpuMillisSince(std::clock_t start)
 {
+    return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+void report(benchmark::State& state, const std::vector<double>& millis, const std::vector<double>& cpuMillis)
+{
+    state.counters["cpu_p50_ms"] = percentile(cpuMillis, 0.50);
+    state.counters["cpu_p95_ms"] = percentile(cpuMillis, 0.95);
     state.counters["p50_ms"] = percentile(millis, 0.50);
     state.counters["p95_ms"] = percentile(millis, 0.95);
     state.counters["max_ms"] = percentile(millis, 1.0);
@@ -119,15 +128,18 @@ void typeToFilledGrid(benchmark::State& state)
     auto& search = *lookup.findChild<QLineEdit*>("txtSearch");
     const std::vector<std::string> texts = typedTexts();
     std::vector<double> millis;
+    std::vector<double> cpuMillis;
     std::size_t next = 0;
     for (auto _ : state) {
+        const std::clock_t cpuStart = std::clock();
         const double ms = keystroke(lookup, search, texts[next], searches);
+        cpuMillis.push_back(cpuMillisSince(cpuStart));
         state.SetIterationTime(ms / 1000.0);
         millis.push_back(ms);
         next = (next + 1) % texts.size();
     }
     connection.setTraceHook({});
-    report(state, millis);
+    report(state, millis, cpuMillis);
 }
 BENCHMARK(typeToFilledGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3 * 37);
 
@@ -141,17 +153,20 @@ void statementOnly(benchmark::State& state)
     lookup.SourceLocationID(kWarehouse);
     const std::vector<std::string> texts = typedTexts();
     std::vector<double> millis;
+    std::vector<double> cpuMillis;
     std::size_t next = 0;
     std::size_t rows = 0;
     for (auto _ : state) {
+        const std::clock_t cpuStart = std::clock();
         const auto start = Clock::now();
         rows += connection.open(lookup.Search_Query(texts[next])).recordCount();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        cpuMillis.push_back(cpuMillisSince(cpuStart));
         state.SetIterationTime(ms / 1000.0);
         millis.push_back(ms);
         next = (next + 1) % texts.size();
     }
-    report(state, millis);
+    report(state, millis, cpuMillis);
     state.counters["rows_per_search"] = static_cast<double>(rows) / static_cast<double>(millis.size());
 }
 BENCHMARK(statementOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3 * 37);
