@@ -1,8 +1,12 @@
 #include "app/modInventory.h"
 
+#include "app/AppValues.h"
+#include "app/ClassErrors.h"
+#include "app/HospitalInfo.h"
 #include "app/ProgramOptions.h"
-#include "db/ConnectionFactory.h"
-#include "db/Error.h"
+#include "app/SettingsStore.h"
+#include "ui/ConsolePrompter.h"
+#include "ui/Prompter.h"
 #include "ui/Screenshot.h"
 
 #include <QApplication>
@@ -17,9 +21,13 @@ namespace modInventory {
 
 namespace {
 
-QString mainCaption()
+const QString kSettingsApplication = QStringLiteral("Inventory Request");
+
+QLabel* statusPanel(const std::string& text, int index)
 {
-    return QStringLiteral("Inventory Request v.") + QStringLiteral(INVREQ_VERSION);
+    auto* panel = new QLabel(QString::fromStdString(text));
+    panel->setObjectName(QStringLiteral("statusBarPanel(%1)").arg(index));
+    return panel;
 }
 
 int smokeTest(QMainWindow& window, const QString& path)
@@ -31,7 +39,50 @@ int smokeTest(QMainWindow& window, const QString& path)
     return 0;
 }
 
+// Hands the command line to the login component: a user on it logs in without the dialog.
+void presetLogin(const app::ProgramOptions& options)
+{
+    QString server = options.server;
+    if (server.isEmpty())
+        server = app::GetSetting(kSettingsApplication, QStringLiteral("Login"), QStringLiteral("Server"));
+    if (options.user.isEmpty()) {
+        CurrentUser->setDialogDefaults(options.server, {});
+        return;
+    }
+    CurrentUser->setPresetLogin({server.toStdString(), options.user.toStdString(), options.password.toStdString(),
+                                 {}, {}});
+}
+
+// Steps 6 to 9 of start-up, after a successful login.
+void loadApplicationValues()
+{
+    CurrentUser->sqlconnection().setDefaultDatabase("INVENTORY");
+    InvConnection = &CurrentUser->sqlconnection();
+    LoadHospitalInfo();
+    DefaultLocation = app::GetSetting(kSettingsApplication, QStringLiteral("Settings"),
+                                      QStringLiteral("DefaultLocation"))
+                          .toStdString();
+    AllowedInventoryTypes = "A";
+}
+
 } // namespace
+
+const char* MainCaption()
+{
+    return "Inventory Request v." INVREQ_VERSION;
+}
+
+QMainWindow* CreateMainWindow()
+{
+    auto* window = new QMainWindow;
+    window->setObjectName(QStringLiteral("frmMain"));
+    window->setWindowTitle(QString::fromUtf8(MainCaption()));
+    window->resize(1024, 768);
+    window->statusBar()->setObjectName(QStringLiteral("statusBar"));
+    window->statusBar()->addWidget(statusPanel(CurrentUser->Employeename(), 1), 1);
+    window->statusBar()->addWidget(statusPanel(CurrentUser->ServerName(), 2), 1);
+    return window;
+}
 
 int Main(QApplication& application)
 {
@@ -41,26 +92,40 @@ int Main(QApplication& application)
         std::fprintf(stderr, "%s\n%s", qPrintable(message), qPrintable(app::programUsage()));
         return 2;
     }
+    const bool unattended = !options->smokeShotPath.isEmpty() || !options->user.isEmpty();
+    if (unattended)
+        ui::Prompter::replace(std::make_unique<ui::ConsolePrompter>());
 
-    std::unique_ptr<db::Connection> connection;
+    CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
+    ShellObject = std::make_unique<ui::Shell>();
+    CurrentUser->PasswordDeptCode = "4";
+    presetLogin(*options);
+    CurrentUser->ShowMain();
+    if (!CurrentUser->Connected()) {
+        // A cancelled dialog ends silently; a refused command-line login says why.
+        if (!CurrentUser->lastError().isEmpty()) {
+            std::fprintf(stderr, "Login failed: %s\n", qPrintable(CurrentUser->lastError()));
+            return 1;
+        }
+        return 0;
+    }
+
     try {
-        connection = db::openServer(options->server.toStdString());
-        connection->setDefaultDatabase("INVENTORY");
-    } catch (const db::Error& error) {
-        std::fprintf(stderr, "Cannot open the server: %s\n", error.what());
+        loadApplicationValues();
+    } catch (const std::exception& error) {
+        // Start-up cannot go on without the hospital information or the switches.
+        ui::Prompter::instance().message(QString::fromStdString(app::errorDescription(error)), ui::Icon::Critical);
         return 1;
     }
 
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frmMain"));
-    window.setWindowTitle(mainCaption());
-    window.resize(1024, 768);
-    window.statusBar()->addWidget(new QLabel(QString::fromStdString(connection->serverName())));
-
+    const std::unique_ptr<QMainWindow> window(CreateMainWindow());
+    frmMain = window.get();
     if (!options->smokeShotPath.isEmpty())
-        return smokeTest(window, options->smokeShotPath);
-    window.show();
-    return application.exec();
+        return smokeTest(*window, options->smokeShotPath);
+    window->show();
+    const int code = application.exec();
+    frmMain = nullptr;
+    return code;
 }
 
 } // namespace modInventory
