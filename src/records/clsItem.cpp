@@ -76,8 +76,8 @@ bool clsItem::LoadItem(const std::string& itemID, const std::string& LocationID)
             Class_Initialize();
             return true;
         }
-        db::Recordset row = modInventory::CurrentConnection().open("Inventory..sp_Inv_SearchItem_In_Invent '"
-            + app::sqlText(itemID) + "','" + app::sqlText(LocationID) + "'");
+        db::Recordset row = modInventory::CurrentConnection().open(
+            "Inventory..sp_Inv_SearchItem_In_Invent '" + app::sqlText(itemID) + "','" + app::sqlText(LocationID) + "'");
         if (row.recordCount() == 0) {
             Class_Initialize();
             return false;
@@ -100,14 +100,14 @@ void clsItem::copyRow(const db::Recordset& row)
     ItemID = textField(row, "ItemID");
     MarkupIn = integerField(row, "Markup_In", 0);
     MarkupOut = integerField(row, "Markup_Out", 0);
-    NetAmount = currencyField(row, "NetAmount", db::Currency{});
+    NetAmount = currencyField(row, "NetAmount", db::Currency {});
     OnHand = doubleField(row, "OnHand", 0);
     MaxStock = row.hasField("MaxStockLevel") ? doubleField(row, "MaxStockLevel", 0) : 0;
     OnOrder = doubleField(row, "OnOrder", 0);
-    SellingPriceIn = currencyField(row, "SellingPriceIn", db::Currency{});
-    SellingPriceOut = currencyField(row, "SellingPriceOut", db::Currency{});
+    SellingPriceIn = currencyField(row, "SellingPriceIn", db::Currency {});
+    SellingPriceOut = currencyField(row, "SellingPriceOut", db::Currency {});
     ItemStatus = integerField(row, "ItemStatus", 0);
-    AverageCost = currencyField(row, "AverageCost", db::Currency{});
+    AverageCost = currencyField(row, "AverageCost", db::Currency {});
     MinimumStockLevel = doubleField(row, "MinStockLevel", 0);
     AveConsumption = doubleField(row, "AveConsumption", 0);
     LastInventoryCount = dateField(row, "LastInventoryCount", kDateZero);

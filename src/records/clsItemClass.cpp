@@ -67,7 +67,7 @@ bool clsItemClass::Update()
     return records::classMember("clsItemClass:Update Method", [&] {
         db::Connection& db = connection();
         const bool found = db.open("Select * From INVENTORY..tbInvClassification Where ItemClassificationID = '"
-                                   + app::sqlText(Code) + "'")
+                                 + app::sqlText(Code) + "'")
                                .recordCount()
             > 0;
         if (found) {

@@ -10,8 +10,7 @@ namespace {
 
 /** A sub-record made on first use: given the connection, then loaded by its key. */
 template <typename Record, typename Key>
-Record& subRecord(std::unique_ptr<Record>& held, db::Connection* connection, const Key& key,
-    bool (Record::*load)(Key))
+Record& subRecord(std::unique_ptr<Record>& held, db::Connection* connection, const Key& key, bool (Record::*load)(Key))
 {
     if (!held) {
         auto record = std::make_unique<Record>();
@@ -24,10 +23,7 @@ Record& subRecord(std::unique_ptr<Record>& held, db::Connection* connection, con
 
 } // namespace
 
-db::Connection& clsItemMaster::connection() const
-{
-    return records::requireConnection(m_connection, "clsItemMaster");
-}
+db::Connection& clsItemMaster::connection() const { return records::requireConnection(m_connection, "clsItemMaster"); }
 
 void clsItemMaster::Class_Initialize()
 {
@@ -81,7 +77,8 @@ clsSupplier& clsItemMaster::Manufacturer()
 clsGeneric& clsItemMaster::Generic()
 {
     return records::classMember("clsItemMaster:Generic Property Get", [&]() -> clsGeneric& {
-        return subRecord<clsGeneric, const std::string&>(m_generic, m_connection, m_genericID, &clsGeneric::LoadGeneric);
+        return subRecord<clsGeneric, const std::string&>(
+            m_generic, m_connection, m_genericID, &clsGeneric::LoadGeneric);
     });
 }
 
@@ -133,7 +130,7 @@ void clsItemMaster::copyRow(const db::Recordset& row)
     MarkupIn = integerField(row, "MarkupIn", 0);
     MarkupOut = integerField(row, "MarkupOut", 0);
     DownTime = doubleField(row, "DownTime", 0);
-    ListCost = currencyField(row, "ListCost", db::Currency{});
+    ListCost = currencyField(row, "ListCost", db::Currency {});
     Freight = doubleField(row, "Freight", 0);
     SalesTax = doubleField(row, "SalesTax", 0);
     ItemStatus = integerField(row, "ItemStatus", 0);
@@ -145,7 +142,7 @@ void clsItemMaster::copyRow(const db::Recordset& row)
     m_itemClassificationID = textField(row, "ItemClassificationID", "");
     m_unitOfMeasureID = integerField(row, "UnitOfMeasureID", 0);
     EndorseMedicine = textField(row, "OralInject", "X");
-    AverageCost = currencyField(row, "AverageCost", db::Currency{});
+    AverageCost = currencyField(row, "AverageCost", db::Currency {});
     m_genericID = textField(row, "GenericID", "");
     m_manufacturerID = textField(row, "ManufacturerID", "");
     SeniorCitizenDiscount = booleanField(row, "IsSeniorDiscounted");

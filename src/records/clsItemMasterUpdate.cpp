@@ -1,10 +1,9 @@
 // clsItemMaster::Update: the insert of a new item and the update of a known one.
-#include "records/clsItemMaster.h"
-
 #include "app/SqlText.h"
 #include "core/Convert.h"
 #include "records/FieldValues.h"
 #include "records/RecordError.h"
+#include "records/clsItemMaster.h"
 
 namespace {
 
@@ -53,9 +52,9 @@ std::string clsItemMaster::insertStatement()
                       "Values ('"
         + quoted(ItemID) + "','" + quoted(ItemName) + "','" + quoted(ItemDesc) + "','" + quoted(supplierID) + "',"
         + core::formatNumber(MarkupIn, "#####0") + "," + core::formatNumber(MarkupOut, "#####0") + ","
-        + core::formatNumber(DownTime, "##0.00") + "," + core::formatNumber(ListCost.toDouble(), "#######0.0000")
-        + ",'" + quoted(classID) + "'," + core::numberText(ItemStatus) + "," + core::formatNumber(unitID, "######0")
-        + "," + core::formatNumber(Packing, "#####0") + ",'" + quoted(BarCode);
+        + core::formatNumber(DownTime, "##0.00") + "," + core::formatNumber(ListCost.toDouble(), "#######0.0000") + ",'"
+        + quoted(classID) + "'," + core::numberText(ItemStatus) + "," + core::formatNumber(unitID, "######0") + ","
+        + core::formatNumber(Packing, "#####0") + ",'" + quoted(BarCode);
     // Items without medicare are stored with medicare type 2.
     sql += WithMedicare ? "','" + quoted(MedicareType) + "',1,'" : std::string("','2',1,'");
     return sql + quoted(EndorseMedicine) + "'," + core::formatNumber(AverageCost.toDouble(), "#######0.0000") + ", '"
@@ -70,14 +69,12 @@ std::string clsItemMaster::updateStatement()
     const int16_t unitID = UnitOfMeasure().Code;
     const std::string manufacturerID = Manufacturer().SupplierID;
     std::string sql = "Update INVENTORY..tbInvMaster Set ItemName = '" + quoted(ItemName) + "', ItemDesc = '"
-        + quoted(ItemDesc) + "', SupplierId = '" + quoted(supplierID)
-        + "', MarkupIn = " + core::formatNumber(MarkupIn, "#####0")
-        + ", MarkupOut = " + core::formatNumber(MarkupOut, "#####0")
+        + quoted(ItemDesc) + "', SupplierId = '" + quoted(supplierID) + "', MarkupIn = "
+        + core::formatNumber(MarkupIn, "#####0") + ", MarkupOut = " + core::formatNumber(MarkupOut, "#####0")
         + ", DownTime = " + core::formatNumber(DownTime, "##0.00")
         + ", Listcost = " + core::formatNumber(ListCost.toDouble(), "#######0.0000") + ", ItemClassificationID = '"
-        + quoted(classID) + "', ItemStatus = " + core::numberText(ItemStatus)
-        + ", UnitOfMeasureID = " + core::formatNumber(unitID, "######0")
-        + ", Packing = " + core::formatNumber(Packing, "#####0")
+        + quoted(classID) + "', ItemStatus = " + core::numberText(ItemStatus) + ", UnitOfMeasureID = "
+        + core::formatNumber(unitID, "######0") + ", Packing = " + core::formatNumber(Packing, "#####0")
         + ", AverageCost = " + core::formatNumber(AverageCost.toDouble(), "#######0.0000") + ", BarCode = '"
         + quoted(BarCode) + "', OralInject = '" + quoted(EndorseMedicine) + "', " + " ManufacturerID = '"
         + quoted(manufacturerID) + "' " + ", IsSeniorDiscounted = " + digit(SeniorCitizenDiscount)

@@ -21,18 +21,19 @@ std::string upperCase(std::string text)
 }
 
 // The declared variables of the write batch: every column of the table the suite knows, though twenty are set.
-const char* const kDeclarations = "DECLARE @LocationID varchar(4)   ,@Location varchar(50)   ,@Status varchar(1)"
-                                  "   ,@isWareHouse bit   ,@isDispensingArea bit   ,@AllowOrder bit   ,@AllowReceive bit"
-                                  "   ,@ClinicCode varchar(2)   ,@InventoryType varchar(2)   ,@OldLocationID varchar(4)"
-                                  "   ,@AuditID varchar(2)   ,@PriceSource bit   ,@POCounter int   ,@RRPrefix varchar(2)"
-                                  "   ,@RevenueID varchar(2)   ,@CostCenter varchar(1)   ,@POForm tinyint"
-                                  "   ,@IncomeCode varchar(12)   ,@POPrefix varchar(2)   ,@GroupID varchar(5)"
-                                  "   ,@SapSectionID varchar(3)   ,@isDunroxPrice bit   ,@WDCounter int"
-                                  "   ,@SapLocationID varchar(15)   ,@MarkUp float   ,@ExcludePriceUpdate bit"
-                                  "   ,@LocationTypeID int   ,@BusinessTypeID int   ,@WDPrefix varchar(20)"
-                                  "   ,@DivisionID varchar(4)   ,@UseListCost bit   ,@isVATABLE bit"
-                                  "   ,@inRequestLocation bit   ,@isPharmaPrice bit   ,@CeilingDays float"
-                                  "   ,@FloorDays float   ,@LTDay float   ,@isBranch bit   ,@isPharmaceutical bit;";
+const char* const kDeclarations
+    = "DECLARE @LocationID varchar(4)   ,@Location varchar(50)   ,@Status varchar(1)"
+      "   ,@isWareHouse bit   ,@isDispensingArea bit   ,@AllowOrder bit   ,@AllowReceive bit"
+      "   ,@ClinicCode varchar(2)   ,@InventoryType varchar(2)   ,@OldLocationID varchar(4)"
+      "   ,@AuditID varchar(2)   ,@PriceSource bit   ,@POCounter int   ,@RRPrefix varchar(2)"
+      "   ,@RevenueID varchar(2)   ,@CostCenter varchar(1)   ,@POForm tinyint"
+      "   ,@IncomeCode varchar(12)   ,@POPrefix varchar(2)   ,@GroupID varchar(5)"
+      "   ,@SapSectionID varchar(3)   ,@isDunroxPrice bit   ,@WDCounter int"
+      "   ,@SapLocationID varchar(15)   ,@MarkUp float   ,@ExcludePriceUpdate bit"
+      "   ,@LocationTypeID int   ,@BusinessTypeID int   ,@WDPrefix varchar(20)"
+      "   ,@DivisionID varchar(4)   ,@UseListCost bit   ,@isVATABLE bit"
+      "   ,@inRequestLocation bit   ,@isPharmaPrice bit   ,@CeilingDays float"
+      "   ,@FloorDays float   ,@LTDay float   ,@isBranch bit   ,@isPharmaceutical bit;";
 
 const char* const kAssignments = " SET @LocationId = ?; SET @Location = ?; SET @Status = ?; SET @IsWareHouse = ?;"
                                  " SET @isDispensingArea = ?; SET @AllowOrder = ?; SET @RRPrefix = ?;"
@@ -51,16 +52,16 @@ struct OptionalColumn {
 };
 
 const OptionalColumn kOptionalColumns[] = {
-    {"   ,CeilingDays", "   ,@CeilingDays", "   ,CeilingDays = @CeilingDays", "CEILINGDAYS"},
-    {"   ,FloorDays", "   ,@FloorDays", "   ,FloorDays = @FloorDays", "FLOORDAYS"},
-    {"   ,LTDay", "   ,@LTDay", "   ,LTDay = @LTDay", "LTDAY"},
-    {"   ,DivisionID", "   ,@DivisionID", "   ,DivisionID = @DivisionID", ""},
-    {"   ,WDPrefix", "   ,@WDPrefix", "   ,WDPrefix = @WDPrefix", "WDPREFIX"},
-    {" ,isBranch", " ,@isBranch", " ,isBranch = @isBranch", "ISBRANCH"},
-    {" ,UseListCost", " ,@UseListCost", " ,UseListCost = @UseListCost", "USELISTCOST"},
-    {" ,isPharmaceutical", " ,@isPharmaceutical", " ,isPharmaceutical = @isPharmaceutical", "ISPHARMACEUTICAL"},
-    {" ,isVATABLE", " ,@isVATABLE", " ,isVATABLE = @isVATABLE", "ISVATABLE"},
-    {" ,inRequestLocation", " ,@inRequestLocation", " ,inRequestLocation = @inRequestLocation", "INREQUESTLOCATION"},
+    { "   ,CeilingDays", "   ,@CeilingDays", "   ,CeilingDays = @CeilingDays", "CEILINGDAYS" },
+    { "   ,FloorDays", "   ,@FloorDays", "   ,FloorDays = @FloorDays", "FLOORDAYS" },
+    { "   ,LTDay", "   ,@LTDay", "   ,LTDay = @LTDay", "LTDAY" },
+    { "   ,DivisionID", "   ,@DivisionID", "   ,DivisionID = @DivisionID", "" },
+    { "   ,WDPrefix", "   ,@WDPrefix", "   ,WDPrefix = @WDPrefix", "WDPREFIX" },
+    { " ,isBranch", " ,@isBranch", " ,isBranch = @isBranch", "ISBRANCH" },
+    { " ,UseListCost", " ,@UseListCost", " ,UseListCost = @UseListCost", "USELISTCOST" },
+    { " ,isPharmaceutical", " ,@isPharmaceutical", " ,isPharmaceutical = @isPharmaceutical", "ISPHARMACEUTICAL" },
+    { " ,isVATABLE", " ,@isVATABLE", " ,isVATABLE = @isVATABLE", "ISVATABLE" },
+    { " ,inRequestLocation", " ,@inRequestLocation", " ,inRequestLocation = @inRequestLocation", "INREQUESTLOCATION" },
 };
 
 } // namespace
@@ -228,25 +229,25 @@ std::vector<db::Parameter> clsLocation::updateParameters() const
     using db::ParameterType;
     // The kinds are stored negated (see the class comment).
     return {
-        {"LocationID", ParameterType::Text, 4, Code},
-        {"Location", ParameterType::Text, 50, Description},
-        {"Status", ParameterType::Text, 1, Status},
-        {"isWarehouse", ParameterType::Boolean, 0, !IsWareHouse},
-        {"isDispensingArea", ParameterType::Boolean, 0, !IsDispensingArea},
-        {"AllowOrder", ParameterType::Boolean, 0, AllowedForPO},
-        {"RRPrefix", ParameterType::Text, 2, RRPrefix},
-        {"POPrefix", ParameterType::Text, 2, POPrefix},
-        {"MarkUp", ParameterType::Double, 0, MarkUp},
-        {"ExcludePriceUpdate", ParameterType::Boolean, 0, ExcludePriceUpdate},
-        {"CeilingDays", ParameterType::Double, 0, CeilingDays},
-        {"FloorDays", ParameterType::Double, 0, FloorDays},
-        {"LTDay", ParameterType::Double, 0, LTDays},
-        {"DivisionID", ParameterType::Text, 4, DivID},
-        {"WDPrefix", ParameterType::Text, 20, WDPrefix},
-        {"isBranch", ParameterType::Boolean, 0, Branch},
-        {"UseListCost", ParameterType::Boolean, 0, UseListCost},
-        {"isPharmaceutical", ParameterType::Boolean, 0, isPharmaceutical},
-        {"isVATABLE", ParameterType::Boolean, 0, isVATABLE},
-        {"inRequestLocation", ParameterType::Boolean, 0, InRequestLocation},
+        { "LocationID", ParameterType::Text, 4, Code },
+        { "Location", ParameterType::Text, 50, Description },
+        { "Status", ParameterType::Text, 1, Status },
+        { "isWarehouse", ParameterType::Boolean, 0, !IsWareHouse },
+        { "isDispensingArea", ParameterType::Boolean, 0, !IsDispensingArea },
+        { "AllowOrder", ParameterType::Boolean, 0, AllowedForPO },
+        { "RRPrefix", ParameterType::Text, 2, RRPrefix },
+        { "POPrefix", ParameterType::Text, 2, POPrefix },
+        { "MarkUp", ParameterType::Double, 0, MarkUp },
+        { "ExcludePriceUpdate", ParameterType::Boolean, 0, ExcludePriceUpdate },
+        { "CeilingDays", ParameterType::Double, 0, CeilingDays },
+        { "FloorDays", ParameterType::Double, 0, FloorDays },
+        { "LTDay", ParameterType::Double, 0, LTDays },
+        { "DivisionID", ParameterType::Text, 4, DivID },
+        { "WDPrefix", ParameterType::Text, 20, WDPrefix },
+        { "isBranch", ParameterType::Boolean, 0, Branch },
+        { "UseListCost", ParameterType::Boolean, 0, UseListCost },
+        { "isPharmaceutical", ParameterType::Boolean, 0, isPharmaceutical },
+        { "isVATABLE", ParameterType::Boolean, 0, isVATABLE },
+        { "inRequestLocation", ParameterType::Boolean, 0, InRequestLocation },
     };
 }

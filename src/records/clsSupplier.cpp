@@ -19,8 +19,8 @@ db::Connection& clsSupplier::connection() const { return records::requireConnect
 
 void clsSupplier::reset()
 {
-    for (std::string* text : {&SupplierID, &SupplierName, &Status, &SupplierType, &Address1, &Address2, &Address3,
-             &TelNum, &ContactPerson})
+    for (std::string* text : { &SupplierID, &SupplierName, &Status, &SupplierType, &Address1, &Address2, &Address3,
+             &TelNum, &ContactPerson })
         text->clear();
     FreeGoods = false;
     VATSupplier = false;
@@ -123,7 +123,7 @@ std::string clsSupplier::updateStatement() const
     return "Update INVENTORY..tbInvSupplier Set SupplierName = '" + quoted(SupplierName) + "', Status = '"
         + quoted(Status) + "', SupplierType = '" + quoted(SupplierType) + "', Address1 = '" + quoted(Address1)
         + "', Address2 = '" + quoted(Address2) + "', Address3 = '" + quoted(Address3) + "', TermsID = " + termsText()
-        + ", TelNum = '" + quoted(TelNum) + "', " + "FreeGoods = " + digit(FreeGoods) + ", isVAT = "
-        + digit(VATSupplier) + ", ContactPerson = '" + quoted(ContactPerson) + "' where SupplierID = '"
+        + ", TelNum = '" + quoted(TelNum) + "', " + "FreeGoods = " + digit(FreeGoods)
+        + ", isVAT = " + digit(VATSupplier) + ", ContactPerson = '" + quoted(ContactPerson) + "' where SupplierID = '"
         + quoted(SupplierID) + "'";
 }

@@ -53,7 +53,8 @@ bool clsTerms::Update()
 {
     return records::classMember("clsTerms:Update Method", [&] {
         db::Connection& db = connection();
-        if (db.open("Select * From INVENTORY..tbInvTerms Where TermsID = " + core::numberText(Code)).recordCount() > 0) {
+        if (db.open("Select * From INVENTORY..tbInvTerms Where TermsID = " + core::numberText(Code)).recordCount()
+            > 0) {
             db.execute("Update INVENTORY..tbInvTerms Set Terms = '" + app::sqlText(Description)
                 + "', NoDays = " + core::numberText(NumberOfDays) + ", Status = '" + app::sqlText(Status)
                 + "' Where TermsID = " + core::numberText(Code));

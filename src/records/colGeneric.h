@@ -20,10 +20,10 @@ public:
 
     /** Appends a new record with these figures, under the key when it is not empty; a key already held is
      *  refused with Error and nothing is added. */
-    GenericObject& Add(const std::string& GenericName, const std::string& GLCode, const core::DateTime& LastDeliveryDate,
-        int16_t LastDeliveryQuantity, double BOH, double AMC, double IT, double ForOrderQuantity,
-        const std::string& UOM, const std::string& UOM_ID, double ListCost, bool GenericOrBrand, double DT, double SSL,
-        const std::string& key = {});
+    GenericObject& Add(const std::string& GenericName, const std::string& GLCode,
+        const core::DateTime& LastDeliveryDate, int16_t LastDeliveryQuantity, double BOH, double AMC, double IT,
+        double ForOrderQuantity, const std::string& UOM, const std::string& UOM_ID, double ListCost,
+        bool GenericOrBrand, double DT, double SSL, const std::string& key = {});
 
     /** The record at a position, counted from 1 as the collection counts. */
     GenericObject& Item(int32_t position);
@@ -56,7 +56,10 @@ private:
 class colGeneric::Iterator {
 public:
     using Base = std::vector<colGeneric::Entry>::const_iterator;
-    explicit Iterator(Base at) : m_at(at) {}
+    explicit Iterator(Base at)
+        : m_at(at)
+    {
+    }
     GenericObject& operator*() const { return *m_at->record; }
     GenericObject* operator->() const { return m_at->record.get(); }
     Iterator& operator++()

@@ -8,10 +8,8 @@
 #include "db/embedded/tsql/Functions.h"
 
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -37,7 +35,7 @@ protected:
         }
         modInventory::CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
         modInventory::CurrentUser->PasswordDeptCode = "4";
-        ASSERT_EQ(modInventory::CurrentUser->attemptLogin({server, "0001", "demo", "", ""}), QString());
+        ASSERT_EQ(modInventory::CurrentUser->attemptLogin({ server, "0001", "demo", "", "" }), QString());
     }
 
     void TearDown() override

@@ -1,4 +1,5 @@
 // The record classes' statements on the embedded server, with the suite's tables and procedures.
+#include "RecordServer.h"
 #include "records/clsEmployee.h"
 #include "records/clsGeneric.h"
 #include "records/clsItem.h"
@@ -6,8 +7,6 @@
 #include "records/clsSupplier.h"
 #include "records/clsTerms.h"
 #include "records/clsUnitOfMeasure.h"
-
-#include "RecordServer.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +30,8 @@ TEST_F(clsLocationOnServer, ANewLocationIsNumberedWrittenAndReadBack)
     EXPECT_EQ(location.Code, "13");
 
     // Stored negated: a warehouse holds 0.
-    const db::Recordset row = db().open("SELECT isWarehouse, isDispensingArea FROM tbInvLocation WHERE LocationID = '13'");
+    const db::Recordset row
+        = db().open("SELECT isWarehouse, isDispensingArea FROM tbInvLocation WHERE LocationID = '13'");
     ASSERT_EQ(row.recordCount(), 1u);
     EXPECT_EQ(row.at(0, 0), db::Value(false));
     EXPECT_EQ(row.at(0, 1), db::Value(true));
@@ -87,7 +87,7 @@ TEST_F(clsItemOnServer, LoadItemReadsTheStockProcedure)
     EXPECT_DOUBLE_EQ(m_item.OnHand, 40);
     EXPECT_DOUBLE_EQ(m_item.MinimumStockLevel, 10);
     EXPECT_DOUBLE_EQ(m_item.MaxStock, 90);
-    EXPECT_EQ(m_item.AverageCost, db::Currency{24500});
+    EXPECT_EQ(m_item.AverageCost, db::Currency { 24500 });
     EXPECT_EQ(m_item.UOMDescription, "BOX");
     EXPECT_EQ(m_item.Packing, 100);
     EXPECT_EQ(m_item.ItemMaster().ItemName, "PARACETAMOL");
@@ -109,7 +109,7 @@ TEST_F(clsItemOnServer, TheItemMasterIsSavedAndNumberedOnTheServer)
     const db::Recordset saved = db().open("SELECT ItemDesc, ItemClass, SupplierID, UnitOfMeasureID FROM tbInvMaster "
                                           "WHERE ItemID = '1001'");
     EXPECT_EQ(saved.rows().at(0),
-        (db::Recordset::Row{db::Value("500 MG"), db::Value("RX"), db::Value("S1"), db::Value(int64_t{3})}));
+        (db::Recordset::Row { db::Value("500 MG"), db::Value("RX"), db::Value("S1"), db::Value(int64_t { 3 }) }));
 
     // New codes follow the highest numeric part of the codes, a P left out.
     db().execute("INSERT INTO tbInvMaster (ItemID, ItemName) VALUES ('P1041', 'GAUZE')");

@@ -5,7 +5,6 @@
 #include "records/ItemLookup.h"
 
 #include <QDialog>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -38,7 +37,11 @@ inline bool searchOnLoad(LookupScript& script, std::string& searchString)
 
 class ScriptedItemLookup : public QDialog, public records::ItemLookup {
 public:
-    explicit ScriptedItemLookup(LookupScript& script) : m_script(script) { setObjectName("frmItemLookup"); }
+    explicit ScriptedItemLookup(LookupScript& script)
+        : m_script(script)
+    {
+        setObjectName("frmItemLookup");
+    }
 
     std::string SearchString() const override { return m_search; }
     void SearchString(const std::string& text) override { m_search = text; }
@@ -57,7 +60,11 @@ private:
 
 class ScriptedCodeLookup : public QDialog, public records::CodeLookup {
 public:
-    explicit ScriptedCodeLookup(LookupScript& script) : m_script(script) { setObjectName("frmLookup"); }
+    explicit ScriptedCodeLookup(LookupScript& script)
+        : m_script(script)
+    {
+        setObjectName("frmLookup");
+    }
 
     void Type(records::LookupType type) override { m_script.type = type; }
     std::string SearchString() const override { return m_search; }

@@ -1,5 +1,4 @@
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 // The lookups are dialogs, so the tests run inside an (offscreen) application.
