@@ -1,0 +1,155 @@
+// The two statements a user waits on most, on a large hospital (demo scale 50: about 100,000 items and 500,000
+// request lines): the request list and the item search, through EmbeddedConnection (T-SQL, translated) against the
+// same query written by hand in SQLite SQL on the same files and read by the same result reader. The dialect's cost
+// is the difference.
+#include "db/embedded/EmbeddedConnection.h"
+#include "db/embedded/ResultReader.h"
+#include "db/embedded/schema/DemoData.h"
+#include "db/embedded/schema/Schema.h"
+#include "db/embedded/tsql/Functions.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int demoScale = 50;
+const char* user = "1001";
+
+// The request list as the main screen sends it: pending, not verified, any number.
+const std::string requestListTsql =
+    ";WITH RequestTotal AS (SELECT CAST(SUM(UnitCost * Quantity) AS DECIMAL(16,4) ) AS TotalCost, DocumentNumber "
+    "FROM INVENTORY..tbInvWithdrawRequest GROUP BY DocumentNumber) SELECT DISTINCT A.DocumentNumber, B.Location, "
+    "C.Location, A.TransDate, E.TotalCost, (D.LastName + ', ' + D.FirstName) AS [Requesting User], "
+    "A.TargetLocationID, A.UserID  FROM INVENTORY..tbInvWithdrawRequest A INNER JOIN INVENTORY..tbInvLocation B ON "
+    "B.LocationID = A.TargetLocationID INNER JOIN INVENTORY..tbInvLocation C ON C.LocationID = A.LocationID INNER "
+    "JOIN PASSWORD..tbPasswordMain D ON D.EmployeeID = A.UserID RIGHT JOIN RequestTotal E ON E.DocumentNumber = "
+    "A.DocumentNumber WHERE A.TargetLocationID IN ( SELECT LocationID FROM INVENTORY..tbInvUserLocation WHERE UserID "
+    "= '" + std::string(user) + "') AND (A.Status = '' OR A.Status IS NULL) AND (A.VerifiedBy = '' OR A.VerifiedBy "
+    "IS NULL) AND A.DocumentNumber LIKE '%' ORDER BY TransDate";
+
+const std::string requestListSqlite =
+    "WITH RequestTotal AS (SELECT ROUND(SUM(UnitCost * Quantity), 4) AS TotalCost, DocumentNumber "
+    "FROM INVENTORY.tbInvWithdrawRequest GROUP BY DocumentNumber) SELECT DISTINCT A.DocumentNumber, B.Location, "
+    "C.Location, A.TransDate, E.TotalCost, D.LastName || ', ' || D.FirstName AS \"Requesting User\", "
+    "A.TargetLocationID, A.UserID FROM INVENTORY.tbInvWithdrawRequest A JOIN INVENTORY.tbInvLocation B ON "
+    "B.LocationID = A.TargetLocationID JOIN INVENTORY.tbInvLocation C ON C.LocationID = A.LocationID "
+    "JOIN PASSWORD.tbPasswordMain D ON D.EmployeeID = A.UserID RIGHT JOIN RequestTotal E ON E.DocumentNumber = "
+    "A.DocumentNumber WHERE A.TargetLocationID IN (SELECT LocationID FROM INVENTORY.tbInvUserLocation WHERE UserID "
+    "= '" + std::string(user) + "') AND (A.Status = '' OR A.Status IS NULL) AND (A.VerifiedBy = '' OR A.VerifiedBy "
+    "IS NULL) ORDER BY A.TransDate";
+
+// The item search with a requesting unit (the medical ward) and a source (the central warehouse).
+const std::string itemSearchTsql =
+    " SELECT A.ItemID AS Code     ,A.ItemName AS [Product Name]     ,A.ItemDesc AS Description     ,B.SupplierName "
+    "AS Supplier     ,D.OnHand AS [Requesting On Hand]     ,E.OnHand AS [Source On Hand]     ,D.Markup_In AS "
+    "[In-Patient Markup]     ,D.Markup_Out AS [Out-Patient Markup]     ,CASE          WHEN D.ItemStatus = 1       "
+    "      THEN 'Inactive'         ELSE 'Active'         END AS STATUS     ,A.Packing     ,A.ListCost AS [List "
+    "Cost]     ,CASE          WHEN E.OnHand > 0             THEN 'With Stock'         ELSE 'Without Stock'        "
+    " END AS [Stock Level]     ,C.ItemClassificationName AS [Item Classification] FROM INVENTORY..tbInvMaster A "
+    "INNER JOIN INVENTORY..tbInvent D ON A.ItemID = D.ItemID AND D.LocationID = '30' LEFT OUTER JOIN "
+    "INVENTORY..tbInvSupplier B ON A.SupplierID = B.SupplierID LEFT OUTER JOIN INVENTORY..tbInvClassification C ON "
+    "A.ItemClassificationID = C.ItemClassificationID INNER JOIN (     SELECT ItemID         ,ISNULL(OnHand, 0) AS "
+    "OnHand     FROM INVENTORY..tbInvent     WHERE LocationID = '20'         AND ItemStatus = 0     ) AS E ON "
+    "D.ItemID = E.ItemID WHERE (        A.ItemStatus = 0         OR A.ItemStatus IS NULL         )        AND ( "
+    "D.ItemStatus = 0         OR D.ItemStatus IS NULL         )     AND ISNULL(C.IsFixedAsset, 0) <> 1     AND "
+    "A.ItemName LIKE '%amox%' ORDER BY A.ItemName     ,A.ItemDesc";
+
+const std::string itemSearchSqlite =
+    "SELECT A.ItemID AS Code, A.ItemName AS \"Product Name\", A.ItemDesc AS Description, B.SupplierName AS "
+    "Supplier, D.OnHand AS \"Requesting On Hand\", E.OnHand AS \"Source On Hand\", D.Markup_In AS \"In-Patient "
+    "Markup\", D.Markup_Out AS \"Out-Patient Markup\", CASE WHEN D.ItemStatus = 1 THEN 'Inactive' ELSE 'Active' END "
+    "AS STATUS, A.Packing, A.ListCost AS \"List Cost\", CASE WHEN E.OnHand > 0 THEN 'With Stock' ELSE 'Without "
+    "Stock' END AS \"Stock Level\", C.ItemClassificationName AS \"Item Classification\" FROM INVENTORY.tbInvMaster A "
+    "JOIN INVENTORY.tbInvent D ON A.ItemID = D.ItemID AND D.LocationID = '30' LEFT JOIN INVENTORY.tbInvSupplier B ON "
+    "A.SupplierID = B.SupplierID LEFT JOIN INVENTORY.tbInvClassification C ON A.ItemClassificationID = "
+    "C.ItemClassificationID JOIN (SELECT ItemID, IFNULL(OnHand, 0) AS OnHand FROM INVENTORY.tbInvent WHERE "
+    "LocationID = '20' AND ItemStatus = 0) AS E ON D.ItemID = E.ItemID WHERE (A.ItemStatus = 0 OR A.ItemStatus IS "
+    "NULL) AND (D.ItemStatus = 0 OR D.ItemStatus IS NULL) AND IFNULL(C.IsFixedAsset, 0) <> 1 AND A.ItemName LIKE "
+    "'%amox%' ORDER BY A.ItemName, A.ItemDesc";
+
+/** The scale-50 demo in the build folder's cache, built on first use. */
+const fs::path& demoFolder()
+{
+    static const fs::path folder = [] {
+        const fs::path path = fs::path(BENCH_CACHE_DIR) / ("demo-scale-" + std::to_string(demoScale));
+        if (fs::exists(path / "INVENTORY.db"))
+            return path;
+        fs::remove_all(path);
+        std::cerr << "Building the demo hospital at scale " << demoScale << " in " << path << " ...\n";
+        const auto start = std::chrono::steady_clock::now();
+        demo::DemoOptions options;
+        options.scale = demoScale;
+        demo::createDemoServer(path, options, [](sqlite3* handle) { tsql::registerFunctions(handle); });
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::cerr << "Built in " << took.count() << " s.\n";
+        return path;
+    }();
+    return folder;
+}
+
+/** A plain SQLite handle on the same four files, with the collation their text columns need. */
+class HandWritten {
+public:
+    HandWritten()
+    {
+        sqlite3_open(":memory:", &m_handle);
+        tsql::registerFunctions(m_handle);
+        for (const std::string& name : schema::databaseNames())
+            run("ATTACH DATABASE '" + schema::databaseFile(demoFolder(), name).string() + "' AS \"" + name + "\"");
+    }
+    ~HandWritten() { sqlite3_close(m_handle); }
+
+    db::Recordset open(const std::string& sql)
+    {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(m_handle, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_handle));
+        db::embedded::StatementPtr statement(raw);
+        return db::embedded::readResult(m_handle, raw);
+    }
+
+private:
+    void run(const std::string& sql)
+    {
+        if (sqlite3_exec(m_handle, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_handle));
+    }
+
+    sqlite3* m_handle = nullptr;
+};
+
+void throughDialect(benchmark::State& state, const std::string& statement)
+{
+    db::EmbeddedConnection connection(demoFolder().string());
+    std::size_t rows = 0;
+    for (auto _ : state)
+        rows = connection.open(statement).recordCount();
+    state.SetLabel(std::to_string(rows) + " rows");
+}
+
+void handWritten(benchmark::State& state, const std::string& statement)
+{
+    HandWritten connection;
+    std::size_t rows = 0;
+    for (auto _ : state)
+        rows = connection.open(statement).recordCount();
+    state.SetLabel(std::to_string(rows) + " rows");
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(throughDialect, requestList, requestListTsql)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(handWritten, requestList, requestListSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(throughDialect, itemSearch, itemSearchTsql)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(handWritten, itemSearch, itemSearchSqlite)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
