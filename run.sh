@@ -12,7 +12,7 @@ cmake --build build/release --target inventory-request invsql
 server="${INVREQ_SERVER:-$PWD/demo-server}"
 if [ ! -d "$server" ]; then
     echo "Creating the demo server in $server"
-    ./build/release/tools/invsql/invsql --create-server "$server"
+    ./build/release/tools/invsql/invsql --server "$server" --create-demo
 fi
 
 smoke=""
@@ -23,8 +23,8 @@ elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     smoke=1
 fi
 
-account=(--user "${INVREQ_USER:-DEMO}")
-export INVREQ_PASSWORD="${INVREQ_PASSWORD:-demo}"
+account=(--user "${INVREQ_USER:-1001}")
+export INVREQ_PASSWORD="${INVREQ_PASSWORD:-DEMO1234}"
 if [ -n "$smoke" ]; then
     shot="$PWD/build/smoke.png"
     QT_QPA_PLATFORM=offscreen ./build/release/src/inventory-request --server "$server" "${account[@]}" --smoke "$shot"

@@ -1,9 +1,10 @@
 #include "app/modInventory.h"
+#include "request/frmMain.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    return modInventory::Main(application);
+    return modInventory::Main(application, &request::LoadMainScreen);
 }

@@ -10,10 +10,7 @@
 #include "ui/Screenshot.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMainWindow>
-#include <QStatusBar>
-
 #include <cstdio>
 #include <memory>
 
@@ -23,18 +20,16 @@ namespace {
 
 const QString kSettingsApplication = QStringLiteral("Inventory Request");
 
-QLabel* statusPanel(const std::string& text, int index)
-{
-    auto* panel = new QLabel(QString::fromStdString(text));
-    panel->setObjectName(QStringLiteral("statusBarPanel(%1)").arg(index));
-    return panel;
-}
-
+// The window is already shown; once it has painted, its picture goes to the file.
 int smokeTest(QMainWindow& window, const QString& path)
 {
-    window.show();
     QApplication::processEvents();
-    ui::saveScreenshot(window, path);
+    try {
+        ui::saveScreenshot(window, path);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
     std::printf("%s\n", qPrintable(path));
     return 0;
 }
@@ -49,8 +44,8 @@ void presetLogin(const app::ProgramOptions& options)
         CurrentUser->setDialogDefaults(options.server, {});
         return;
     }
-    CurrentUser->setPresetLogin({server.toStdString(), options.user.toStdString(), options.password.toStdString(),
-                                 {}, {}});
+    CurrentUser->setPresetLogin(
+        { server.toStdString(), options.user.toStdString(), options.password.toStdString(), {}, {} });
 }
 
 // Steps 6 to 9 of start-up, after a successful login.
@@ -59,32 +54,46 @@ void loadApplicationValues()
     CurrentUser->sqlconnection().setDefaultDatabase("INVENTORY");
     InvConnection = &CurrentUser->sqlconnection();
     LoadHospitalInfo();
-    DefaultLocation = app::GetSetting(kSettingsApplication, QStringLiteral("Settings"),
-                                      QStringLiteral("DefaultLocation"))
-                          .toStdString();
+    DefaultLocation
+        = app::GetSetting(kSettingsApplication, QStringLiteral("Settings"), QStringLiteral("DefaultLocation"))
+              .toStdString();
     AllowedInventoryTypes = "A";
 }
 
 } // namespace
 
-const char* MainCaption()
+StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreenFactory& createMainScreen)
 {
-    return "Inventory Request v." INVREQ_VERSION;
+    CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
+    ShellObject = std::make_unique<ui::Shell>();
+    CurrentUser->PasswordDeptCode = "4";
+    presetLogin(options);
+    CurrentUser->ShowMain();
+    if (!CurrentUser->Connected()) {
+        // A cancelled dialog ends silently; a refused command-line login says why.
+        if (!CurrentUser->lastError().isEmpty()) {
+            std::fprintf(stderr, "Login failed: %s\n", qPrintable(CurrentUser->lastError()));
+            return { nullptr, 1 };
+        }
+        return { nullptr, 0 };
+    }
+
+    try {
+        loadApplicationValues();
+    } catch (const std::exception& error) {
+        // Start-up cannot go on without the hospital information or the switches.
+        ui::Prompter::instance().message(QString::fromStdString(app::errorDescription(error)), ui::Icon::Critical);
+        return { nullptr, 1 };
+    }
+
+    StartedProgram started;
+    started.window = createMainScreen();
+    frmMain = started.window.get();
+    started.window->show();
+    return started;
 }
 
-QMainWindow* CreateMainWindow()
-{
-    auto* window = new QMainWindow;
-    window->setObjectName(QStringLiteral("frmMain"));
-    window->setWindowTitle(QString::fromUtf8(MainCaption()));
-    window->resize(1024, 768);
-    window->statusBar()->setObjectName(QStringLiteral("statusBar"));
-    window->statusBar()->addWidget(statusPanel(CurrentUser->Employeename(), 1), 1);
-    window->statusBar()->addWidget(statusPanel(CurrentUser->ServerName(), 2), 1);
-    return window;
-}
-
-int Main(QApplication& application)
+int Main(QApplication& application, const MainScreenFactory& createMainScreen)
 {
     QString message;
     const auto options = app::parseProgramOptions(application.arguments().mid(1), message);
@@ -96,34 +105,11 @@ int Main(QApplication& application)
     if (unattended)
         ui::Prompter::replace(std::make_unique<ui::ConsolePrompter>());
 
-    CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
-    ShellObject = std::make_unique<ui::Shell>();
-    CurrentUser->PasswordDeptCode = "4";
-    presetLogin(*options);
-    CurrentUser->ShowMain();
-    if (!CurrentUser->Connected()) {
-        // A cancelled dialog ends silently; a refused command-line login says why.
-        if (!CurrentUser->lastError().isEmpty()) {
-            std::fprintf(stderr, "Login failed: %s\n", qPrintable(CurrentUser->lastError()));
-            return 1;
-        }
-        return 0;
-    }
-
-    try {
-        loadApplicationValues();
-    } catch (const std::exception& error) {
-        // Start-up cannot go on without the hospital information or the switches.
-        ui::Prompter::instance().message(QString::fromStdString(app::errorDescription(error)), ui::Icon::Critical);
-        return 1;
-    }
-
-    const std::unique_ptr<QMainWindow> window(CreateMainWindow());
-    frmMain = window.get();
-    if (!options->smokeShotPath.isEmpty())
-        return smokeTest(*window, options->smokeShotPath);
-    window->show();
-    const int code = application.exec();
+    StartedProgram started = StartProgram(*options, createMainScreen);
+    if (!started.window)
+        return started.exitCode;
+    const int code
+        = options->smokeShotPath.isEmpty() ? application.exec() : smokeTest(*started.window, options->smokeShotPath);
     frmMain = nullptr;
     return code;
 }

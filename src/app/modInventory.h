@@ -1,19 +1,35 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+#include <memory>
+
 class QApplication;
 class QMainWindow;
 
+namespace app {
+struct ProgramOptions;
+}
+
 namespace modInventory {
 
-/** The program's entry routine: the login (dialog or command line), the hospital information and switches, the
- *  default location, then the main window until it closes. Returns the process exit code. */
-int Main(QApplication& application);
+/** Creates the main screen and runs its load handler; it is shown by the caller. */
+using MainScreenFactory = std::function<std::unique_ptr<QMainWindow>()>;
 
-/** The main window's caption: "Inventory Request v." and the program's version. */
-const char* MainCaption();
+/** What start-up left: the shown main screen (also in frmMain), or none with the exit code when it ended before. */
+struct StartedProgram {
+    std::unique_ptr<QMainWindow> window;
+    int exitCode = 0;
+};
 
-/** Creates the main window, named frmMain, with the caption and the user's name and the server in its status bar.
- *  The caller owns it. */
-QMainWindow* CreateMainWindow();
+/** Start-up up to the shown main screen: the login (the dialog, or the command line's user), the default database,
+ *  the hospital information and switches, the default location, then the main screen. A cancelled login ends it
+ *  with 0, a refused command-line login or unreadable hospital information with 1 (and says why). Tests start the
+ *  program here with their own prompter and modal runner in place. */
+StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreenFactory& createMainScreen);
+
+/** The program's entry routine: reads the command line, starts the program and runs until the main screen closes
+ *  (or, with --smoke, saves its screenshot). Returns the process exit code. */
+int Main(QApplication& application, const MainScreenFactory& createMainScreen);
 
 } // namespace modInventory

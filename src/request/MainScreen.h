@@ -1,0 +1,37 @@
+#pragma once
+
+class frmMain;
+
+namespace request {
+
+/** The frame of the main screen: loading it for the site, the switches and the user, the user's rights, clearing
+ *  the entry fields, tab switching and leaving. */
+class MainScreen {
+public:
+    explicit MainScreen(frmMain& form);
+
+    /** Builds the screen: caption, status bar, the site's and switches' adjustments, the location lists, the
+     *  transaction date, the request list and the user's rights. */
+    void Form_Load();
+    /** Reads the user's rights from tbInvUserSettings; with no row the rights stay False. */
+    void loadUserRights();
+    /** Empties the request header and the item entry, enables the location choices and resets the detail grid. */
+    void ClearAll();
+    /** ClearAll without resetting the detail grid. */
+    void clearHeader();
+    /** The tab control changed from PreviousTab to the other tab: sets the command buttons for the new tab. */
+    void SSTab_Click(int PreviousTab);
+    /** Asks whether to leave without saving; Yes closes the screen, which ends the program. */
+    void cmdExit_Click();
+
+private:
+    void adjustHeaderBySite();
+    void adjustForSwitches();
+    void adjustCaptionsBySite();
+    void showTransactionDate();
+    void clearFields();
+
+    frmMain& m_form;
+};
+
+} // namespace request

@@ -1,0 +1,273 @@
+#include "request/RequestList.h"
+
+#include "app/AppValues.h"
+#include "app/SqlText.h"
+#include "request/Controls.h"
+#include "request/Handler.h"
+#include "request/Verification.h"
+#include "request/frmMain.h"
+#include "ui_frmMain.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace modInventory;
+
+namespace request {
+
+namespace {
+
+const char* const kRequestTotals
+    = ";WITH RequestTotal AS (SELECT CAST(SUM(UnitCost * Quantity) AS DECIMAL(16,4) ) AS TotalCost, DocumentNumber "
+      "FROM INVENTORY..tbInvWithdrawRequest GROUP BY DocumentNumber) ";
+
+// From seven days before the first of this month up to the first of the next.
+const char* const kConsolidationWindow
+    = "AND (A.TransDate >= DATEADD(D, -7, CAST(DATEADD(D, (DATEPART(D, GETDATE()) - 1) * -1, GETDATE()) AS DATE)) AND "
+      "A.TransDate < DATEADD(month, 1, CAST(DATEADD(D, (DATEPART(D, GETDATE()) - 1) * -1, GETDATE()) AS DATE))) ";
+
+const char* const kListFormat
+    = "|<Doc #|Requesting Unit|Source Location|<Date|Total Cost|Requesting Person|TargetLocationID|UserID";
+
+constexpr int kTargetLocationCol = 7;
+constexpr int kUserCol = 8;
+const QColor kReturnColour(0xFF, 0xC0, 0xFF);
+
+std::string userLocations()
+{
+    return "WHERE A.TargetLocationID IN ( SELECT LocationID FROM INVENTORY..tbInvUserLocation WHERE UserID = '"
+        + app::sqlText(CurrentUser->Employeecode()) + "') ";
+}
+
+const char* isRequestColumn() { return InvSwitches.Switch91() ? ", ISNULL(isRequest, 1) AS isRequest " : ""; }
+
+} // namespace
+
+RequestList::RequestList(::frmMain& form)
+    : m_form(form)
+{
+}
+
+QRadioButton& RequestList::optOptions(int index) const { return element<QRadioButton>(m_form, "optOptions", index); }
+
+std::string RequestList::listStatement() const
+{
+    return ClientName == "Q7XB" ? requestOrderStatement() : withdrawalStatement();
+}
+
+std::string RequestList::withdrawalStatement() const
+{
+    const bool consolidation = optOptions(4).isChecked();
+    const std::string table = consolidation ? "tbInvWithdrawRequestConsolidation" : "tbInvWithdrawRequest";
+    std::string sql = kRequestTotals;
+    if (ClientName == "TZRA")
+        sql += "SELECT DISTINCT CASE WHEN A.isTOA = 1 THEN 'TOA-' + A.DocumentNumber ELSE 'RIS-' + A.DocumentNumber "
+               "END AS DocumentNumber, B.Location, C.Location, A.TransDate, E.TotalCost, "
+               "(D.LastName + ', ' + D.FirstName) AS [Requesting User], A.TargetLocationID, A.UserID, "
+               "A.DocumentNumber ";
+    else
+        sql += "SELECT DISTINCT A.DocumentNumber, B.Location, C.Location, A.TransDate, E.TotalCost, "
+               "(D.LastName + ', ' + D.FirstName) AS [Requesting User], A.TargetLocationID, A.UserID ";
+    sql += isRequestColumn();
+    sql += " FROM INVENTORY.." + table + " A "
+        + "INNER JOIN INVENTORY..tbInvLocation B ON B.LocationID = A.TargetLocationID "
+          "INNER JOIN INVENTORY..tbInvLocation C ON C.LocationID = A.LocationID "
+          "INNER JOIN PASSWORD..tbPasswordMain D ON D.EmployeeID = A.UserID "
+          "RIGHT JOIN RequestTotal E ON E.DocumentNumber = A.DocumentNumber "
+        + userLocations();
+    sql += statusFilter();
+    sql += verificationFilter();
+    sql += "AND A.DocumentNumber LIKE '" + app::sqlText(searchPattern()) + "' ";
+    if (consolidation)
+        sql += kConsolidationWindow;
+    sql += ClientName == "DRUX" ? "ORDER BY TransDate DESC" : "ORDER BY TransDate";
+    return sql;
+}
+
+std::string RequestList::statusFilter() const
+{
+    if (optOptions(0).isChecked())
+        return "AND (A.Status = '' OR A.Status IS NULL) ";
+    if (optOptions(1).isChecked())
+        return "AND A.Status = 'P' ";
+    if (optOptions(2).isChecked())
+        return "AND A.Status = 'A' ";
+    if (optOptions(3).isChecked())
+        return "AND A.Status = 'C' ";
+    return {};
+}
+
+// A request is verified when it names its verifier: an empty VerifiedBy counts as unverified in both lists, so no
+// request shows in both.
+std::string RequestList::verificationFilter() const
+{
+    return m_form.controls().chkVerified->isChecked() ? "AND A.VerifiedBy IS NOT NULL AND A.VerifiedBy <> '' "
+                                                      : "AND (A.VerifiedBy = '' OR A.VerifiedBy IS NULL) ";
+}
+
+// No wildcard is added: the user types "%" or "_" where wanted.
+std::string RequestList::searchPattern() const
+{
+    const QString typed = m_form.controls().txtSearch->text().trimmed();
+    return typed.isEmpty() ? "%" : typed.toStdString();
+}
+
+// Request orders have no total; an empty Total Cost column keeps every value under its heading, and the requesting
+// unit and user in the columns that the double-click and deletion read.
+std::string RequestList::requestOrderStatement() const
+{
+    std::string sql = "SELECT DISTINCT A.DocumentNumber, B.Location, C.Location, A.TransDate, NULL AS TotalCost, "
+                      "(D.LastName + ', ' + D.FirstName) AS [Requesting User], A.TargetLocationID, A.UserID ";
+    sql += isRequestColumn();
+    sql += " FROM INVENTORY..tbInvRequestOrder A "
+           "LEFT JOIN INVENTORY..tbInvlocation B ON B.LocationID = A.TargetLocationID "
+           "LEFT JOIN INVENTORY..tbInvLocation C ON C.LocationId = A.LocationID "
+           "LEFT JOIN PASSWORD..tbPasswordMain D ON D.EmployeeID = A.UserID "
+        + userLocations();
+    if (optOptions(7).isChecked())
+        sql += "AND (A.Status = '' OR A.Status IS NULL) ";
+    else if (optOptions(6).isChecked())
+        sql += "AND A.Status = 'P' ";
+    sql += verificationFilter() + "ORDER BY TransDate";
+    return sql;
+}
+
+void RequestList::loadList()
+{
+    guarded("loadList", [&] {
+        ui::FlexGrid& grid = *m_form.controls().grdRequestList;
+        m_list = CurrentUser->sqlconnection().open(listStatement());
+        if (m_list.recordCount() == 0) {
+            grid.Clear();
+            grid.setRows(2);
+            grid.setRow(1);
+        } else {
+            grid.setDataSource(m_list);
+        }
+        loadGrid();
+    });
+}
+
+void RequestList::loadGrid()
+{
+    guarded("loadGrid", [&] {
+        ui::FlexGrid& grid = *m_form.controls().grdRequestList;
+        grid.setRedraw(false);
+        grid.setFormatString(QString::fromLatin1(kListFormat));
+        const int widths[] = { 250, 1200, 2500, 2500, 1050, InvSwitches.Switch118() ? 0 : 1500, 2000, 0, 0 };
+        for (int col = 0; col < 9; ++col)
+            grid.setColWidth(col, widths[col]);
+        if (!InvSwitches.Switch91()) {
+            if (grid.Cols() > 10) // only lists that wide have the column
+                grid.setColWidth(10, 0);
+            grid.setRedraw(true);
+            return;
+        }
+        colourReturns();
+        grid.setRedraw(true);
+    });
+}
+
+// The last column tells a request from a return; a return's first cell is pink.
+void RequestList::colourReturns()
+{
+    ui::FlexGrid& grid = *m_form.controls().grdRequestList;
+    const QColor window = grid.palette().color(QPalette::Base);
+    const int last = grid.Cols() - 1;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const bool isReturn = grid.TextMatrix(row, last) == QLatin1String("False");
+        grid.setRow(row);
+        grid.setCol(0);
+        grid.setCellBackColor(isReturn ? kReturnColour : window);
+    }
+    grid.setRow(1);
+    for (int col = 1; col <= last; ++col)
+        grid.setCol(col);
+}
+
+void RequestList::optOptions_Click(int /*Index*/)
+{
+    guarded("optOptions_Click", [&] {
+        Ui::frmMain& c = m_form.controls();
+        const bool requestOrders = element<QRadioButton>(m_form, "optRequestOrder", 1).isChecked();
+        const bool verifiable
+            = requestOrders ? optOptions(7).isChecked() : optOptions(0).isChecked() || optOptions(4).isChecked();
+        if (verifiable) {
+            c.chkVerified->setEnabled(true);
+        } else if (requestOrders ? optOptions(6).isChecked() : true) {
+            if (!requestOrders)
+                c.cmdDeleteReq->setEnabled(!optOptions(2).isChecked());
+            c.chkVerified->setEnabled(false);
+            c.chkVerified->setChecked(true);
+        }
+        loadList();
+    });
+}
+
+void RequestList::optRequestOrder_Click(int Index)
+{
+    guarded("optRequestOrder_Click", [&] {
+        const bool requestOrders = Index == 1;
+        for (int index : { 0, 1, 2, 3 })
+            optOptions(index).setVisible(!requestOrders);
+        for (int index : { 7, 6 })
+            optOptions(index).setVisible(requestOrders);
+        optOptions(requestOrders ? 7 : 0).setChecked(true);
+    });
+}
+
+void RequestList::optConsumed_Click(int Index)
+{
+    if (Index == 0)
+        loadList();
+}
+
+void RequestList::optConsumed_KeyPress(int /*Index*/, int KeyAscii)
+{
+    guarded("optConsumed_KeyPress", [&] {
+        QPushButton* ok = m_form.controls().cmdOK;
+        // After the form's own move to the next control, which Enter also asks for.
+        if (KeyAscii == 13 && ok->isEnabled())
+            QTimer::singleShot(0, ok, [ok] { ok->setFocus(); });
+    });
+}
+
+void RequestList::txtSearch_KeyPress(int KeyAscii)
+{
+    if (KeyAscii == 13)
+        loadList();
+}
+
+void RequestList::tmrRefresh_Timer() { loadList(); }
+
+void RequestList::cmdList_Click()
+{
+    guarded("cmdList_Click", [&] {
+        Ui::frmMain& c = m_form.controls();
+        if (c.SSTab->currentIndex() == 0)
+            return;
+        emit m_form.cancelCommand();
+        c.cmdEdit->setEnabled(true);
+        c.cmdDeleteReq->setEnabled(true);
+        c.cmdView->setEnabled(true);
+    });
+}
+
+void RequestList::grdRequestList_DblClick()
+{
+    guarded("grdRequestList_DblClick", [&] {
+        Ui::frmMain& c = m_form.controls();
+        m_form.state().IsConsolidatedView = optOptions(4).isChecked();
+        if (c.chkVerified->isChecked())
+            return;
+        const ui::FlexGrid& grid = *c.grdRequestList;
+        const int row = grid.Row();
+        if (m_form.verification().CheckAuthority(CurrentUser->Employeecode(),
+                grid.TextMatrix(row, kTargetLocationCol).toStdString(), grid.TextMatrix(row, kUserCol).toStdString()))
+            emit m_form.editCommand();
+    });
+}
+
+} // namespace request

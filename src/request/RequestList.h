@@ -1,0 +1,57 @@
+#pragma once
+
+#include "db/Recordset.h"
+
+#include <string>
+
+class QRadioButton;
+class frmMain;
+
+namespace request {
+
+/** The request list of the main screen: the user's requests (request orders at Q7XB) narrowed by status,
+ *  verification, a document-number pattern and the consolidation window; refreshed every minute. */
+class RequestList {
+public:
+    explicit RequestList(frmMain& form);
+
+    /** Composes the list's statement from the filters, runs it and shows the result in grdRequestList; an empty
+     *  result leaves one empty line under the headings. */
+    void loadList();
+    /** Headings and widths of grdRequestList; with Switch91 the first cell of a return is pink. */
+    void loadGrid();
+
+    /** A status option was chosen: sets what the "Verified" box allows, then reloads. */
+    void optOptions_Click(int Index);
+    /** Site Q7XB: the status options of stock transfers (0 to 3) or of request orders (7 and 6). */
+    void optRequestOrder_Click(int Index);
+    /** RETAIL (0) refreshes the list. */
+    void optConsumed_Click(int Index);
+    /** Enter on a type option moves on to cmdOK when it is enabled. */
+    void optConsumed_KeyPress(int Index, int KeyAscii);
+    /** Enter in the search box reloads the list. */
+    void txtSearch_KeyPress(int KeyAscii);
+    /** Every minute: reloads the list. */
+    void tmrRefresh_Timer();
+    /** From the details tab: cancels the request being entered and offers the list's commands again. */
+    void cmdList_Click();
+    /** Opens the chosen unverified request for editing when the user is authorised for its requesting unit. */
+    void grdRequestList_DblClick();
+
+    /** The statement the list runs for the current filters. */
+    std::string listStatement() const;
+
+private:
+    std::string withdrawalStatement() const;
+    std::string requestOrderStatement() const;
+    std::string statusFilter() const;
+    std::string verificationFilter() const;
+    std::string searchPattern() const;
+    QRadioButton& optOptions(int index) const;
+    void colourReturns();
+
+    frmMain& m_form;
+    db::Recordset m_list;
+};
+
+} // namespace request

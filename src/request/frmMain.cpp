@@ -1,0 +1,189 @@
+#include "request/frmMain.h"
+
+#include "request/Controls.h"
+#include "request/DetailLines.h"
+#include "request/LocationHandlers.h"
+#include "request/MainScreen.h"
+#include "request/RequestList.h"
+#include "request/RequestOrders.h"
+#include "request/Verification.h"
+#include "ui/KeyHandling.h"
+#include "ui_frmMain.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+using request::element;
+
+namespace {
+
+// uic turns a control array's "name(index)" into "name_index_"; the controls get their real names back.
+void nameControlArrays(QObject& form)
+{
+    static const QRegularExpression generated(QStringLiteral("^(\\w+?)_(\\d+)_$"));
+    for (QObject* child : form.findChildren<QObject*>()) {
+        const QRegularExpressionMatch match = generated.match(child->objectName());
+        if (match.hasMatch())
+            child->setObjectName(match.captured(1) + u'(' + match.captured(2) + u')');
+    }
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent)
+    , m_ui(std::make_unique<Ui::frmMain>())
+{
+    m_ui->setupUi(this);
+    nameControlArrays(*this);
+    m_mainScreen = std::make_unique<request::MainScreen>(*this);
+    m_locations = std::make_unique<request::LocationHandlers>(*this);
+    m_requestList = std::make_unique<request::RequestList>(*this);
+    m_verification = std::make_unique<request::Verification>(*this);
+    m_detailLines = std::make_unique<request::DetailLines>(*this);
+    m_requestOrders = std::make_unique<request::RequestOrders>(*this);
+    // As designed: the detail grid has its header and one empty line until it is laid out.
+    m_ui->grdDetails->setCols(10);
+    m_ui->grdDetails->setRows(2);
+    createTimers();
+    createStatusPanels();
+    m_formKeyPress = new ui::FormKeyFilter(*this);
+    connectFrame();
+    connectLocations();
+    connectList();
+    watchValidation();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::Form_Load() { m_mainScreen->Form_Load(); }
+
+void frmMain::createTimers()
+{
+    auto timer = [this](const char* name, int interval) {
+        auto* created = new QTimer(this);
+        created->setObjectName(QLatin1String(name));
+        created->setInterval(interval);
+        return created;
+    };
+    m_tmrRefresh = timer("tmrRefresh", 60000);
+    m_tmrAcknowledge = timer("tmrAcknowledge", 60000);
+    m_tmrBlinkAcknowledge = timer("tmrBlinkAcknowledge", 100);
+    m_tmrRefresh->start();
+}
+
+void frmMain::createStatusPanels()
+{
+    for (int panel : { 1, 2 }) {
+        auto* label = new QLabel(m_ui->statusBar);
+        label->setObjectName(QStringLiteral("Panels(%1)").arg(panel));
+        m_ui->statusBar->addWidget(label, 1);
+    }
+}
+
+void frmMain::connectFrame()
+{
+    connect(m_ui->SSTab, &QTabWidget::currentChanged, this, [this](int tab) {
+        const int previous = m_currentTab;
+        m_currentTab = tab;
+        m_mainScreen->SSTab_Click(previous);
+    });
+    connect(m_ui->cmdExit, &QPushButton::clicked, this, [this] { m_mainScreen->cmdExit_Click(); });
+    connect(m_tmrAcknowledge, &QTimer::timeout, this, &frmMain::acknowledgeTick);
+}
+
+void frmMain::connectLocations()
+{
+    connect(m_ui->cboTargetLocation, &QComboBox::currentTextChanged, this,
+        [this] { m_locations->cboTargetLocation_Change(); });
+}
+
+void frmMain::connectList()
+{
+    for (int index : { 0, 1, 2, 3, 4, 6, 7 }) {
+        connect(&element<QRadioButton>(*this, "optOptions", index), &QRadioButton::toggled, this,
+            [this, index](bool checked) {
+                if (checked)
+                    m_requestList->optOptions_Click(index);
+            });
+    }
+    for (int index : { 0, 1 }) {
+        connect(&element<QRadioButton>(*this, "optRequestOrder", index), &QRadioButton::toggled, this,
+            [this, index](bool checked) {
+                if (checked)
+                    m_requestList->optRequestOrder_Click(index);
+            });
+        auto& type = element<QRadioButton>(*this, "optConsumed", index);
+        connect(&type, &QRadioButton::toggled, this, [this, index](bool checked) {
+            if (checked)
+                m_requestList->optConsumed_Click(index);
+        });
+        type.installEventFilter(this);
+    }
+    connect(m_ui->chkVerified, &QCheckBox::toggled, this, [this] { m_verification->chkVerified_Click(); });
+    connect(m_ui->txtSearch, &QLineEdit::returnPressed, this, [this] { m_requestList->txtSearch_KeyPress(13); });
+    connect(m_ui->grdRequestList, &ui::FlexGrid::DblClick, this, [this] { m_requestList->grdRequestList_DblClick(); });
+    connect(m_ui->cmdList, &QPushButton::clicked, this, [this] { m_requestList->cmdList_Click(); });
+    connect(m_tmrRefresh, &QTimer::timeout, this, [this] { m_requestList->tmrRefresh_Timer(); });
+}
+
+void frmMain::watchValidation()
+{
+    for (QWidget* watched : std::initializer_list<QWidget*> {
+             m_ui->cboLocation, m_ui->cboTargetLocation, m_ui->cboDepartment, m_ui->cboSection })
+        watched->installEventFilter(this);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (control && event->type() == QEvent::FocusOut && !m_refocusing) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A box or the combo's own list taking the focus is no leaving.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            validateOnLeaving(*control);
+    }
+    if (control && event->type() == QEvent::KeyPress && control->objectName().startsWith(u"optConsumed(")) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            m_requestList->optConsumed_KeyPress(control->objectName() == u"optConsumed(1)" ? 1 : 0, 13);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Runs the Validate handler of the control being left; one that cancels gets the focus back.
+bool frmMain::validateOnLeaving(QWidget& control)
+{
+    bool cancel = false;
+    if (&control == m_ui->cboLocation)
+        m_locations->cboLocation_Validate(cancel);
+    else if (&control == m_ui->cboTargetLocation)
+        m_locations->cboTargetLocation_Validate(cancel);
+    else if (&control == m_ui->cboDepartment)
+        m_locations->cboDepartment_Validate(cancel);
+    else if (&control == m_ui->cboSection)
+        m_locations->cboSection_Validate(cancel);
+    if (cancel) {
+        QTimer::singleShot(0, &control, [this, target = &control] {
+            m_refocusing = true;
+            target->setFocus(Qt::OtherFocusReason);
+            m_refocusing = false;
+        });
+    }
+    return !cancel;
+}
+
+namespace request {
+
+std::unique_ptr<QMainWindow> LoadMainScreen()
+{
+    auto form = std::make_unique<frmMain>();
+    form->Form_Load();
+    return form;
+}
+
+} // namespace request

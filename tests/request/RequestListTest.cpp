@@ -1,0 +1,289 @@
+
+#include "FixtureServer.h"
+#include "RunningProgram.h"
+#include "ui/FlexGrid.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using requesttest::FixtureServer;
+using requesttest::RunningProgram;
+
+namespace {
+
+/** One line of a stock request as the request screen saves it. */
+struct Line {
+    std::string document;
+    std::string status = "NULL"; // SQL: NULL, 'P', 'A', 'C'
+    std::string verifiedBy = "NULL";
+    QDate date = QDate(2026, 1, 10);
+    std::string target = "30";
+    std::string isRequest = "NULL";
+    std::string isTOA = "0";
+    std::string user = "1001";
+    double quantity = 2;
+    double unitCost = 1.5;
+    std::string table = "tbInvWithdrawRequest";
+};
+
+void add(FixtureServer& server, const Line& line)
+{
+    server.exec("INSERT INTO INVENTORY.." + line.table
+        + " (DocumentNumber, ItemID, Quantity, UnitCost, LocationID, TargetLocationID, TransDate, UserID, "
+          "Status, VerifiedBy, isRequest, isTOA) VALUES ('"
+        + line.document + "', 'AMOX500', " + std::to_string(line.quantity) + ", " + std::to_string(line.unitCost)
+        + ", '20', '" + line.target + "', '" + line.date.toString("yyyy-MM-dd").toStdString() + " 09:30:00', '"
+        + line.user + "', " + line.status + ", " + line.verifiedBy + ", " + line.isRequest + ", " + line.isTOA + ")");
+}
+
+// User 1001 acts for wards A (30) and B (31); ward C (32) belongs to someone else.
+void hospital(FixtureServer& server)
+{
+    server.user("1001", "CRUZ", "ANA", "DEMO1234");
+    server.user("1002", "REYES", "JOSE", "SUPER123");
+    server.location("20", "CENTRAL WAREHOUSE", true, false);
+    server.location("30", "WARD A");
+    server.location("31", "WARD B");
+    server.location("32", "WARD C");
+    server.assign("1001", "30");
+    server.assign("1001", "31");
+    server.assign("1002", "32");
+}
+
+// Requests in every state; their dates give the list's order.
+void requests(FixtureServer& server)
+{
+    const QDate thisMonth = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+    add(server, { .document = "10", .date = QDate(2026, 1, 5) });
+    add(server, { .document = "10", .date = QDate(2026, 1, 5), .quantity = 1, .unitCost = 3 }); // second line
+    add(server, { .document = "11", .verifiedBy = "'1002'", .target = "31" });
+    add(server, { .document = "112", .status = "''", .verifiedBy = "''", .date = QDate(2026, 1, 6) });
+    add(server, { .document = "12", .date = QDate(2026, 1, 7), .target = "31" });
+    add(server, { .document = "20", .status = "'P'", .verifiedBy = "'1002'" });
+    add(server, { .document = "21", .status = "'P'" });
+    add(server, { .document = "30", .status = "'A'", .verifiedBy = "'1002'" });
+    add(server, { .document = "40", .status = "'C'", .verifiedBy = "'1002'" });
+    add(server, { .document = "60", .target = "32", .user = "1002" });
+    // Consolidated copies: one in this period's window, one long before it.
+    add(server,
+        { .document = "12",
+            .status = "'P'",
+            .date = thisMonth,
+            .target = "31",
+            .table = "tbInvWithdrawRequestConsolidation" });
+    add(server, { .document = "112", .date = thisMonth.addMonths(-2), .table = "tbInvWithdrawRequestConsolidation" });
+}
+
+QStringList column(const ui::FlexGrid& grid, int col)
+{
+    QStringList texts;
+    for (int row = 1; row < grid.Rows(); ++row)
+        texts << grid.TextMatrix(row, col);
+    return texts;
+}
+
+} // namespace
+
+/** The request list: its filters, the site forms, the columns and colours, and opening a row. */
+class RequestListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyFilterNarrowsTheList_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("verified");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("documents");
+        QTest::addColumn<bool>("verifiedBoxOpen");
+        QTest::newRow("pending, unverified")
+            << "optOptions(0)" << false << "" << QStringList { "10", "112", "12" } << true;
+        QTest::newRow("pending, verified: an empty verifier is none")
+            << "optOptions(0)" << true << "" << QStringList { "11" } << true;
+        QTest::newRow("processing: verified only") << "optOptions(1)" << false << "" << QStringList { "20" } << false;
+        QTest::newRow("approved") << "optOptions(2)" << false << "" << QStringList { "30" } << false;
+        QTest::newRow("cancelled") << "optOptions(3)" << false << "" << QStringList { "40" } << false;
+        QTest::newRow("search trimmed, no wildcard added")
+            << "optOptions(0)" << false << "  12 " << QStringList { "12" } << true;
+        QTest::newRow("search with the user's wildcard")
+            << "optOptions(0)" << false << "1_" << QStringList { "10", "12" } << true;
+        QTest::newRow("consolidation window, any status")
+            << "optOptions(4)" << false << "" << QStringList { "12" } << true;
+        QTest::newRow("nothing found: one empty line")
+            << "optOptions(0)" << false << "99" << QStringList { "" } << true;
+    }
+
+    void everyFilterNarrowsTheList()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, verified);
+        QFETCH(QString, search);
+        QFETCH(QStringList, documents);
+        QFETCH(bool, verifiedBoxOpen);
+        FixtureServer server;
+        hospital(server);
+        requests(server);
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        program.find<QLineEdit>("txtSearch").setText(search);
+        program.find<QCheckBox>("chkVerified").setChecked(verified);
+        auto& chosen = program.find<QRadioButton>(option);
+        chosen.setChecked(true);
+        if (option == u"optOptions(0)") // already chosen: Enter in the search box runs the list
+            QTest::keyClick(&program.find<QLineEdit>("txtSearch"), Qt::Key_Return);
+        const auto& grid = program.find<ui::FlexGrid>("grdRequestList");
+        QCOMPARE(column(grid, 1), documents);
+        QCOMPARE(grid.TextMatrix(0, 1), QStringLiteral("Doc #"));
+        QCOMPARE(program.find<QCheckBox>("chkVerified").isEnabled(), verifiedBoxOpen);
+        QCOMPARE(program.prompter().shownTexts(), QStringList());
+    }
+
+    void theListShowsTotalsUnderTheirHeadings()
+    {
+        FixtureServer server;
+        hospital(server);
+        requests(server);
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        const auto& grid = program.find<ui::FlexGrid>("grdRequestList");
+        QCOMPARE(grid.TextMatrix(0, 5), QStringLiteral("Total Cost"));
+        QCOMPARE(grid.TextMatrix(1, 1), QStringLiteral("10"));
+        QCOMPARE(grid.TextMatrix(1, 2), QStringLiteral("WARD A"));
+        QCOMPARE(grid.TextMatrix(1, 3), QStringLiteral("CENTRAL WAREHOUSE"));
+        QCOMPARE(grid.TextMatrix(1, 5).toDouble(), 6.0); // 2 × 1.5 + 1 × 3
+        QCOMPARE(grid.TextMatrix(1, 6), QStringLiteral("CRUZ, ANA"));
+        QCOMPARE(grid.TextMatrix(1, 7), QStringLiteral("30"));
+        QCOMPARE(grid.TextMatrix(1, 8), QStringLiteral("1001"));
+        QCOMPARE(grid.ColWidth(5), 1500);
+        QCOMPARE(grid.ColWidth(7), 0);
+    }
+
+    void theSiteFormsOfTheList_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QStringList>("documents");
+        QTest::newRow("TZRA: RIS and TOA numbers") << "TZRA" << QStringList { "RIS-10", "TOA-112", "RIS-12" };
+        QTest::newRow("DRUX: newest first") << "DRUX" << QStringList { "12", "112", "10" };
+    }
+
+    void theSiteFormsOfTheList()
+    {
+        QFETCH(QString, site);
+        QFETCH(QStringList, documents);
+        FixtureServer server;
+        hospital(server);
+        requests(server);
+        server.exec("UPDATE INVENTORY..tbInvWithdrawRequest SET isTOA = 1 WHERE DocumentNumber = '112'");
+        server.site(site.toStdString());
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        QCOMPARE(column(program.find<ui::FlexGrid>("grdRequestList"), 1), documents);
+    }
+
+    void switch118HidesTheCosts()
+    {
+        FixtureServer server;
+        hospital(server);
+        requests(server);
+        server.switchOn(118);
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        QCOMPARE(program.find<ui::FlexGrid>("grdRequestList").ColWidth(5), 0);
+    }
+
+    void switch91PaintsTheFirstCellOfAReturnPink()
+    {
+        FixtureServer server;
+        hospital(server);
+        add(server, { .document = "70", .date = QDate(2026, 1, 1), .isRequest = "1" });
+        add(server, { .document = "71", .date = QDate(2026, 1, 2), .isRequest = "0" });
+        add(server, { .document = "72", .date = QDate(2026, 1, 3) }); // Null counts as a request
+        server.switchOn(91);
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        const auto& grid = program.find<ui::FlexGrid>("grdRequestList");
+        QCOMPARE(column(grid, 1), (QStringList { "70", "71", "72" }));
+        const QColor pink(0xFF, 0xC0, 0xFF);
+        QVERIFY(grid.CellBackColor(1, 0) != pink);
+        QCOMPARE(grid.CellBackColor(2, 0), pink);
+        QVERIFY(grid.CellBackColor(3, 0) != pink);
+        QVERIFY(grid.CellBackColor(2, 1) != pink);
+    }
+
+    void requestOrdersAtQ7XBStandUnderTheRightHeadings()
+    {
+        FixtureServer server;
+        hospital(server);
+        server.site("Q7XB");
+        auto order = [&](const std::string& number, const std::string& status, const std::string& verifiedBy) {
+            server.exec("INSERT INTO INVENTORY..tbInvRequestOrder (DocumentNumber, LocationID, TargetLocationID, "
+                        "ItemID, Qty, UnitCost, TotalCost, UserID, TransDate, Status, VerifiedBy) VALUES ('"
+                + number + "', '20', '30', 'AMOX500', 5, 2, 10, '1001', '2026-01-08 08:00:00', " + status + ", "
+                + verifiedBy + ")");
+        };
+        order("RO-2026-1", "NULL", "NULL");
+        order("RO-2026-2", "'P'", "'1002'");
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        const auto& grid = program.find<ui::FlexGrid>("grdRequestList");
+        QCOMPARE(column(grid, 1), QStringList { "RO-2026-1" });
+        QCOMPARE(grid.TextMatrix(1, 2), QStringLiteral("WARD A"));
+        QCOMPARE(grid.TextMatrix(1, 5), QString());
+        QCOMPARE(grid.TextMatrix(1, 6), QStringLiteral("CRUZ, ANA"));
+        QCOMPARE(grid.TextMatrix(1, 7), QStringLiteral("30"));
+        QCOMPARE(grid.TextMatrix(1, 8), QStringLiteral("1001"));
+
+        program.find<QRadioButton>("optRequestOrder(1)").setChecked(true);
+        QVERIFY(program.find<QRadioButton>("optOptions(7)").isChecked());
+        program.find<QRadioButton>("optOptions(6)").setChecked(true);
+        QCOMPARE(column(grid, 1), QStringList { "RO-2026-2" });
+        QVERIFY(!program.find<QCheckBox>("chkVerified").isEnabled());
+    }
+
+    void doubleClickOpensARequestTheUserMayActOn_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("verifiedList");
+        QTest::addColumn<bool>("unassignAfterListing");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("assigned to the unit") << "DEMO" << false << false << true << QStringList {};
+        QTest::newRow("no longer assigned")
+            << "DEMO" << false << true << false << QStringList { "User not Authorized for this Location." };
+        QTest::newRow("HUW: another user's request")
+            << "HUW" << false << false << false << QStringList { "User not Authorized for this Transaction." };
+        QTest::newRow("verified list: never opened") << "DEMO" << true << false << false << QStringList {};
+    }
+
+    void doubleClickOpensARequestTheUserMayActOn()
+    {
+        QFETCH(QString, site);
+        QFETCH(bool, verifiedList);
+        QFETCH(bool, unassignAfterListing);
+        QFETCH(bool, opened);
+        QFETCH(QStringList, messages);
+        FixtureServer server;
+        hospital(server);
+        server.site(site.toStdString());
+        server.assign("1002", "30");
+        add(server, { .document = "80", .user = "1002" });
+        add(server, { .document = "81", .verifiedBy = "'1002'", .user = "1002" });
+        RunningProgram program;
+        frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
+        program.find<QCheckBox>("chkVerified").setChecked(verifiedList);
+        if (unassignAfterListing)
+            server.exec("DELETE INVENTORY..tbInvUserLocation WHERE UserID = '1001'");
+        QSignalSpy edits(&form, &frmMain::editCommand);
+        auto& grid = program.find<ui::FlexGrid>("grdRequestList");
+        grid.setRow(1);
+        emit grid.DblClick();
+        QCOMPARE(edits.count(), opened ? 1 : 0);
+        QCOMPARE(program.prompter().shownTexts(), messages);
+    }
+};
+
+QTEST_MAIN(RequestListTest)
+#include "RequestListTest.moc"

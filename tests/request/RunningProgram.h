@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/AppValues.h"
+#include "app/ProgramOptions.h"
+#include "app/SettingsStore.h"
+#include "app/modInventory.h"
+#include "request/frmMain.h"
+#include "ui/ErrorBox.h"
+#include "ui/ModalRunner.h"
+#include "ui/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <stdexcept>
+
+namespace requesttest {
+
+/** The whole program as Main starts it, for a test: the settings in a temporary file, the prompter and the modal
+ *  runner scripted, the program's end recorded. start() answers the login dialog with the account and gives the
+ *  loaded and shown frmMain. Queue answers on prompter() before start() for boxes shown while it loads. */
+class RunningProgram {
+public:
+    RunningProgram()
+    {
+        app::useSettingsFile(m_settings.filePath(QStringLiteral("settings.ini")));
+        modInventory::ResetApplicationValues();
+    }
+
+    ~RunningProgram()
+    {
+        m_started.window.reset();
+        modInventory::ResetApplicationValues();
+        app::useSettingsFile({});
+    }
+
+    frmMain& start(const QString& server, const QString& user, const QString& password)
+    {
+        m_runner->queue([=](QDialog& login) {
+            login.findChild<QLineEdit*>(QStringLiteral("txtServer"))->setText(server);
+            login.findChild<QLineEdit*>(QStringLiteral("txtEmployeeCode"))->setText(user);
+            login.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(password);
+            login.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        app::ProgramOptions options;
+        m_started = modInventory::StartProgram(options, &request::LoadMainScreen);
+        auto* form = qobject_cast<frmMain*>(m_started.window.get());
+        if (!form)
+            throw std::runtime_error("The program did not open its main screen.");
+        return *form;
+    }
+
+    frmMain& form() const { return *qobject_cast<frmMain*>(m_started.window.get()); }
+
+    /** The control of the main screen with this object name. */
+    template <typename Control>
+    Control& find(const QString& name) const
+    {
+        auto* found = form().findChild<Control*>(name);
+        if (!found)
+            throw std::runtime_error("frmMain has no " + name.toStdString());
+        return *found;
+    }
+
+    ui::ScriptedPrompter& prompter() { return *m_prompter; }
+    ui::ScriptedModalRunner& runner() { return *m_runner.operator->(); }
+    /** How many times the program would have ended. */
+    int ends() const { return m_end.count(); }
+
+private:
+    QTemporaryDir m_settings;
+    ui::ScopedScriptedPrompter m_prompter;
+    ui::ScopedScriptedModalRunner m_runner;
+    ui::ScopedRecordedProgramEnd m_end;
+    modInventory::StartedProgram m_started;
+};
+
+} // namespace requesttest
