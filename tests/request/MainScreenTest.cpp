@@ -101,7 +101,8 @@ private slots:
                       "chkPrint:visible=false", "Label1(23):visible=false", "frameEntry:visible=true",
                       "frmROType:visible=false", "txtPPMP:visible=false", "mnuReports:menu=true",
                       "cmdView:text=&VIEW / PRINT", "optConsumed(0):text=RETAIL", "optOptions(2):text=Approved",
-                      "cboLocation:enabled=false", "cboTargetLocation:enabled=false", "Panels(1):text=CRUZ, ANA" };
+                      "cboLocation:enabled=false", "cboTargetLocation:enabled=false", "Panels(1):text=CRUZ, ANA",
+                      "txtTransDate:date=" + QDate::currentDate().toString(Qt::ISODate) };
         QTest::newRow("TZRA") << "TZRA" << QList<int> {}
                               << all(tzraOnly, "visible=true") + QStringList { "mnuReports:menu=false" };
         QTest::newRow("Q7XB") << "Q7XB" << QList<int> {}
