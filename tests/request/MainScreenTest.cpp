@@ -157,12 +157,12 @@ private slots:
         RunningProgram program;
         frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
         // Everything a later step may show, shown at once.
-        for (const char* name : {"frmRO", "chkAdS", "lblADSStock", "frameLotNumber", "lblMax", "txtMax", "lblMin",
-                 "txtMin", "Label1(0)", "txtPPMP", "frmROType", "optRequestOrder(0)", "optRequestOrder(1)",
-                 "cmdAcknowledge", "chkPrint"})
+        for (const char* name :
+            { "frmRO", "chkAdS", "lblADSStock", "frameLotNumber", "lblMax", "txtMax", "lblMin", "txtMin", "Label1(0)",
+                "txtPPMP", "frmROType", "optRequestOrder(0)", "optRequestOrder(1)", "cmdAcknowledge", "chkPrint" })
             program.find<QWidget>(name).setVisible(true);
         form.resize(1024, 768);
-        for (int tab : {0, 1}) {
+        for (int tab : { 0, 1 }) {
             program.find<QTabWidget>("SSTab").setCurrentIndex(tab);
             QApplication::processEvents();
             QCOMPARE(form.size(), QSize(1024, 768)); // the layouts fit: nothing forced the window larger
@@ -295,9 +295,9 @@ private slots:
         source.setBoundText("21");
         unit.setBoundText("21");
         unit.setFocus(Qt::TabFocusReason);
-        QCOMPARE(program.prompter().shownTexts(), QStringList{"Select a different source location."});
+        QCOMPARE(program.prompter().shownTexts(), QStringList { "Select a different source location." });
         QTRY_COMPARE(QApplication::focusWidget(), &source);
-        QCOMPARE(program.prompter().shown().size(), std::size_t{1});
+        QCOMPARE(program.prompter().shown().size(), std::size_t { 1 });
     }
 
     void theRequestingUnitDecidesTheSourceListAtPIX_data()
