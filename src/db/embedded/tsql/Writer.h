@@ -127,6 +127,7 @@ private:
     Step* m_step = nullptr;
     std::map<std::string, SqlType> m_variables; // lower-case name → declared type
     std::vector<SourceInfo> m_commonTables; // WITH tables in scope, innermost last
+    std::vector<const JoinRef*> m_innerJoins; // outer joins that their WHERE clause makes inner
 };
 
 /** A name quoted for SQLite: "name" with inner quotes doubled. */

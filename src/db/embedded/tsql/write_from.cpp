@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace tsql {
 
 namespace {
@@ -130,7 +132,8 @@ void Writer::writeBaseTable(const BaseTableRef& table, Scope& scope, std::string
 void Writer::writeJoin(const JoinRef& join, Scope& scope, std::string& out)
 {
     writeTableRef(*join.left, scope, out);
-    switch (join.type) {
+    bool inner = std::find(m_innerJoins.begin(), m_innerJoins.end(), &join) != m_innerJoins.end();
+    switch (inner ? JoinType::Inner : join.type) {
     case JoinType::Inner:
         out += " INNER JOIN ";
         break;

@@ -1,6 +1,7 @@
 // Queries: WITH, SELECT lists with SQL Server's column names, UNION, ORDER BY.
 #include "db/embedded/tsql/ColumnRefExpr.h"
 #include "db/embedded/tsql/LiteralExpr.h"
+#include "db/embedded/tsql/OuterJoins.h"
 #include "db/embedded/tsql/SelectNode.h"
 #include "db/embedded/tsql/StarExpr.h"
 #include "db/embedded/tsql/UnionNode.h"
@@ -95,6 +96,10 @@ std::vector<ColumnInfo> Writer::writeSelect(const SelectNode& select, const Scop
     scope.parent = parent;
     std::string from;
     if (select.from) {
+        if (select.where) {
+            std::vector<const JoinRef*> inner = nullRejectedJoins(*select.from, *select.where);
+            m_innerJoins.insert(m_innerJoins.end(), inner.begin(), inner.end());
+        }
         writeTableRef(*select.from, scope, from);
     }
     out += select.distinct ? "SELECT DISTINCT " : "SELECT ";
