@@ -9,11 +9,10 @@
 #include "db/embedded/tsql/Functions.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 
@@ -24,57 +23,87 @@ namespace fs = std::filesystem;
 constexpr int demoScale = 50;
 const char* user = "1001";
 
-// The request list as the main screen sends it: pending, not verified, any number.
-const std::string requestListTsql =
-    ";WITH RequestTotal AS (SELECT CAST(SUM(UnitCost * Quantity) AS DECIMAL(16,4) ) AS TotalCost, DocumentNumber "
-    "FROM INVENTORY..tbInvWithdrawRequest GROUP BY DocumentNumber) SELECT DISTINCT A.DocumentNumber, B.Location, "
-    "C.Location, A.TransDate, E.TotalCost, (D.LastName + ', ' + D.FirstName) AS [Requesting User], "
-    "A.TargetLocationID, A.UserID  FROM INVENTORY..tbInvWithdrawRequest A INNER JOIN INVENTORY..tbInvLocation B ON "
-    "B.LocationID = A.TargetLocationID INNER JOIN INVENTORY..tbInvLocation C ON C.LocationID = A.LocationID INNER "
-    "JOIN PASSWORD..tbPasswordMain D ON D.EmployeeID = A.UserID RIGHT JOIN RequestTotal E ON E.DocumentNumber = "
-    "A.DocumentNumber WHERE A.TargetLocationID IN ( SELECT LocationID FROM INVENTORY..tbInvUserLocation WHERE UserID "
-    "= '" + std::string(user) + "') AND (A.Status = '' OR A.Status IS NULL) AND (A.VerifiedBy = '' OR A.VerifiedBy "
-    "IS NULL) AND A.DocumentNumber LIKE '%' ORDER BY TransDate";
+// The request list as the main screen composes it for a user, in T-SQL and by hand in SQLite SQL. The hand-written
+// query joins the totals with an inner join: the WHERE clause filters on A, so the RIGHT JOIN is one, and SQLite
+// 3.40 plans a RIGHT JOIN by rescanning the totals for every request line. The status and verification conditions
+// that the list appends read the same in both dialects.
+const char* pending = "AND (A.Status = '' OR A.Status IS NULL) AND (A.VerifiedBy = '' OR A.VerifiedBy IS NULL) ";
+const char* pendingVerified = "AND (A.Status = '' OR A.Status IS NULL) AND A.VerifiedBy IS NOT NULL ";
+const char* processing = "AND A.Status = 'P' AND A.VerifiedBy IS NOT NULL ";
+const char* approved = "AND A.Status = 'A' AND A.VerifiedBy IS NOT NULL ";
+const char* cancelled = "AND A.Status = 'C' AND A.VerifiedBy IS NOT NULL ";
 
-const std::string requestListSqlite =
-    "WITH RequestTotal AS (SELECT ROUND(SUM(UnitCost * Quantity), 4) AS TotalCost, DocumentNumber "
-    "FROM INVENTORY.tbInvWithdrawRequest GROUP BY DocumentNumber) SELECT DISTINCT A.DocumentNumber, B.Location, "
-    "C.Location, A.TransDate, E.TotalCost, D.LastName || ', ' || D.FirstName AS \"Requesting User\", "
-    "A.TargetLocationID, A.UserID FROM INVENTORY.tbInvWithdrawRequest A JOIN INVENTORY.tbInvLocation B ON "
-    "B.LocationID = A.TargetLocationID JOIN INVENTORY.tbInvLocation C ON C.LocationID = A.LocationID "
-    "JOIN PASSWORD.tbPasswordMain D ON D.EmployeeID = A.UserID RIGHT JOIN RequestTotal E ON E.DocumentNumber = "
-    "A.DocumentNumber WHERE A.TargetLocationID IN (SELECT LocationID FROM INVENTORY.tbInvUserLocation WHERE UserID "
-    "= '" + std::string(user) + "') AND (A.Status = '' OR A.Status IS NULL) AND (A.VerifiedBy = '' OR A.VerifiedBy "
-    "IS NULL) ORDER BY A.TransDate";
+std::string requestListTsql(const std::string& filter)
+{
+    return ";WITH RequestTotal AS (SELECT CAST(SUM(UnitCost * Quantity) AS DECIMAL(16,4) ) AS TotalCost, "
+           "DocumentNumber FROM INVENTORY..tbInvWithdrawRequest GROUP BY DocumentNumber) SELECT DISTINCT "
+           "A.DocumentNumber, B.Location, C.Location, A.TransDate, E.TotalCost, (D.LastName + ', ' + D.FirstName) "
+           "AS [Requesting User], A.TargetLocationID, A.UserID  FROM INVENTORY..tbInvWithdrawRequest A INNER JOIN "
+           "INVENTORY..tbInvLocation B ON B.LocationID = A.TargetLocationID INNER JOIN INVENTORY..tbInvLocation C ON "
+           "C.LocationID = A.LocationID INNER JOIN PASSWORD..tbPasswordMain D ON D.EmployeeID = A.UserID RIGHT JOIN "
+           "RequestTotal E ON E.DocumentNumber = A.DocumentNumber WHERE A.TargetLocationID IN ( SELECT LocationID "
+           "FROM INVENTORY..tbInvUserLocation WHERE UserID = '"
+        + std::string(user) + "') " + filter + "AND A.DocumentNumber LIKE '%' ORDER BY TransDate";
+}
 
-// The item search with a requesting unit (the medical ward) and a source (the central warehouse).
-const std::string itemSearchTsql =
-    " SELECT A.ItemID AS Code     ,A.ItemName AS [Product Name]     ,A.ItemDesc AS Description     ,B.SupplierName "
-    "AS Supplier     ,D.OnHand AS [Requesting On Hand]     ,E.OnHand AS [Source On Hand]     ,D.Markup_In AS "
-    "[In-Patient Markup]     ,D.Markup_Out AS [Out-Patient Markup]     ,CASE          WHEN D.ItemStatus = 1       "
-    "      THEN 'Inactive'         ELSE 'Active'         END AS STATUS     ,A.Packing     ,A.ListCost AS [List "
-    "Cost]     ,CASE          WHEN E.OnHand > 0             THEN 'With Stock'         ELSE 'Without Stock'        "
-    " END AS [Stock Level]     ,C.ItemClassificationName AS [Item Classification] FROM INVENTORY..tbInvMaster A "
-    "INNER JOIN INVENTORY..tbInvent D ON A.ItemID = D.ItemID AND D.LocationID = '30' LEFT OUTER JOIN "
-    "INVENTORY..tbInvSupplier B ON A.SupplierID = B.SupplierID LEFT OUTER JOIN INVENTORY..tbInvClassification C ON "
-    "A.ItemClassificationID = C.ItemClassificationID INNER JOIN (     SELECT ItemID         ,ISNULL(OnHand, 0) AS "
-    "OnHand     FROM INVENTORY..tbInvent     WHERE LocationID = '20'         AND ItemStatus = 0     ) AS E ON "
-    "D.ItemID = E.ItemID WHERE (        A.ItemStatus = 0         OR A.ItemStatus IS NULL         )        AND ( "
-    "D.ItemStatus = 0         OR D.ItemStatus IS NULL         )     AND ISNULL(C.IsFixedAsset, 0) <> 1     AND "
-    "A.ItemName LIKE '%amox%' ORDER BY A.ItemName     ,A.ItemDesc";
+std::string requestListSqlite(const std::string& filter)
+{
+    return "WITH RequestTotal AS (SELECT ROUND(SUM(UnitCost * Quantity), 4) AS TotalCost, DocumentNumber "
+           "FROM INVENTORY.tbInvWithdrawRequest GROUP BY DocumentNumber) SELECT DISTINCT A.DocumentNumber, "
+           "B.Location, C.Location, A.TransDate, E.TotalCost, D.LastName || ', ' || D.FirstName AS "
+           "\"Requesting User\", A.TargetLocationID, A.UserID FROM INVENTORY.tbInvWithdrawRequest A JOIN "
+           "INVENTORY.tbInvLocation B ON B.LocationID = A.TargetLocationID JOIN INVENTORY.tbInvLocation C ON "
+           "C.LocationID = A.LocationID JOIN PASSWORD.tbPasswordMain D ON D.EmployeeID = A.UserID JOIN RequestTotal "
+           "E ON E.DocumentNumber = A.DocumentNumber WHERE A.TargetLocationID IN (SELECT LocationID FROM "
+           "INVENTORY.tbInvUserLocation WHERE UserID = '"
+        + std::string(user) + "') " + filter + "AND A.DocumentNumber LIKE '%' ORDER BY A.TransDate";
+}
 
-const std::string itemSearchSqlite =
-    "SELECT A.ItemID AS Code, A.ItemName AS \"Product Name\", A.ItemDesc AS Description, B.SupplierName AS "
-    "Supplier, D.OnHand AS \"Requesting On Hand\", E.OnHand AS \"Source On Hand\", D.Markup_In AS \"In-Patient "
-    "Markup\", D.Markup_Out AS \"Out-Patient Markup\", CASE WHEN D.ItemStatus = 1 THEN 'Inactive' ELSE 'Active' END "
-    "AS STATUS, A.Packing, A.ListCost AS \"List Cost\", CASE WHEN E.OnHand > 0 THEN 'With Stock' ELSE 'Without "
-    "Stock' END AS \"Stock Level\", C.ItemClassificationName AS \"Item Classification\" FROM INVENTORY.tbInvMaster A "
-    "JOIN INVENTORY.tbInvent D ON A.ItemID = D.ItemID AND D.LocationID = '30' LEFT JOIN INVENTORY.tbInvSupplier B ON "
-    "A.SupplierID = B.SupplierID LEFT JOIN INVENTORY.tbInvClassification C ON A.ItemClassificationID = "
-    "C.ItemClassificationID JOIN (SELECT ItemID, IFNULL(OnHand, 0) AS OnHand FROM INVENTORY.tbInvent WHERE "
-    "LocationID = '20' AND ItemStatus = 0) AS E ON D.ItemID = E.ItemID WHERE (A.ItemStatus = 0 OR A.ItemStatus IS "
-    "NULL) AND (D.ItemStatus = 0 OR D.ItemStatus IS NULL) AND IFNULL(C.IsFixedAsset, 0) <> 1 AND A.ItemName LIKE "
-    "'%amox%' ORDER BY A.ItemName, A.ItemDesc";
+// The item search with a requesting unit (the medical ward) and a source (the central warehouse); the condition
+// is the name fragment or the code the user typed.
+std::string itemSearchTsql(const std::string& condition)
+{
+    return " SELECT A.ItemID AS Code     ,A.ItemName AS [Product Name]     ,A.ItemDesc AS Description     "
+           ",B.SupplierName "
+           "AS Supplier     ,D.OnHand AS [Requesting On Hand]     ,E.OnHand AS [Source On Hand]     ,D.Markup_In AS "
+           "[In-Patient Markup]     ,D.Markup_Out AS [Out-Patient Markup]     ,CASE          WHEN D.ItemStatus = 1     "
+           "  "
+           "      THEN 'Inactive'         ELSE 'Active'         END AS STATUS     ,A.Packing     ,A.ListCost AS [List "
+           "Cost]     ,CASE          WHEN E.OnHand > 0             THEN 'With Stock'         ELSE 'Without Stock'      "
+           "  "
+           " END AS [Stock Level]     ,C.ItemClassificationName AS [Item Classification] FROM INVENTORY..tbInvMaster A "
+           "INNER JOIN INVENTORY..tbInvent D ON A.ItemID = D.ItemID AND D.LocationID = '30' LEFT OUTER JOIN "
+           "INVENTORY..tbInvSupplier B ON A.SupplierID = B.SupplierID LEFT OUTER JOIN INVENTORY..tbInvClassification C "
+           "ON "
+           "A.ItemClassificationID = C.ItemClassificationID INNER JOIN (     SELECT ItemID         ,ISNULL(OnHand, 0) "
+           "AS "
+           "OnHand     FROM INVENTORY..tbInvent     WHERE LocationID = '20'         AND ItemStatus = 0     ) AS E ON "
+           "D.ItemID = E.ItemID WHERE (        A.ItemStatus = 0         OR A.ItemStatus IS NULL         )        AND ( "
+           "D.ItemStatus = 0         OR D.ItemStatus IS NULL         )     AND ISNULL(C.IsFixedAsset, 0) <> 1     AND "
+        + condition + " ORDER BY A.ItemName     ,A.ItemDesc";
+}
+
+std::string itemSearchSqlite(const std::string& condition)
+{
+    return "SELECT A.ItemID AS Code, A.ItemName AS \"Product Name\", A.ItemDesc AS Description, B.SupplierName AS "
+           "Supplier, D.OnHand AS \"Requesting On Hand\", E.OnHand AS \"Source On Hand\", D.Markup_In AS \"In-Patient "
+           "Markup\", D.Markup_Out AS \"Out-Patient Markup\", CASE WHEN D.ItemStatus = 1 THEN 'Inactive' ELSE 'Active' "
+           "END "
+           "AS STATUS, A.Packing, A.ListCost AS \"List Cost\", CASE WHEN E.OnHand > 0 THEN 'With Stock' ELSE 'Without "
+           "Stock' END AS \"Stock Level\", C.ItemClassificationName AS \"Item Classification\" FROM "
+           "INVENTORY.tbInvMaster A "
+           "JOIN INVENTORY.tbInvent D ON A.ItemID = D.ItemID AND D.LocationID = '30' LEFT JOIN INVENTORY.tbInvSupplier "
+           "B ON "
+           "A.SupplierID = B.SupplierID LEFT JOIN INVENTORY.tbInvClassification C ON A.ItemClassificationID = "
+           "C.ItemClassificationID JOIN (SELECT ItemID, IFNULL(OnHand, 0) AS OnHand FROM INVENTORY.tbInvent WHERE "
+           "LocationID = '20' AND ItemStatus = 0) AS E ON D.ItemID = E.ItemID WHERE (A.ItemStatus = 0 OR A.ItemStatus "
+           "IS "
+           "NULL) AND (D.ItemStatus = 0 OR D.ItemStatus IS NULL) AND IFNULL(C.IsFixedAsset, 0) <> 1 AND "
+        + condition + " ORDER BY A.ItemName, A.ItemDesc";
+}
+
+const std::string byName = "A.ItemName LIKE '%AMOX%'";
+const std::string byCode = "A.ItemID = '10331'";
 
 /** The scale-50 demo in the build folder's cache, built on first use. */
 const fs::path& demoFolder()
@@ -145,11 +174,26 @@ void handWritten(benchmark::State& state, const std::string& statement)
     state.SetLabel(std::to_string(rows) + " rows");
 }
 
+// Two cores are shared with other work: each figure is the median of five repetitions; read the CPU column.
+void settings(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 } // namespace
 
-BENCHMARK_CAPTURE(throughDialect, requestList, requestListTsql)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(handWritten, requestList, requestListSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(throughDialect, itemSearch, itemSearchTsql)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(handWritten, itemSearch, itemSearchSqlite)->Unit(benchmark::kMillisecond);
+#define LIST_PAIR(name, filter)                                                                                        \
+    BENCHMARK_CAPTURE(throughDialect, requestList_##name, requestListTsql(filter))->Apply(settings);                   \
+    BENCHMARK_CAPTURE(handWritten, requestList_##name, requestListSqlite(filter))->Apply(settings)
+
+LIST_PAIR(pending, pending);
+LIST_PAIR(pendingVerified, pendingVerified);
+LIST_PAIR(processing, processing);
+LIST_PAIR(approved, approved);
+LIST_PAIR(cancelled, cancelled);
+BENCHMARK_CAPTURE(throughDialect, itemSearch_name, itemSearchTsql(byName))->Apply(settings);
+BENCHMARK_CAPTURE(handWritten, itemSearch_name, itemSearchSqlite(byName))->Apply(settings);
+BENCHMARK_CAPTURE(throughDialect, itemSearch_code, itemSearchTsql(byCode))->Apply(settings);
+BENCHMARK_CAPTURE(handWritten, itemSearch_code, itemSearchSqlite(byCode))->Apply(settings);
 
 BENCHMARK_MAIN();
