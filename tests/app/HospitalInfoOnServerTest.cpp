@@ -1,0 +1,119 @@
+// The hospital information and the small readers of modInventory on a fixture server.
+#include "RecordServer.h"
+#include "app/ClassErrors.h"
+#include "app/HospitalInfo.h"
+#include "core/DateTime.h"
+#include "ui/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace modInventory;
+
+class HospitalInfoOnServer : public testing_support::RecordServer {
+protected:
+    void hospitalRow(const std::string& allowZero, const std::string& isWDEntered)
+    {
+        db().execute("INSERT INTO tbHospitalInfo (Company, Address1, ClientName, AllowWDZeroOnHand, IsWDEntered) "
+                     "VALUES ('ST. LUKE''S', '1 MAIN ST', 'VOQ', "
+            + allowZero + ", " + isWDEntered + ")");
+    }
+
+    ui::ScopedScriptedPrompter prompter;
+};
+
+TEST_F(HospitalInfoOnServer, theRowGivesTheValuesAndNullFlagsAreFalse)
+{
+    const struct {
+        const char* allowZero;
+        const char* isWDEntered;
+        bool allowZeroOnHand;
+        bool wdEntered;
+    } cases[] = {
+        { "1", "NULL", true, false },
+        { "NULL", "1", false, true },
+        { "NULL", "NULL", false, false },
+        { "'True'", "0", true, false },
+    };
+    db().execute("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('91', '1')");
+    for (const auto& c : cases) {
+        db().execute("DELETE tbHospitalInfo");
+        hospitalRow(c.allowZero, c.isWDEntered);
+        // Set beforehand, so that a flag left alone would show.
+        AllowWDZeroOnHand = IsWDEntered = true;
+        LoadHospitalInfo();
+        EXPECT_EQ(AllowWDZeroOnHand, c.allowZeroOnHand) << c.allowZero;
+        EXPECT_EQ(IsWDEntered, c.wdEntered) << c.isWDEntered;
+    }
+    EXPECT_EQ(Company, "ST. LUKE'S");
+    EXPECT_EQ(Address1, "1 MAIN ST");
+    EXPECT_EQ(ClientName, "VOQ");
+    EXPECT_TRUE(core::parseDateTime(ServerDate)) << "ServerDate '" << ServerDate << "' is not a date";
+    EXPECT_TRUE(InvSwitches.Switch91());
+    EXPECT_TRUE(prompter->shown().empty());
+}
+
+TEST_F(HospitalInfoOnServer, anEmptyHospitalTableSaysSoOnceAndStillLoadsTheSwitches)
+{
+    Company = "KEPT";
+    db().execute("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('93', '1')");
+    LoadHospitalInfo();
+    EXPECT_EQ(prompter->shownTexts(), QStringList { "An error occured while loading hospital information." });
+    EXPECT_EQ(prompter->shown().at(0).icon, ui::Icon::Information);
+    EXPECT_EQ(prompter->shown().at(0).title, "Inventory Request");
+    EXPECT_EQ(Company, "KEPT");
+    EXPECT_TRUE(InvSwitches.Switch93());
+}
+
+TEST_F(HospitalInfoOnServer, theSwitchesErrorReachesTheCaller)
+{
+    hospitalRow("0", "0");
+    db().execute("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('91', 'ON')");
+    try {
+        LoadHospitalInfo();
+        FAIL() << "a KeyValue of 'ON' was read as a Boolean";
+    } catch (const db::Error& error) {
+        EXPECT_EQ(error.number(), app::kSharedClassError);
+        EXPECT_EQ(error.source(), "prjInventory.clsInvSwitches.load");
+    }
+    EXPECT_EQ(ClientName, "VOQ") << "the hospital row was read before the switches";
+}
+
+TEST_F(HospitalInfoOnServer, pharmacySwitchesByKey)
+{
+    for (const char* row : { "('5', '1')", "('6', '0')", "('7', 'True')", "('8', NULL)", "('9', 'x')" })
+        db().execute(std::string("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ") + row);
+    const struct {
+        const char* key;
+        bool on;
+    } cases[] = {
+        { "5", true }, { "6", false }, { "7", true }, { "8", false }, { "10", false }, // no row
+        { "6' OR IDKey = '5", false }, // the quote stays inside the key
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetPharmaSwitch(c.key), c.on) << c.key;
+    EXPECT_THROW(GetPharmaSwitch("9"), std::exception) << "'x' is no Boolean and must not read as off";
+}
+
+TEST_F(HospitalInfoOnServer, documentCountCountsTheRequestLinesOfTheNumber)
+{
+    for (const char* number : { "'WR-0001'", "'WR-0001'", "'WR-0001'", "'WR-0002'", "'O''NEIL-1'" })
+        db().execute(
+            std::string("INSERT INTO tbInvWithdrawRequest (DocumentNumber, ItemID) VALUES (") + number + ", 'A1')");
+    EXPECT_DOUBLE_EQ(DocumentCount("WR-0001"), 3);
+    EXPECT_DOUBLE_EQ(DocumentCount("wr-0002"), 1) << "numbers compare without case, as on the suite's server";
+    EXPECT_DOUBLE_EQ(DocumentCount("O'NEIL-1"), 1);
+    EXPECT_DOUBLE_EQ(DocumentCount("WR-0009"), 0);
+}
+
+TEST_F(HospitalInfoOnServer, theOPDPasswordOfThePatientDataRecord)
+{
+    EXPECT_EQ(GetOPDPassword(), "") << "no hospital row";
+    db().execute("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, OPDPassword) VALUES ('H', NULL)");
+    EXPECT_EQ(GetOPDPassword(), "");
+    db().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET OPDPassword = 'OPD123'");
+    EXPECT_EQ(GetOPDPassword(), "OPD123");
+}
+
+} // namespace

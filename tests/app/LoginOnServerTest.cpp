@@ -1,0 +1,161 @@
+// The login component against the PASSWORD tables of a fixture server, passwords stored scrambled.
+#ifndef Q_MOC_RUN // moc cannot read the access layer's headers
+#include "RecordServer.h"
+#include "app/SettingsStore.h"
+#include "app/clsCurrentUser.h"
+#include "app/modEncryption.h"
+#endif
+#include "ui/ModalRunner.h"
+#include "ui/ScriptedPrompter.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void fill(QDialog& dialog, const QString& server, const QString& user, const QString& password)
+{
+    dialog.findChild<QLineEdit*>("txtServer")->setText(server);
+    dialog.findChild<QLineEdit*>("txtEmployeeCode")->setText(user);
+    dialog.findChild<QLineEdit*>("txtPassword")->setText(password);
+}
+
+void press(QDialog& dialog, const char* button)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+}
+
+} // namespace
+
+/** Employees 0001 (password "demo", department 4), 0002 ("Pa$s w0rd'", department 4) and 0003 ("demo", department
+ *  7 only) on one server. */
+class LoginOnServerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        m_server = m_folder.filePath("server");
+        testing_support::createFixtureServer(m_server.toStdString());
+        db::EmbeddedConnection setup(m_server.toStdString());
+        const auto employee = [&](const char* id, const char* last, const std::string& password, const char* dept) {
+            setup.execute(
+                std::string("INSERT INTO PASSWORD..tbPasswordMain (EmployeeID, Password, LastName, FirstName) "
+                            "VALUES ('")
+                + id + "', '" + modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, password) + "', '"
+                + last + "', 'MARIA')");
+            setup.execute(std::string("INSERT INTO PASSWORD..tbPasswordAccess (EmployeeID, DeptCode) VALUES ('") + id
+                + "', '" + dept + "')");
+        };
+        employee("0002", "DELA PAZ", "Pa$s w0rd'", "4");
+        employee("0003", "REYES", "demo", "7");
+    }
+
+    void init()
+    {
+        app::useSettingsFile(m_folder.filePath("settings.ini"));
+        m_user = std::make_unique<Tavrin_User::clsCurrentUser>();
+        m_user->PasswordDeptCode = "4";
+    }
+
+    void cleanup()
+    {
+        m_user.reset();
+        app::useSettingsFile({});
+    }
+
+    void refusedThenAcceptedThroughTheDialog()
+    {
+        ui::ScopedScriptedPrompter prompter;
+        ui::ScopedScriptedModalRunner runner;
+        runner->queue([&](QDialog& dialog) {
+            fill(dialog, m_server, "0001", "DEMO");
+            press(dialog, "cmdOK");
+            QVERIFY(dialog.isVisible());
+            fill(dialog, m_server, "0001", "demo");
+            press(dialog, "cmdOK");
+        });
+        m_user->ShowMain();
+
+        QCOMPARE(prompter->shownTexts(), QStringList { "The employee code or the password is not correct." });
+        QVERIFY(m_user->Connected());
+        QCOMPARE(m_user->Employeecode(), std::string("0001"));
+        QCOMPARE(m_user->Employeename(), std::string("CRUZ, ANA"));
+        QCOMPARE(m_user->ServerName(), QDir(m_server).dirName().toStdString());
+        QCOMPARE(m_user->sqlconnection().open("SELECT COUNT(*) FROM PASSWORD..tbPasswordMain").at(0, 0).toInt(), 3);
+        QCOMPARE(app::GetSetting("Inventory Request", "Login", "Server"), m_server);
+    }
+
+    void cancelLeavesTheUserDisconnected()
+    {
+        ui::ScopedScriptedModalRunner runner;
+        runner->queue([&](QDialog& dialog) {
+            fill(dialog, m_server, "0001", "demo");
+            press(dialog, "cmdCancel");
+        });
+        m_user->ShowMain();
+        QVERIFY(!m_user->Connected());
+        QVERIFY(m_user->lastError().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(db::Error, m_user->sqlconnection());
+    }
+
+    void aMistypedServerFolderIsRefusedAndNotCreated()
+    {
+        const QString nowhere = m_folder.filePath("nowhere");
+        QVERIFY(!m_user->attemptLogin({ nowhere.toStdString(), "0001", "demo", "", "" }).isEmpty());
+        QVERIFY(!m_user->Connected());
+        QVERIFY(!QFileInfo::exists(nowhere));
+    }
+
+    void attempts_data()
+    {
+        QTest::addColumn<QString>("employee");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("refusal");
+        const QString wrong = QStringLiteral("The employee code or the password is not correct.");
+        QTest::newRow("accepted") << "0001"
+                                  << "demo"
+                                  << "";
+        QTest::newRow("quote and blank in the password") << "0002"
+                                                         << "Pa$s w0rd'"
+                                                         << "";
+        QTest::newRow("wrong password") << "0001"
+                                        << "demo1" << wrong;
+        QTest::newRow("password of another employee") << "0002"
+                                                      << "demo" << wrong;
+        QTest::newRow("empty password") << "0001"
+                                        << "" << wrong;
+        QTest::newRow("unknown employee") << "0009"
+                                          << "demo" << wrong;
+        QTest::newRow("quote in the employee code") << "0001' --"
+                                                    << "demo" << wrong;
+        QTest::newRow("no access to department 4") << "0003"
+                                                   << "demo"
+                                                   << "This employee may not use Inventory Request.";
+    }
+
+    void attempts()
+    {
+        QFETCH(QString, employee);
+        QFETCH(QString, password);
+        QFETCH(QString, refusal);
+        const QString result
+            = m_user->attemptLogin({ m_server.toStdString(), employee.toStdString(), password.toStdString(), "", "" });
+        QCOMPARE(result, refusal);
+        QCOMPARE(m_user->Connected(), refusal.isEmpty());
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_server;
+    std::unique_ptr<Tavrin_User::clsCurrentUser> m_user;
+};
+
+QTEST_MAIN(LoginOnServerTest)
+#include "LoginOnServerTest.moc"
