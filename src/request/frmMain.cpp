@@ -1,5 +1,5 @@
 #include "request/frmMain.h"
-
+#include "dialogs/LookupScreens.h"
 #include "request/Controls.h"
 #include "request/DetailLines.h"
 #include "request/LocationHandlers.h"
@@ -181,6 +181,8 @@ namespace request {
 
 std::unique_ptr<QMainWindow> LoadMainScreen()
 {
+    // The record classes search through these screens when the user enters items.
+    dialogs::installLookupScreens();
     auto form = std::make_unique<frmMain>();
     form->Form_Load();
     return form;
