@@ -28,6 +28,7 @@ protected:
                  "('31', 'WARD B', 'I', 1, 1, 1, 'M')", // closed
                  "('32', 'OLD PHARMACY', 'I', 1, 0, 1, 'M')", // closed
                  "('33', 'ST. JUDE''S CLINIC', 'A', 1, 1, 1, 'X')",
+                "('34', 'NURSING OFFICE', 'A', NULL, NULL, NULL, NULL)", // Null is neither kind
              })
             db().execute("INSERT INTO tbInvLocation (LocationID, Location, Status, isWarehouse, isDispensingArea, "
                          "AllowOrder, InventoryType) VALUES "
@@ -62,7 +63,7 @@ TEST_F(LocationListsOnServer, eachStatementChoiceListsItsLocations)
         { false, true, false, false, { "18", "20" } },
         { true, false, false, false, { "20", "19" } },
         { false, false, true, false, { "18", "20", "33" } },
-        { false, false, false, false, { "18", "20", "19", "33", "30" } },
+        { false, false, false, false, { "18", "20", "19", "34", "33", "30" } },
     };
     for (const auto& c : cases) {
         LoadLocation(combo, c.excludeDispensing, false, c.excludeWarehouse, c.orderOnly, c.userLocations);
@@ -128,6 +129,7 @@ TEST_F(LocationListsOnServer, checkLocationAccessWithAndWithoutTheTypeCheck)
         { "ST. JUDE'S CLINIC", true, "MS", false, "", false, true },
         { "CENTRAL WAREHOUSE", true, "S", true, "20", true, false }, // no inventory type
         { "CENTRAL WAREHOUSE", true, "", false, "", true, true },
+        { "NURSING OFFICE", false, "", true, "34", false, false },
         { "NOWHERE", true, "A", false, "", false, false },
     };
     for (const auto& c : cases) {
