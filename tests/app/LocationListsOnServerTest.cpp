@@ -28,7 +28,7 @@ protected:
                  "('31', 'WARD B', 'I', 1, 1, 1, 'M')", // closed
                  "('32', 'OLD PHARMACY', 'I', 1, 0, 1, 'M')", // closed
                  "('33', 'ST. JUDE''S CLINIC', 'A', 1, 1, 1, 'X')",
-                "('34', 'NURSING OFFICE', 'A', NULL, NULL, NULL, NULL)", // Null is neither kind
+                 "('34', 'NURSING OFFICE', 'A', NULL, NULL, NULL, NULL)", // Null is neither kind
              })
             db().execute("INSERT INTO tbInvLocation (LocationID, Location, Status, isWarehouse, isDispensingArea, "
                          "AllowOrder, InventoryType) VALUES "
