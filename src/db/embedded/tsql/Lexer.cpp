@@ -1,26 +1,8 @@
 #include "db/embedded/tsql/Lexer.h"
 
+#include "db/embedded/tsql/CharClasses.h"
+
 namespace tsql {
-
-namespace {
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isNameStart(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '#' ||
-           static_cast<unsigned char>(c) >= 0x80;
-}
-
-bool isNamePart(char c)
-{
-    return isNameStart(c) || isDigit(c) || c == '$' || c == '@';
-}
-
-} // namespace
 
 Lexer::Lexer(std::string_view text)
     : m_text(text)

@@ -1,28 +1,13 @@
 #include "db/embedded/tsql/Shape.h"
 
+#include "db/embedded/tsql/CharClasses.h"
+
 #include <charconv>
 #include <cstdlib>
 
 namespace tsql {
 
 namespace {
-
-// Character classes as the Lexer has them.
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isNameStart(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '#' ||
-           static_cast<unsigned char>(c) >= 0x80;
-}
-
-bool isNamePart(char c)
-{
-    return isNameStart(c) || isDigit(c) || c == '$' || c == '@';
-}
 
 Literal numberLiteral(std::string_view text)
 {
