@@ -4,12 +4,11 @@
 #include "db/Error.h"
 #include "db/embedded/procedures/Procedures.h"
 #include "db/embedded/schema/Schema.h"
+#include "db/embedded/tsql/Functions.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -18,26 +17,6 @@
 namespace proceduretest {
 
 namespace fs = std::filesystem;
-
-// Case-insensitive, trailing-blank-ignoring comparison, standing in for the dialect's TSQL_CI.
-inline int compareLikeServer(void*, int lengthA, const void* a, int lengthB, const void* b)
-{
-    auto trimmed = [](const char* text, int length) {
-        while (length > 0 && text[length - 1] == ' ')
-            --length;
-        return length;
-    };
-    const auto* x = static_cast<const char*>(a);
-    const auto* y = static_cast<const char*>(b);
-    const int n = trimmed(x, lengthA);
-    const int m = trimmed(y, lengthB);
-    for (int i = 0; i < std::min(n, m); ++i) {
-        const int d = std::tolower(static_cast<unsigned char>(x[i])) - std::tolower(static_cast<unsigned char>(y[i]));
-        if (d != 0)
-            return d;
-    }
-    return n - m;
-}
 
 /** A date-time of the fixture rows. */
 inline core::DateTime dateTime(int year, int month, int day, int hour = 0, int minute = 0)
@@ -51,11 +30,6 @@ inline core::DateTime dateTime(int year, int month, int day, int hour = 0, int m
     return value;
 }
 
-inline void registerCollation(sqlite3* handle)
-{
-    sqlite3_create_collation(handle, "TSQL_CI", SQLITE_UTF8, nullptr, compareLikeServer);
-}
-
 /** A server with the suite's tables in a temporary folder, opened as the embedded connection opens it: an empty
  *  main database with the four files attached under their names, the collation and the functions registered.
  *  Each test writes only the rows it needs. */
@@ -64,15 +38,12 @@ protected:
     ProcedureServer()
         : m_folder(fs::temp_directory_path() / ("invreq-procedures-" + std::to_string(std::random_device{}())))
     {
-        schema::createServer(m_folder, registerCollation);
+        schema::createServer(m_folder, [](sqlite3* handle) { tsql::registerFunctions(handle); });
         EXPECT_EQ(sqlite3_open(":memory:", &m_handle), SQLITE_OK);
-        registerCollation(m_handle);
+        tsql::registerFunctions(m_handle);
         for (const auto& name : schema::databaseNames())
             exec("ATTACH DATABASE '" + schema::databaseFile(m_folder, name).string() + "' AS \"" + name + "\"");
         procedures::registerFunctions(m_handle);
-        // As on the connection: SQLite's join Bloom filter ignores collations and would lose rows under TSQL_CI.
-        constexpr int bloomFilterOptimization = 0x00080000;
-        sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, m_handle, bloomFilterOptimization);
     }
     ~ProcedureServer() override
     {

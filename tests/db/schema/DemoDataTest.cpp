@@ -1,7 +1,7 @@
 #include "db/Error.h"
 #include "db/embedded/schema/DemoData.h"
 
-#include "StandInCollation.h"
+#include "ServerFunctions.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 #include "db/Error.h"
 #include "db/embedded/schema/Schema.h"
-#include "StandInCollation.h"
+#include "ServerFunctions.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
