@@ -1,9 +1,9 @@
 // The login component against the PASSWORD tables of a fixture server, passwords stored scrambled.
 #ifndef Q_MOC_RUN // moc cannot read the access layer's headers
-#include "RecordServer.h"
+#include "FixtureServer.h"
+#include "LoginDialog.h"
 #include "app/SettingsStore.h"
 #include "app/clsCurrentUser.h"
-#include "app/modEncryption.h"
 #endif
 #include "ui/ModalRunner.h"
 #include "ui/ScriptedPrompter.h"
@@ -11,26 +11,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-void fill(QDialog& dialog, const QString& server, const QString& user, const QString& password)
-{
-    dialog.findChild<QLineEdit*>("txtServer")->setText(server);
-    dialog.findChild<QLineEdit*>("txtEmployeeCode")->setText(user);
-    dialog.findChild<QLineEdit*>("txtPassword")->setText(password);
-}
-
-void press(QDialog& dialog, const char* button)
-{
-    QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
-}
-
-} // namespace
+using testing_support::fillLogin;
+using testing_support::press;
 
 /** Employees 0001 (password "demo", department 4), 0002 ("Pa$s w0rd'", department 4) and 0003 ("demo", department
  *  7 only) on one server. */
@@ -42,19 +27,10 @@ private slots:
     {
         QVERIFY(m_folder.isValid());
         m_server = m_folder.filePath("server");
-        testing_support::createFixtureServer(m_server.toStdString());
-        db::EmbeddedConnection setup(m_server.toStdString());
-        const auto employee = [&](const char* id, const char* last, const std::string& password, const char* dept) {
-            setup.execute(
-                std::string("INSERT INTO PASSWORD..tbPasswordMain (EmployeeID, Password, LastName, FirstName) "
-                            "VALUES ('")
-                + id + "', '" + modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, password) + "', '"
-                + last + "', 'MARIA')");
-            setup.execute(std::string("INSERT INTO PASSWORD..tbPasswordAccess (EmployeeID, DeptCode) VALUES ('") + id
-                + "', '" + dept + "')");
-        };
-        employee("0002", "DELA PAZ", "Pa$s w0rd'", "4");
-        employee("0003", "REYES", "demo", "7");
+        testing_support::FixtureServer server(m_server);
+        server.demoUser();
+        server.user("0002", "DELA PAZ", "MARIA", "Pa$s w0rd'");
+        server.user("0003", "REYES", "MARIA", "demo", "7");
     }
 
     void init()
@@ -75,10 +51,10 @@ private slots:
         ui::ScopedScriptedPrompter prompter;
         ui::ScopedScriptedModalRunner runner;
         runner->queue([&](QDialog& dialog) {
-            fill(dialog, m_server, "0001", "DEMO");
+            fillLogin(dialog, m_server, "0001", "DEMO");
             press(dialog, "cmdOK");
             QVERIFY(dialog.isVisible());
-            fill(dialog, m_server, "0001", "demo");
+            fillLogin(dialog, m_server, "0001", "demo");
             press(dialog, "cmdOK");
         });
         m_user->ShowMain();
@@ -96,7 +72,7 @@ private slots:
     {
         ui::ScopedScriptedModalRunner runner;
         runner->queue([&](QDialog& dialog) {
-            fill(dialog, m_server, "0001", "demo");
+            fillLogin(dialog, m_server, "0001", "demo");
             press(dialog, "cmdCancel");
         });
         m_user->ShowMain();

@@ -1,6 +1,7 @@
 #include "app/frmLogin.h"
 
 #include "FakeLogin.h"
+#include "LoginDialog.h"
 #include "app/SettingsStore.h"
 #include "app/clsCurrentUser.h"
 #include "ui/ModalRunner.h"
@@ -11,21 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-void fill(QDialog& dialog, const QString& server, const QString& user, const QString& password)
-{
-    dialog.findChild<QLineEdit*>("txtServer")->setText(server);
-    dialog.findChild<QLineEdit*>("txtEmployeeCode")->setText(user);
-    dialog.findChild<QLineEdit*>("txtPassword")->setText(password);
-}
-
-void press(QDialog& dialog, const char* button)
-{
-    QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
-}
-
-} // namespace
+using testing_support::fillLogin;
+using testing_support::press;
 
 /** The login component's dialog: refused, retried, cancelled, and what it remembers. */
 class frmLoginTest : public QObject {
@@ -57,14 +45,14 @@ private slots:
         ui::ScopedScriptedModalRunner runner;
         bool sqlServerFrameShown = true;
         runner->queue([&](QDialog& dialog) {
-            fill(dialog, "nowhere", "0001", "demo");
+            fillLogin(dialog, "nowhere", "0001", "demo");
             press(dialog, "cmdOK");
-            fill(dialog, "fake", "0001", "wrong");
+            fillLogin(dialog, "fake", "0001", "wrong");
             press(dialog, "cmdOK");
             QVERIFY(dialog.isVisible());
             QCOMPARE(dialog.findChild<QLineEdit*>("txtPassword")->text(), QString());
             sqlServerFrameShown = dialog.findChild<QWidget*>("frameSqlServer")->isVisible();
-            fill(dialog, "fake", "0001", "demo");
+            fillLogin(dialog, "fake", "0001", "demo");
             press(dialog, "cmdOK");
         });
         m_user->ShowMain();
@@ -86,7 +74,7 @@ private slots:
     {
         ui::ScopedScriptedModalRunner runner;
         runner->queue([](QDialog& dialog) {
-            fill(dialog, "fake", "0001", "demo");
+            fillLogin(dialog, "fake", "0001", "demo");
             press(dialog, "cmdCancel");
         });
         m_user->ShowMain();

@@ -1,11 +1,8 @@
 #include "dialogs/frmItemLookup.h"
 #include "dialogs/frmLookup.h"
 
+#include "FixtureServer.h"
 #include "app/AppValues.h"
-#include "app/modEncryption.h"
-#include "db/embedded/EmbeddedConnection.h"
-#include "db/embedded/schema/Schema.h"
-#include "db/embedded/tsql/Functions.h"
 #include "ui/ErrorBox.h"
 #include "ui/FlexGrid.h"
 #include "ui/ScriptedPrompter.h"
@@ -55,14 +52,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_folder.isValid());
-        m_server = m_folder.filePath("server").toStdString();
-        schema::createServer(m_server, [](sqlite3* handle) { tsql::registerFunctions(handle); });
-        db::EmbeddedConnection setup(m_server);
+        testing_support::FixtureServer server(m_folder.filePath("server"));
         for (const char* sql : kRows)
-            setup.execute(sql);
-        setup.execute("INSERT INTO PASSWORD..tbPasswordMain (EmployeeID, Password, LastName, FirstName) VALUES ('0001', '"
-            + modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, "demo") + "', 'CRUZ', 'ANA')");
-        setup.execute("INSERT INTO PASSWORD..tbPasswordAccess (EmployeeID, DeptCode) VALUES ('0001', '4')");
+            server.exec(sql);
+        server.demoUser();
+        m_server = server.folder().toStdString();
     }
 
     void init()

@@ -23,60 +23,60 @@ struct LookupScript {
     records::LookupType type = records::LookupType::Supplier;
 };
 
-/** Runs the search of a load as the screens do: clears LookupResult, finds the direct hit. */
-inline bool searchOnLoad(LookupScript& script, std::string& searchString)
-{
-    modInventory::LookupResult = db::Value();
-    script.searches.push_back(searchString);
-    const auto hit = script.directHits.find(searchString);
-    if (hit == script.directHits.end())
-        return false;
-    searchString = hit->second;
-    return true;
-}
-
-class ScriptedItemLookup : public QDialog, public records::ItemLookup {
+/** What the two scripted lookups share: the search text, and a load that runs the search as the screens do (clears
+ *  LookupResult, finds the direct hit). */
+template <typename Lookup>
+class ScriptedLookup : public QDialog, public Lookup {
 public:
-    explicit ScriptedItemLookup(LookupScript& script)
+    ScriptedLookup(LookupScript& script, const char* screen)
         : m_script(script)
     {
-        setObjectName("frmItemLookup");
+        setObjectName(screen);
     }
 
     std::string SearchString() const override { return m_search; }
     void SearchString(const std::string& text) override { m_search = text; }
-    void LocationName(const std::string& name) override { m_script.locationName = name; }
-    void LocationID(const std::string& id) override { m_script.locationID = id; }
-    void SourceLocationID(const std::string& id) override { m_script.sourceLocationID = id; }
     bool DirectHit() const override { return m_directHit; }
-    void Load() override { m_directHit = searchOnLoad(m_script, m_search); }
     QDialog& dialog() override { return *this; }
 
-private:
+    void Load() override
+    {
+        modInventory::LookupResult = db::Value();
+        m_script.searches.push_back(m_search);
+        const auto hit = m_script.directHits.find(m_search);
+        m_directHit = hit != m_script.directHits.end();
+        if (m_directHit)
+            m_search = hit->second;
+    }
+
+protected:
     LookupScript& m_script;
+
+private:
     std::string m_search;
     bool m_directHit = false;
 };
 
-class ScriptedCodeLookup : public QDialog, public records::CodeLookup {
+class ScriptedItemLookup : public ScriptedLookup<records::ItemLookup> {
+public:
+    explicit ScriptedItemLookup(LookupScript& script)
+        : ScriptedLookup(script, "frmItemLookup")
+    {
+    }
+
+    void LocationName(const std::string& name) override { m_script.locationName = name; }
+    void LocationID(const std::string& id) override { m_script.locationID = id; }
+    void SourceLocationID(const std::string& id) override { m_script.sourceLocationID = id; }
+};
+
+class ScriptedCodeLookup : public ScriptedLookup<records::CodeLookup> {
 public:
     explicit ScriptedCodeLookup(LookupScript& script)
-        : m_script(script)
+        : ScriptedLookup(script, "frmLookup")
     {
-        setObjectName("frmLookup");
     }
 
     void Type(records::LookupType type) override { m_script.type = type; }
-    std::string SearchString() const override { return m_search; }
-    void SearchString(const std::string& text) override { m_search = text; }
-    bool DirectHit() const override { return m_directHit; }
-    void Load() override { m_directHit = searchOnLoad(m_script, m_search); }
-    QDialog& dialog() override { return *this; }
-
-private:
-    LookupScript& m_script;
-    std::string m_search;
-    bool m_directHit = false;
 };
 
 /** Installs both scripted lookups for the scope of a test. */

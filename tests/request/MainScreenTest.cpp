@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QtTest>
 
-using requesttest::FixtureServer;
+using testing_support::FixtureServer;
 using requesttest::RunningProgram;
 
 namespace {

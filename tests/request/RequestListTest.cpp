@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using requesttest::FixtureServer;
+using testing_support::FixtureServer;
 using requesttest::RunningProgram;
 
 namespace {

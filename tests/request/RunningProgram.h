@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoginDialog.h"
 #include "app/AppValues.h"
 #include "app/ProgramOptions.h"
 #include "app/SettingsStore.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,9 +40,7 @@ public:
     frmMain& start(const QString& server, const QString& user, const QString& password)
     {
         m_runner->queue([=](QDialog& login) {
-            login.findChild<QLineEdit*>(QStringLiteral("txtServer"))->setText(server);
-            login.findChild<QLineEdit*>(QStringLiteral("txtEmployeeCode"))->setText(user);
-            login.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(password);
+            testing_support::fillLogin(login, server, user, password);
             login.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         app::ProgramOptions options;

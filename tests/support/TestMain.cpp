@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// The lookups are dialogs, so the tests run inside an (offscreen) application.
+// The code under test fills combos and shows dialogs and boxes, so the tests run inside an (offscreen) application.
 int main(int argc, char* argv[])
 {
     // Test discovery runs the program without the test environment: never reach for a display.

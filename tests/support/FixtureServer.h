@@ -5,27 +5,38 @@
 #include "db/embedded/schema/Schema.h"
 #include "db/embedded/tsql/Functions.h"
 
+#include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 
-namespace requesttest {
+namespace testing_support {
 
-/** An embedded server in a temporary folder with the suite's tables and only the rows a test writes: the hospital
- *  (site "DEMO"), no switch on, and whatever users, locations and requests the test adds. */
+/** An embedded server with the suite's tables and only the rows a test writes through it. */
 class FixtureServer {
 public:
+    /** A server in a temporary folder of its own, as a screen test starts the program on: the hospital (site
+     *  "DEMO"), no switch on, and whatever users, locations and requests the test adds. */
     FixtureServer()
+        : m_dir(std::in_place)
+        , m_folder(m_dir->filePath(QStringLiteral("server")))
     {
-        schema::createServer(folder().toStdString(), [](sqlite3* handle) { tsql::registerFunctions(handle); });
-        m_db = std::make_unique<db::EmbeddedConnection>(folder().toStdString());
+        create();
         exec("INSERT INTO INVENTORY..tbHospitalInfo (Company, Address1, ClientName, AllowWDZeroOnHand, IsWDEntered) "
              "VALUES ('FIXTURE HOSPITAL', 'NOWHERE', 'DEMO', 0, 0)");
     }
 
-    QString folder() const { return m_dir.filePath(QStringLiteral("server")); }
+    /** A server with every table empty in this folder, which the caller keeps. */
+    explicit FixtureServer(const QString& folder)
+        : m_folder(folder)
+    {
+        create();
+    }
+
+    QString folder() const { return m_folder; }
 
     /** Runs a statement on the server (T-SQL, as the program writes it). */
     void exec(const std::string& sql) { m_db->execute(sql); }
@@ -38,15 +49,18 @@ public:
             + "', '1', 'on')");
     }
 
-    /** An employee who may log into the program with this password. */
-    void user(
-        const std::string& id, const std::string& lastName, const std::string& firstName, const std::string& password)
+    /** An employee who may log into the program with this password when deptCode is 4, the program's own. */
+    void user(const std::string& id, const std::string& lastName, const std::string& firstName,
+        const std::string& password, const std::string& deptCode = "4")
     {
         const std::string scrambled = modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, password);
         exec("INSERT INTO PASSWORD..tbPasswordMain (EmployeeID, Password, LastName, FirstName) VALUES ('" + id + "', '"
             + scrambled + "', '" + lastName + "', '" + firstName + "')");
-        exec("INSERT INTO PASSWORD..tbPasswordAccess (EmployeeID, DeptCode) VALUES ('" + id + "', '4')");
+        exec("INSERT INTO PASSWORD..tbPasswordAccess (EmployeeID, DeptCode) VALUES ('" + id + "', '" + deptCode + "')");
     }
+
+    /** Employee 0001 (CRUZ, ANA), who logs in with the password "demo". */
+    void demoUser() { user("0001", "CRUZ", "ANA", "demo"); }
 
     /** A location; a ward holds 1 in both kind columns, a warehouse or dispensing area 0 in its own. */
     void location(const std::string& id, const std::string& name, bool warehouse = false, bool dispensing = false)
@@ -66,7 +80,7 @@ public:
     void dropTable(const std::string& database, const std::string& table)
     {
         sqlite3* handle = nullptr;
-        const std::string file = folder().toStdString() + "/" + database + ".db";
+        const std::string file = m_folder.toStdString() + "/" + database + ".db";
         const bool done = sqlite3_open(file.c_str(), &handle) == SQLITE_OK
             && sqlite3_exec(handle, ("DROP TABLE " + table).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
         const std::string message = handle ? sqlite3_errmsg(handle) : "no handle";
@@ -76,8 +90,15 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
+    void create()
+    {
+        schema::createServer(m_folder.toStdString(), [](sqlite3* handle) { tsql::registerFunctions(handle); });
+        m_db = std::make_unique<db::EmbeddedConnection>(m_folder.toStdString());
+    }
+
+    std::optional<QTemporaryDir> m_dir; // only when the server makes its own folder
+    QString m_folder;
     std::unique_ptr<db::EmbeddedConnection> m_db;
 };
 
-} // namespace requesttest
+} // namespace testing_support
