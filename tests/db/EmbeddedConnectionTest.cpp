@@ -60,6 +60,25 @@ TEST_F(EmbeddedServer, attachesTheFourDatabasesInWriteAheadLogMode)
     EXPECT_EQ(db().serverName(), m_folder.filename().string());
 }
 
+TEST_F(EmbeddedServer, givesTheQueryPlannerStatisticsOfEveryDatabase)
+{
+    // Without them SQLite misjudges how many rows an indexed equality finds and picks slow plans.
+    m_connection.reset();
+    for (const char* name : {"INVENTORY", "PASSWORD", "PATIENT_DATA", "Build_File"}) {
+        SCOPED_TRACE(name);
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((m_folder / (std::string(name) + ".db")).c_str(), &raw, SQLITE_OPEN_READONLY,
+                                  nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(raw, "SELECT 1 FROM sqlite_stat1", -1, &statement, nullptr), SQLITE_OK);
+        sqlite3_finalize(statement);
+        sqlite3_close(raw);
+    }
+    m_connection = std::make_unique<EmbeddedConnection>(m_folder.string());
+    EXPECT_EQ(singleText("SELECT COUNT(*) FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME LIKE 'sqlite%'"), "0");
+}
+
 TEST_F(EmbeddedServer, unqualifiedNamesFollowTheDefaultDatabase)
 {
     db().execute("CREATE TABLE INVENTORY..tbShared (Source varchar(20))");

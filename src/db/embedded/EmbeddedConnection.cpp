@@ -19,6 +19,11 @@ namespace {
 /** How long a statement waits for another program's lock on the same folder before it fails. */
 constexpr int busyTimeoutMs = 5000;
 
+/** How much of each database file is read through memory mapping. A search joins stock rows spread over the whole
+ *  stock table; mapped pages come straight from the system's file cache, shared by every program on the folder,
+ *  instead of a read call and a private copy per page. It is address space, not memory. */
+constexpr long long mmapBytes = 1LL << 30;
+
 std::filesystem::path databaseFile(const std::filesystem::path& folder, std::string_view database)
 {
     return folder / (std::string(database) + ".db");
@@ -73,12 +78,19 @@ EmbeddedConnection::EmbeddedConnection(std::string folder, tsql::FunctionSetting
     }
     procedures::registerFunctions(raw);
     attachDatabases();
+    analyzeUnanalyzedDatabases();
     m_catalog = std::make_unique<tsql::SqliteCatalog>(raw);
     m_translator = std::make_unique<tsql::Translator>(
         *m_catalog, tsql::DatabaseSettings{{databaseNames.begin(), databaseNames.end()}, m_defaultDatabase});
 }
 
-EmbeddedConnection::~EmbeddedConnection() = default;
+EmbeddedConnection::~EmbeddedConnection()
+{
+    // SQLite's advice for long-lived databases: before closing, refresh the statistics of the tables this
+    // connection used whose indexes have none or which grew 25 times since. Best effort: a lock held by another
+    // program only postpones it.
+    sqlite3_exec(m_handle.get(), "PRAGMA optimize", nullptr, nullptr, nullptr);
+}
 
 void EmbeddedConnection::createServer(const std::string& folder)
 {
@@ -249,6 +261,20 @@ void EmbeddedConnection::attachDatabases()
         if (sqlite3_stricmp(mode.c_str(), "wal") != 0)
             throw serverError(SQLITE_BUSY, "The database " + std::string(name) + " cannot use write-ahead logging"
                                                + " (its journal mode stays '" + mode + "').");
+        run("PRAGMA " + schema + ".mmap_size=" + std::to_string(mmapBytes));
+    }
+}
+
+void EmbeddedConnection::analyzeUnanalyzedDatabases()
+{
+    // Without statistics the planner takes an equality on an indexed column to find about ten rows, so a search
+    // starts from the stock of a whole ward. A database that was never analyzed (a new or imported server) is
+    // analyzed once here; PRAGMA optimize at close keeps the figures current. Best effort: the server opens
+    // without them when another program holds the lock.
+    for (auto name : databaseNames) {
+        const std::string schema = "\"" + std::string(name) + "\"";
+        if (queryText("SELECT count(*) FROM " + schema + ".sqlite_master WHERE name = 'sqlite_stat1'") == "0")
+            sqlite3_exec(m_handle.get(), ("ANALYZE " + schema).c_str(), nullptr, nullptr, nullptr);
     }
 }
 

@@ -70,6 +70,7 @@ private:
     Recordset call(embedded::StepRunner& run, const tsql::Step& step);
 
     void attachDatabases();
+    void analyzeUnanalyzedDatabases();
     void detachDatabases();
     void run(const std::string& sql);
     std::string queryText(const std::string& sql);

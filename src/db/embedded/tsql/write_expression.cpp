@@ -175,8 +175,11 @@ SqlType Writer::writeExpr(const Expr& expr, const Scope& scope, std::string& out
         return SqlType::of(TypeKind::Bit);
     }
     case ExprKind::Like: {
+        // SQLite takes a function it knows nothing about to keep almost every row, so it would never start a join
+        // from the table a LIKE filters (an item search walked a ward's whole stock). A LIKE in a statement is
+        // there to narrow, and a name fragment keeps few rows: unlikely() tells the planner so. Same rows.
         const auto& like = expr.as<LikeExpr>();
-        out += like.negated ? "(NOT tsql_like(" : "(tsql_like(";
+        out += like.negated ? "(NOT tsql_like(" : "unlikely(tsql_like(";
         writeExpr(*like.operand, scope, out);
         out += ", ";
         writeExpr(*like.pattern, scope, out);

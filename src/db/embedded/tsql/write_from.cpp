@@ -24,7 +24,8 @@ std::string quoteText(const std::string& text)
     return quoted + "'";
 }
 
-/** INFORMATION_SCHEMA.COLUMNS of one database, from SQLite's own table list. */
+/** INFORMATION_SCHEMA.COLUMNS of one database, from SQLite's own table list; SQLite's internal tables (such as the
+ *  planner statistics) are not the database's and are left out. */
 std::string informationSchemaColumns(const std::string& database)
 {
     std::string schema = quoteName(database);
@@ -35,7 +36,7 @@ std::string informationSchemaColumns(const std::string& database)
            "lower(CASE WHEN instr(p.\"type\", '(') > 0 THEN substr(p.\"type\", 1, instr(p.\"type\", '(') - 1) "
            "ELSE p.\"type\" END) AS \"DATA_TYPE\" "
            "FROM " + schema + ".\"sqlite_master\" AS m JOIN pragma_table_info(m.\"name\", " + quoteText(database) +
-           ") AS p WHERE m.\"type\" IN ('table', 'view'))";
+           ") AS p WHERE m.\"type\" IN ('table', 'view') AND m.\"name\" NOT LIKE 'sqlite\\_%' ESCAPE '\\')";
 }
 
 const std::vector<ColumnInfo>& informationSchemaColumnTypes()
