@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev
     libsqlite3-dev sqlite3
     unixodbc unixodbc-dev tdsodbc libsqliteodbc
     googletest libgtest-dev libgmock-dev libbenchmark-dev
