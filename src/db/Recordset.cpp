@@ -16,6 +16,13 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
+Error fieldNotFound(const std::string& nameOrOrdinal)
+{
+    return Error(3265, "Recordset",
+                 "Item cannot be found in the collection corresponding to the requested name or ordinal: " +
+                     nameOrOrdinal);
+}
+
 } // namespace
 
 Recordset::Recordset(std::vector<Column> columns, std::vector<Row> rows)
@@ -56,8 +63,7 @@ const Value& Recordset::field(std::string_view name) const
 {
     const int index = fieldIndex(name);
     if (index < 0)
-        throw Error(3265, "Recordset", "Item cannot be found in the collection corresponding to the requested name "
-                                       "or ordinal: " + std::string(name));
+        throw fieldNotFound(std::string(name));
     return currentRow()[static_cast<std::size_t>(index)];
 }
 
@@ -65,8 +71,7 @@ const Value& Recordset::field(std::size_t index) const
 {
     const Row& row = currentRow();
     if (index >= row.size())
-        throw Error(3265, "Recordset", "Item cannot be found in the collection corresponding to the requested name "
-                                       "or ordinal: " + std::to_string(index));
+        throw fieldNotFound(std::to_string(index));
     return row[index];
 }
 
