@@ -16,7 +16,7 @@ db::Recordset listRows()
     std::vector<db::Column> columns;
     for (int field = 0; field < kFields; ++field)
         columns.push_back(
-            { "Field" + std::to_string(field), field % 3 == 0 ? db::ValueType::Double : db::ValueType::Text });
+            {"Field" + std::to_string(field), field % 3 == 0 ? db::ValueType::Double : db::ValueType::Text});
     std::vector<db::Recordset::Row> rows(kRecords);
     for (int record = 0; record < kRecords; ++record) {
         for (int field = 0; field < kFields; ++field) {

@@ -45,11 +45,15 @@ std::string requestList(const std::string& user, const std::string& search)
            "B.LocationID = A.TargetLocationID INNER JOIN INVENTORY..tbInvLocation C ON C.LocationID = A.LocationID "
            "INNER JOIN PASSWORD..tbPasswordMain D ON D.EmployeeID = A.UserID RIGHT JOIN RequestTotal E ON "
            "E.DocumentNumber = A.DocumentNumber WHERE A.TargetLocationID IN ( SELECT LocationID FROM "
-           "INVENTORY..tbInvUserLocation WHERE UserID = '" + user + "') AND (A.Status = '' OR A.Status IS NULL) "
-           "AND (A.VerifiedBy = '' OR A.VerifiedBy IS NULL) AND A.DocumentNumber LIKE '" + search + "' "
-           "AND (A.TransDate >= DATEADD(D, -7, CAST(DATEADD(D, (DATEPART(D, GETDATE()) - 1) * -1, GETDATE()) AS DATE)) "
-           "AND A.TransDate < DATEADD(month, 1, CAST(DATEADD(D, (DATEPART(D, GETDATE()) - 1) * -1, GETDATE()) AS "
-           "DATE))) ORDER BY TransDate";
+           "INVENTORY..tbInvUserLocation WHERE UserID = '"
+        + user
+        + "') AND (A.Status = '' OR A.Status IS NULL) "
+          "AND (A.VerifiedBy = '' OR A.VerifiedBy IS NULL) AND A.DocumentNumber LIKE '"
+        + search
+        + "' "
+          "AND (A.TransDate >= DATEADD(D, -7, CAST(DATEADD(D, (DATEPART(D, GETDATE()) - 1) * -1, GETDATE()) AS DATE)) "
+          "AND A.TransDate < DATEADD(month, 1, CAST(DATEADD(D, (DATEPART(D, GETDATE()) - 1) * -1, GETDATE()) AS "
+          "DATE))) ORDER BY TransDate";
 }
 
 // The item search with a requesting and a source location.
@@ -62,14 +66,18 @@ std::string itemSearch(const std::string& location, const std::string& source, c
            "     ,A.ListCost AS [List Cost]     ,CASE          WHEN E.OnHand > 0             THEN 'With Stock'    "
            "     ELSE 'Without Stock'         END AS [Stock Level]     ,C.ItemClassificationName AS [Item "
            "Classification], CASE WHEN E.OnHand > 0 THEN CAST(E.OnHand AS VARCHAR) ELSE 'w/o Stock' END AS Stock  "
-           "FROM INVENTORY..tbInvMaster A INNER JOIN INVENTORY..tbInvent D ON A.ItemID = D.ItemID AND D.LocationID = '" +
-           location + "' LEFT OUTER JOIN INVENTORY..tbInvSupplier B ON A.SupplierID = B.SupplierID LEFT OUTER JOIN "
-           "INVENTORY..tbInvClassification C ON A.ItemClassificationID = C.ItemClassificationID INNER JOIN (     "
-           "SELECT ItemID         ,ISNULL(OnHand, 0) AS OnHand     FROM INVENTORY..tbInvent     WHERE LocationID = '" +
-           source + "'         AND ItemStatus = 0     ) AS E ON D.ItemID = E.ItemID WHERE (        A.ItemStatus = 0 "
-           "        OR A.ItemStatus IS NULL         )        AND ( D.ItemStatus = 0         OR D.ItemStatus IS NULL "
-           "        )     AND ISNULL(C.IsFixedAsset, 0) <> 1     AND A.ItemName LIKE '%" + text + "%' ORDER BY "
-           "A.ItemName     ,A.ItemDesc";
+           "FROM INVENTORY..tbInvMaster A INNER JOIN INVENTORY..tbInvent D ON A.ItemID = D.ItemID AND D.LocationID = '"
+        + location
+        + "' LEFT OUTER JOIN INVENTORY..tbInvSupplier B ON A.SupplierID = B.SupplierID LEFT OUTER JOIN "
+          "INVENTORY..tbInvClassification C ON A.ItemClassificationID = C.ItemClassificationID INNER JOIN (     "
+          "SELECT ItemID         ,ISNULL(OnHand, 0) AS OnHand     FROM INVENTORY..tbInvent     WHERE LocationID = '"
+        + source
+        + "'         AND ItemStatus = 0     ) AS E ON D.ItemID = E.ItemID WHERE (        A.ItemStatus = 0 "
+          "        OR A.ItemStatus IS NULL         )        AND ( D.ItemStatus = 0         OR D.ItemStatus IS NULL "
+          "        )     AND ISNULL(C.IsFixedAsset, 0) <> 1     AND A.ItemName LIKE '%"
+        + text
+        + "%' ORDER BY "
+          "A.ItemName     ,A.ItemDesc";
 }
 
 // The location save: the longest batch (declarations, twenty assignments, the insert).
@@ -77,23 +85,21 @@ std::string locationSave()
 {
     std::string batch = "DECLARE @LocationID varchar(4)";
     for (const char* declaration :
-         {"@Location varchar(50)", "@Status varchar(1)", "@isWareHouse bit", "@isDispensingArea bit",
-          "@AllowOrder bit", "@AllowReceive bit", "@ClinicCode varchar(2)", "@InventoryType varchar(2)",
-          "@OldLocationID varchar(4)", "@AuditID varchar(2)", "@PriceSource bit", "@POCounter int",
-          "@RRPrefix varchar(2)", "@RevenueID varchar(2)", "@CostCenter varchar(1)", "@POForm tinyint",
-          "@IncomeCode varchar(12)", "@POPrefix varchar(2)", "@GroupID varchar(5)", "@SapSectionID varchar(3)",
-          "@isDunroxPrice bit", "@WDCounter int", "@SapLocationID varchar(15)", "@MarkUp float",
-          "@ExcludePriceUpdate bit", "@LocationTypeID int", "@BusinessTypeID int", "@WDPrefix varchar(20)",
-          "@DivisionID varchar(4)", "@UseListCost bit", "@isVATABLE bit", "@inRequestLocation bit",
-          "@isPharmaPrice bit", "@CeilingDays float", "@FloorDays float", "@LTDay float", "@isBranch bit",
-          "@isPharmaceutical bit"}) {
+        {"@Location varchar(50)", "@Status varchar(1)", "@isWareHouse bit", "@isDispensingArea bit", "@AllowOrder bit",
+            "@AllowReceive bit", "@ClinicCode varchar(2)", "@InventoryType varchar(2)", "@OldLocationID varchar(4)",
+            "@AuditID varchar(2)", "@PriceSource bit", "@POCounter int", "@RRPrefix varchar(2)",
+            "@RevenueID varchar(2)", "@CostCenter varchar(1)", "@POForm tinyint", "@IncomeCode varchar(12)",
+            "@POPrefix varchar(2)", "@GroupID varchar(5)", "@SapSectionID varchar(3)", "@isDunroxPrice bit",
+            "@WDCounter int", "@SapLocationID varchar(15)", "@MarkUp float", "@ExcludePriceUpdate bit",
+            "@LocationTypeID int", "@BusinessTypeID int", "@WDPrefix varchar(20)", "@DivisionID varchar(4)",
+            "@UseListCost bit", "@isVATABLE bit", "@inRequestLocation bit", "@isPharmaPrice bit", "@CeilingDays float",
+            "@FloorDays float", "@LTDay float", "@isBranch bit", "@isPharmaceutical bit"}) {
         batch += std::string("   ,") + declaration;
     }
     batch += ";";
     const char* columns[] = {"LocationId", "Location", "Status", "IsWareHouse", "isDispensingArea", "AllowOrder",
-                             "RRPrefix", "POPrefix", "MarkUp", "ExcludePriceUpdate", "CeilingDays", "FloorDays",
-                             "LTDay", "DivisionID", "WDPrefix", "isBranch", "UseListCost", "isPharmaceutical",
-                             "isVATABLE", "inRequestLocation"};
+        "RRPrefix", "POPrefix", "MarkUp", "ExcludePriceUpdate", "CeilingDays", "FloorDays", "LTDay", "DivisionID",
+        "WDPrefix", "isBranch", "UseListCost", "isPharmaceutical", "isVATABLE", "inRequestLocation"};
     for (const char* column : columns) {
         batch += std::string(" SET @") + column + " = ?;";
     }

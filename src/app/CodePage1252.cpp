@@ -10,11 +10,13 @@ namespace app {
 namespace {
 
 // Characters of the codes 0x80 to 0x9F; every other code is the Unicode character of the same number.
+// clang-format off
 constexpr std::array<char32_t, 32> kHighControls = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+// clang-format on
 
 char32_t characterOf(unsigned char code)
 {
@@ -102,8 +104,8 @@ std::string toCodePage1252(std::string_view utf8)
         if (!codeOf(character, code)) {
             std::string shown;
             appendUtf8(shown, character);
-            throw core::ConversionError("The character \"" + shown +
-                                        "\" is outside the Windows-1252 code page and cannot be used here.");
+            throw core::ConversionError(
+                "The character \"" + shown + "\" is outside the Windows-1252 code page and cannot be used here.");
         }
         bytes += static_cast<char>(code);
     }

@@ -17,8 +17,8 @@ SqlServerLogin readMachineSqlServerLogin(const QString& path)
     if (!QFileInfo::exists(path))
         return {};
     QSettings file(path, QSettings::IniFormat);
-    return { file.value(QStringLiteral("SqlServer/UserID")).toString(),
-        file.value(QStringLiteral("SqlServer/Password")).toString() };
+    return {file.value(QStringLiteral("SqlServer/UserID")).toString(),
+        file.value(QStringLiteral("SqlServer/Password")).toString()};
 }
 
 } // namespace app

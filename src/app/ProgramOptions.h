@@ -9,9 +9,9 @@ namespace app {
 
 /** What the command line asks of the program. */
 struct ProgramOptions {
-    QString server;        ///< an embedded server folder, or "odbc:CONNECTION-STRING"
-    QString user;          ///< employee code for a login without the dialog
-    QString password;      ///< its password; INVREQ_PASSWORD in the environment stands in when absent
+    QString server; ///< an embedded server folder, or "odbc:CONNECTION-STRING"
+    QString user; ///< employee code for a login without the dialog
+    QString password; ///< its password; INVREQ_PASSWORD in the environment stands in when absent
     QString smokeShotPath; ///< with --smoke: where the screenshot of the main window goes
 };
 

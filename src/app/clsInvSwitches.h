@@ -276,7 +276,7 @@ private:
     void loadHospitalFacts(db::Connection& connection);
     void loadSchemaProbes(db::Connection& connection);
 
-    std::array<bool, kLastKey + 1> m_keys {};
+    std::array<bool, kLastKey + 1> m_keys{};
     bool m_isGovernment = false;
     bool m_isSeamensHospital = false;
     bool m_enableItemRemarksInTransferEntry = false; // never loaded: on only by site code

@@ -45,7 +45,7 @@ void presetLogin(const app::ProgramOptions& options)
         return;
     }
     CurrentUser->setPresetLogin(
-        { server.toStdString(), options.user.toStdString(), options.password.toStdString(), {}, {} });
+        {server.toStdString(), options.user.toStdString(), options.password.toStdString(), {}, {}});
 }
 
 // Steps 6 to 9 of start-up, after a successful login.
@@ -73,9 +73,9 @@ StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreen
         // A cancelled dialog ends silently; a refused command-line login says why.
         if (!CurrentUser->lastError().isEmpty()) {
             std::fprintf(stderr, "Login failed: %s\n", qPrintable(CurrentUser->lastError()));
-            return { nullptr, 1 };
+            return {nullptr, 1};
         }
-        return { nullptr, 0 };
+        return {nullptr, 0};
     }
 
     try {
@@ -83,7 +83,7 @@ StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreen
     } catch (const std::exception& error) {
         // Start-up cannot go on without the hospital information or the switches.
         ui::Prompter::instance().message(QString::fromStdString(app::errorDescription(error)), ui::Icon::Critical);
-        return { nullptr, 1 };
+        return {nullptr, 1};
     }
 
     StartedProgram started;

@@ -57,13 +57,13 @@ std::vector<Token> tokenize(std::string_view pattern)
         const auto rest = pattern.substr(i);
         if (startsWithIgnoringCase(rest, "AMPM") || startsWithIgnoringCase(rest, "AM/PM")) {
             const size_t width = startsWithIgnoringCase(rest, "AMPM") ? 4 : 5;
-            tokens.push_back({ Field::AmPm, width, 0 });
+            tokens.push_back({Field::AmPm, width, 0});
             i += width;
             continue;
         }
         const Field field = fieldOfLetter(pattern[i]);
         if (field == Field::Literal) {
-            tokens.push_back({ Field::Literal, 1, pattern[i] });
+            tokens.push_back({Field::Literal, 1, pattern[i]});
             ++i;
             continue;
         }
@@ -73,7 +73,7 @@ std::vector<Token> tokenize(std::string_view pattern)
                 == std::tolower(static_cast<unsigned char>(pattern[i]))) {
             ++width;
         }
-        tokens.push_back({ field, width, 0 });
+        tokens.push_back({field, width, 0});
         i += width;
     }
     return tokens;

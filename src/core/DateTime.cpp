@@ -46,7 +46,7 @@ bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 
 int daysInMonth(int year, int month)
 {
-    static constexpr int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
 }
 
@@ -176,7 +176,7 @@ private:
         if (!digits) {
             return false;
         }
-        static constexpr int scale[] = { 0, 100, 10, 1 };
+        static constexpr int scale[] = {0, 100, 10, 1};
         value.millisecond = *digits * scale[before - m_rest.size()];
         return true;
     }
@@ -234,11 +234,11 @@ DateTime DateTime::now()
 {
     const auto clock = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(clock);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&seconds, &local);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock.time_since_epoch()).count() % 1000;
-    return { local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-        static_cast<int>(ms < 0 ? ms + 1000 : ms) };
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+        static_cast<int>(ms < 0 ? ms + 1000 : ms)};
 }
 
 bool DateTime::isValid() const

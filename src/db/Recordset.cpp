@@ -12,15 +12,14 @@ namespace {
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+        return std::tolower(x) == std::tolower(y);
+    });
 }
 
 Error fieldNotFound(const std::string& nameOrOrdinal)
 {
     return Error(3265, "Recordset",
-                 "Item cannot be found in the collection corresponding to the requested name or ordinal: " +
-                     nameOrOrdinal);
+        "Item cannot be found in the collection corresponding to the requested name or ordinal: " + nameOrOrdinal);
 }
 
 } // namespace

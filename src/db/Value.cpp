@@ -8,7 +8,8 @@ namespace db {
 
 namespace {
 
-template <class... Ts> struct Overloaded : Ts... {
+template <class... Ts>
+struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 
@@ -36,7 +37,7 @@ std::string Value::toText() const
                           [](const std::string& s) { return s; },
                           [](const core::DateTime& d) { return core::regionalDateTimeText(d); },
                       },
-                      m_data);
+        m_data);
 }
 
 double Value::toDouble() const
@@ -48,11 +49,9 @@ double Value::toDouble() const
                           [](double d) { return d; },
                           [](Currency c) { return c.toDouble(); },
                           [](const std::string& s) { return core::toNumber(s); },
-                          [](const core::DateTime& d) {
-                              return static_cast<double>(d.serialMs()) / 86400000.0;
-                          },
+                          [](const core::DateTime& d) { return static_cast<double>(d.serialMs()) / 86400000.0; },
                       },
-                      m_data);
+        m_data);
 }
 
 int64_t Value::toInt() const
@@ -80,7 +79,7 @@ bool Value::toBool() const
                           [](const std::string& s) { return core::toBoolean(s); },
                           [](const core::DateTime& d) { return d.serialMs() != 0; },
                       },
-                      m_data);
+        m_data);
 }
 
 core::DateTime Value::toDateTime() const

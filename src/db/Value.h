@@ -23,14 +23,38 @@ enum class ValueType { Null, Boolean, Integer, Double, Currency, Text, DateTime 
 class Value {
 public:
     Value() = default;
-    Value(bool b) : m_data(b) {}
-    Value(int i) : m_data(int64_t{i}) {}
-    Value(int64_t i) : m_data(i) {}
-    Value(double d) : m_data(d) {}
-    Value(Currency c) : m_data(c) {}
-    Value(std::string s) : m_data(std::move(s)) {}
-    Value(const char* s) : m_data(std::string(s)) {}
-    Value(core::DateTime d) : m_data(d) {}
+    Value(bool b)
+        : m_data(b)
+    {
+    }
+    Value(int i)
+        : m_data(int64_t{i})
+    {
+    }
+    Value(int64_t i)
+        : m_data(i)
+    {
+    }
+    Value(double d)
+        : m_data(d)
+    {
+    }
+    Value(Currency c)
+        : m_data(c)
+    {
+    }
+    Value(std::string s)
+        : m_data(std::move(s))
+    {
+    }
+    Value(const char* s)
+        : m_data(std::string(s))
+    {
+    }
+    Value(core::DateTime d)
+        : m_data(d)
+    {
+    }
 
     static Value null() { return {}; }
 
@@ -63,9 +87,6 @@ private:
 };
 
 /** The fallback when the value is Null, else the value. */
-inline Value NzValue(const Value& value, const Value& fallback)
-{
-    return value.isNull() ? fallback : value;
-}
+inline Value NzValue(const Value& value, const Value& fallback) { return value.isNull() ? fallback : value; }
 
 } // namespace db

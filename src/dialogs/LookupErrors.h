@@ -18,8 +18,8 @@ void handled(const QString& screen, const char* procedure, Body&& body)
     try {
         body(line);
     } catch (const std::exception& error) {
-        ui::ShowErrorAndEnd(QString::fromStdString(app::errorDescription(error)), screen, QString::fromLatin1(procedure),
-            line);
+        ui::ShowErrorAndEnd(
+            QString::fromStdString(app::errorDescription(error)), screen, QString::fromLatin1(procedure), line);
     }
 }
 

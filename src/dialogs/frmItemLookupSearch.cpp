@@ -19,9 +19,9 @@ namespace {
 const QString kScreen = QStringLiteral("frmItemLookup");
 
 // The columns of a search with a requesting location, in the order the statement returns them.
-constexpr std::array<const char*, 13> kStockColumns = {"Code", "Product Name", "Description", "Supplier",
-    "Requesting On Hand", "Source On Hand", "In-Patient Markup", "Out-Patient Markup", "STATUS", "Packing",
-    "List Cost", "Stock Level", "Item Classification"};
+constexpr std::array<const char*, 13> kStockColumns
+    = {"Code", "Product Name", "Description", "Supplier", "Requesting On Hand", "Source On Hand", "In-Patient Markup",
+        "Out-Patient Markup", "STATUS", "Packing", "List Cost", "Stock Level", "Item Classification"};
 constexpr int kUnchanged = -2;
 constexpr int kMovkatClassPosition = 5;
 constexpr int kMovkatLastWidth = 1000;

@@ -38,7 +38,8 @@ constexpr std::array<LookupKind, 3> kKinds = {{
         "TermsID", false, "Terms", " and  (not Status = 'I' or Status is null) Order by Terms"},
     {"Unit of Measure",
         "Select UnitOfMeasure As [Unit of Measure], UnitOfMeasureID as Code From INVENTORY..tbinvUnitOfMeasure ",
-        "UnitOfMeasureID", false, "UnitOfMeasure", " and ( Not Status = 'I' or Status is Null ) Order by UnitOfMeasure"},
+        "UnitOfMeasureID", false, "UnitOfMeasure",
+        " and ( Not Status = 'I' or Status is Null ) Order by UnitOfMeasure"},
 }};
 
 const LookupKind& kindOf(int lookupType)
@@ -101,8 +102,7 @@ std::string frmLookup::Search_Query(const std::string& s) const
 
 bool frmLookup::SearchData(const QString& s)
 {
-    m_records = std::make_unique<db::Recordset>(
-        modInventory::CurrentConnection().open(Search_Query(s.toStdString())));
+    m_records = std::make_unique<db::Recordset>(modInventory::CurrentConnection().open(Search_Query(s.toStdString())));
     const bool found = m_records->recordCount() > 0;
     if (m_records->recordCount() == 1) {
         m_directHit = true;

@@ -15,7 +15,7 @@
 namespace records {
 
 /** The date-time zero, 30 December 1899: the date value 0 of the suite's tables. */
-inline constexpr core::DateTime kDateZero { 1899, 12, 30 };
+inline constexpr core::DateTime kDateZero{1899, 12, 30};
 
 std::string textField(const db::Recordset& row, std::string_view name, std::optional<std::string> ifNull = {});
 double doubleField(const db::Recordset& row, std::string_view name, std::optional<double> ifNull = {});

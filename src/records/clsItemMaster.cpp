@@ -130,7 +130,7 @@ void clsItemMaster::copyRow(const db::Recordset& row)
     MarkupIn = integerField(row, "MarkupIn", 0);
     MarkupOut = integerField(row, "MarkupOut", 0);
     DownTime = doubleField(row, "DownTime", 0);
-    ListCost = currencyField(row, "ListCost", db::Currency {});
+    ListCost = currencyField(row, "ListCost", db::Currency{});
     Freight = doubleField(row, "Freight", 0);
     SalesTax = doubleField(row, "SalesTax", 0);
     ItemStatus = integerField(row, "ItemStatus", 0);
@@ -142,7 +142,7 @@ void clsItemMaster::copyRow(const db::Recordset& row)
     m_itemClassificationID = textField(row, "ItemClassificationID", "");
     m_unitOfMeasureID = integerField(row, "UnitOfMeasureID", 0);
     EndorseMedicine = textField(row, "OralInject", "X");
-    AverageCost = currencyField(row, "AverageCost", db::Currency {});
+    AverageCost = currencyField(row, "AverageCost", db::Currency{});
     m_genericID = textField(row, "GenericID", "");
     m_manufacturerID = textField(row, "ManufacturerID", "");
     SeniorCitizenDiscount = booleanField(row, "IsSeniorDiscounted");

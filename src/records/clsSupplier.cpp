@@ -19,8 +19,8 @@ db::Connection& clsSupplier::connection() const { return records::requireConnect
 
 void clsSupplier::reset()
 {
-    for (std::string* text : { &SupplierID, &SupplierName, &Status, &SupplierType, &Address1, &Address2, &Address3,
-             &TelNum, &ContactPerson })
+    for (std::string* text :
+        {&SupplierID, &SupplierName, &Status, &SupplierType, &Address1, &Address2, &Address3, &TelNum, &ContactPerson})
         text->clear();
     FreeGoods = false;
     VATSupplier = false;

@@ -7,9 +7,9 @@ GenericObject& colGeneric::Add(const std::string& GenericName, const std::string
 {
     if (!key.empty() && find(key) != m_records.size())
         throw Error("This key is already associated with an element of this collection: " + key);
-    auto record = std::make_unique<GenericObject>(GenericObject { GenericOrBrand, ListCost, UOM_ID, UOM,
-        ForOrderQuantity, IT, AMC, BOH, LastDeliveryQuantity, LastDeliveryDate, GLCode, GenericName, DT, SSL });
-    m_records.push_back({ key, std::move(record) });
+    auto record = std::make_unique<GenericObject>(GenericObject{GenericOrBrand, ListCost, UOM_ID, UOM, ForOrderQuantity,
+        IT, AMC, BOH, LastDeliveryQuantity, LastDeliveryDate, GLCode, GenericName, DT, SSL});
+    m_records.push_back({key, std::move(record)});
     return *m_records.back().record;
 }
 

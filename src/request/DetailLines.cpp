@@ -24,7 +24,7 @@ void DetailLines::initGrid(bool keepRows)
     grid.setFormatString(
         QStringLiteral("Code |< Product Name & Description |<UOM|Quantity | Unit Cost| Total Cost| Retail|<isADS    "));
     const int costWidth = !InvSwitches.Switch118() && ClientName != "BOSQ" ? 1000 : 0;
-    const int widths[] = { 800, 4500, 800, 1000, costWidth, costWidth, 700, 0, 0, 0 };
+    const int widths[] = {800, 4500, 800, 1000, costWidth, costWidth, 700, 0, 0, 0};
     for (int col = 0; col < 10; ++col)
         grid.setColWidth(col, widths[col]);
     if (InvSwitches.Switch92()) {

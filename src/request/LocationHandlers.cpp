@@ -21,7 +21,7 @@ namespace request {
 namespace {
 
 // Requesting units of site PIX that draw only from the two pharmacies 94 and 21.
-const std::set<std::string> kPharmacyOnlyUnits = { "33", "73", "39", "28", "136", "82", "29", "140", "24" };
+const std::set<std::string> kPharmacyOnlyUnits = {"33", "73", "39", "28", "136", "82", "29", "140", "24"};
 
 } // namespace
 

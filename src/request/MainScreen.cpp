@@ -50,8 +50,8 @@ void MainScreen::Form_Load()
         if (ClientName == "NILDA")
             c.cboTargetLocation->setEnabled(false);
         if (ClientName == "Q7XB") {
-            showAll({ &element<QWidget>(m_form, "Label1", 0), c.txtPPMP, c.frmROType,
-                &element<QWidget>(m_form, "optRequestOrder", 0), &element<QWidget>(m_form, "optRequestOrder", 1) });
+            showAll({&element<QWidget>(m_form, "Label1", 0), c.txtPPMP, c.frmROType,
+                &element<QWidget>(m_form, "optRequestOrder", 0), &element<QWidget>(m_form, "optRequestOrder", 1)});
             m_form.requestOrders().setfgRO(true);
         }
         m_form.state().IsItemLoaded = false;
@@ -77,9 +77,9 @@ void MainScreen::adjustHeaderBySite()
     if (ClientName != "TZRA")
         return;
     Ui::frmMain& c = m_form.controls();
-    showAll({ c.lblDept, c.lblSect, c.lblApprove, c.cboDepartment, c.cboSection, c.txtOfficer, c.cmdOfficer,
+    showAll({c.lblDept, c.lblSect, c.lblApprove, c.cboDepartment, c.cboSection, c.txtOfficer, c.cmdOfficer,
         c.lblOfficer, c.lblReq, c.txtReqID, c.lblReqName, c.cmdReq, c.cmdAddFromPrevious,
-        &element<QWidget>(m_form, "optOptions", 4) });
+        &element<QWidget>(m_form, "optOptions", 4)});
     c.mnuReports->menuAction()->setVisible(false);
 }
 
@@ -94,7 +94,7 @@ void MainScreen::adjustForSwitches()
             c.grdDetails->setMinimumHeight(4980 / ui::FlexGrid::kTwipsPerPixel);
     }
     if (InvSwitches.Switch93()) {
-        showAll({ &element<QLabel>(m_form, "Label1", 23), c.txtBlockedQty });
+        showAll({&element<QLabel>(m_form, "Label1", 23), c.txtBlockedQty});
         m_form.tmrAcknowledge().start();
     }
 }
@@ -114,7 +114,7 @@ void MainScreen::adjustCaptionsBySite()
         element<QWidget>(m_form, "optConsumed", 1).setProperty("text", QStringLiteral("Consumption"));
     }
     if (ClientName == "ZQ")
-        showAll({ c.lblMin, c.lblMax, c.txtMin, c.txtMax });
+        showAll({c.lblMin, c.lblMax, c.txtMin, c.txtMax});
 }
 
 void MainScreen::showTransactionDate()
@@ -159,13 +159,13 @@ void MainScreen::clearHeader()
 void MainScreen::clearFields()
 {
     Ui::frmMain& c = m_form.controls();
-    for (QLineEdit* box : { c.txtProdCode, c.txtProdName, c.txtWithdraw, c.txtUnitCost, c.txtAverageCost,
-             c.txtTotalCost, c.txtPacking, c.txtOnhand, c.Text2, c.txtListCost })
+    for (QLineEdit* box : {c.txtProdCode, c.txtProdName, c.txtWithdraw, c.txtUnitCost, c.txtAverageCost, c.txtTotalCost,
+             c.txtPacking, c.txtOnhand, c.Text2, c.txtListCost})
         box->clear();
     c.cboLocation->setEnabled(true);
     if (ClientName != "NILDA")
         c.cboTargetLocation->setEnabled(true);
-    for (QLineEdit* box : { c.txtRemarks, c.txtUOM, c.txtPPMP })
+    for (QLineEdit* box : {c.txtRemarks, c.txtUOM, c.txtPPMP})
         box->clear();
     c.cboDepartment->setEditText({});
     c.cboSection->setEditText({});

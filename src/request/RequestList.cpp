@@ -156,7 +156,7 @@ void RequestList::loadGrid()
         ui::FlexGrid& grid = *m_form.controls().grdRequestList;
         grid.setRedraw(false);
         grid.setFormatString(QString::fromLatin1(kListFormat));
-        const int widths[] = { 250, 1200, 2500, 2500, 1050, InvSwitches.Switch118() ? 0 : 1500, 2000, 0, 0 };
+        const int widths[] = {250, 1200, 2500, 2500, 1050, InvSwitches.Switch118() ? 0 : 1500, 2000, 0, 0};
         for (int col = 0; col < 9; ++col)
             grid.setColWidth(col, widths[col]);
         if (!InvSwitches.Switch91()) {
@@ -210,9 +210,9 @@ void RequestList::optRequestOrder_Click(int Index)
 {
     guarded("optRequestOrder_Click", [&] {
         const bool requestOrders = Index == 1;
-        for (int index : { 0, 1, 2, 3 })
+        for (int index : {0, 1, 2, 3})
             optOptions(index).setVisible(!requestOrders);
-        for (int index : { 7, 6 })
+        for (int index : {7, 6})
             optOptions(index).setVisible(requestOrders);
         optOptions(requestOrders ? 7 : 0).setChecked(true);
     });

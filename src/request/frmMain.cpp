@@ -78,7 +78,7 @@ void frmMain::createTimers()
 
 void frmMain::createStatusPanels()
 {
-    for (int panel : { 1, 2 }) {
+    for (int panel : {1, 2}) {
         auto* label = new QLabel(m_ui->statusBar);
         label->setObjectName(QStringLiteral("Panels(%1)").arg(panel));
         m_ui->statusBar->addWidget(label, 1);
@@ -104,14 +104,14 @@ void frmMain::connectLocations()
 
 void frmMain::connectList()
 {
-    for (int index : { 0, 1, 2, 3, 4, 6, 7 }) {
+    for (int index : {0, 1, 2, 3, 4, 6, 7}) {
         connect(&element<QRadioButton>(*this, "optOptions", index), &QRadioButton::toggled, this,
             [this, index](bool checked) {
                 if (checked)
                     m_requestList->optOptions_Click(index);
             });
     }
-    for (int index : { 0, 1 }) {
+    for (int index : {0, 1}) {
         connect(&element<QRadioButton>(*this, "optRequestOrder", index), &QRadioButton::toggled, this,
             [this, index](bool checked) {
                 if (checked)
@@ -133,8 +133,8 @@ void frmMain::connectList()
 
 void frmMain::watchValidation()
 {
-    for (QWidget* watched : std::initializer_list<QWidget*> {
-             m_ui->cboLocation, m_ui->cboTargetLocation, m_ui->cboDepartment, m_ui->cboSection })
+    for (QWidget* watched : std::initializer_list<QWidget*>{
+             m_ui->cboLocation, m_ui->cboTargetLocation, m_ui->cboDepartment, m_ui->cboSection})
         watched->installEventFilter(this);
 }
 

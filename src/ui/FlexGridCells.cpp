@@ -113,7 +113,7 @@ void FlexGridCells::bind(const db::Recordset& records, int firstCol)
     m_sourceFirstCol = firstCol;
     m_sourceCols = static_cast<int>(records.fieldCount());
     m_cols = firstCol + m_sourceCols;
-    m_rows.assign(records.recordCount() + 1, GridRow {});
+    m_rows.assign(records.recordCount() + 1, GridRow{});
     for (std::size_t row = 0; row < records.recordCount(); ++row)
         m_rows[row + 1].sourceRow = static_cast<int>(row);
     GridRow& header = m_rows.front();
@@ -128,7 +128,7 @@ void FlexGridCells::clear()
     m_sourceFirstCol = 0;
     m_sourceCols = 0;
     for (GridRow& row : m_rows)
-        row = GridRow {};
+        row = GridRow{};
 }
 
 void FlexGridCells::insertRow(int index, const QStringList& texts)

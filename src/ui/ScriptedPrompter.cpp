@@ -12,7 +12,7 @@ QStringList ScriptedPrompter::shownTexts() const
 
 Answer ScriptedPrompter::message(const QString& text, Icon icon, Buttons buttons, const QString& title)
 {
-    m_shown.push_back({ text, icon, buttons, title, false });
+    m_shown.push_back({text, icon, buttons, title, false});
     if (!m_answers.empty()) {
         const Answer answer = m_answers.front();
         m_answers.pop_front();
@@ -25,7 +25,7 @@ Answer ScriptedPrompter::message(const QString& text, Icon icon, Buttons buttons
 
 QString ScriptedPrompter::input(const QString& prompt, const QString& title, const QString&)
 {
-    m_shown.push_back({ prompt, Icon::None, Buttons::OkCancel, title, true });
+    m_shown.push_back({prompt, Icon::None, Buttons::OkCancel, title, true});
     if (m_inputs.empty())
         return {};
     const QString text = m_inputs.front();

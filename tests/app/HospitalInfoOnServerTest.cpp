@@ -31,10 +31,10 @@ TEST_F(HospitalInfoOnServer, theRowGivesTheValuesAndNullFlagsAreFalse)
         bool allowZeroOnHand;
         bool wdEntered;
     } cases[] = {
-        { "1", "NULL", true, false },
-        { "NULL", "1", false, true },
-        { "NULL", "NULL", false, false },
-        { "'True'", "0", true, false },
+        {"1", "NULL", true, false},
+        {"NULL", "1", false, true},
+        {"NULL", "NULL", false, false},
+        {"'True'", "0", true, false},
     };
     db().execute("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('91', '1')");
     for (const auto& c : cases) {
@@ -59,7 +59,7 @@ TEST_F(HospitalInfoOnServer, anEmptyHospitalTableSaysSoOnceAndStillLoadsTheSwitc
     Company = "KEPT";
     db().execute("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('93', '1')");
     LoadHospitalInfo();
-    EXPECT_EQ(prompter->shownTexts(), QStringList { "An error occured while loading hospital information." });
+    EXPECT_EQ(prompter->shownTexts(), QStringList{"An error occured while loading hospital information."});
     EXPECT_EQ(prompter->shown().at(0).icon, ui::Icon::Information);
     EXPECT_EQ(prompter->shown().at(0).title, "Inventory Request");
     EXPECT_EQ(Company, "KEPT");
@@ -82,14 +82,14 @@ TEST_F(HospitalInfoOnServer, theSwitchesErrorReachesTheCaller)
 
 TEST_F(HospitalInfoOnServer, pharmacySwitchesByKey)
 {
-    for (const char* row : { "('5', '1')", "('6', '0')", "('7', 'True')", "('8', NULL)", "('9', 'x')" })
+    for (const char* row : {"('5', '1')", "('6', '0')", "('7', 'True')", "('8', NULL)", "('9', 'x')"})
         db().execute(std::string("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ") + row);
     const struct {
         const char* key;
         bool on;
     } cases[] = {
-        { "5", true }, { "6", false }, { "7", true }, { "8", false }, { "10", false }, // no row
-        { "6' OR IDKey = '5", false }, // the quote stays inside the key
+        {"5", true}, {"6", false}, {"7", true}, {"8", false}, {"10", false}, // no row
+        {"6' OR IDKey = '5", false}, // the quote stays inside the key
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetPharmaSwitch(c.key), c.on) << c.key;
@@ -98,7 +98,7 @@ TEST_F(HospitalInfoOnServer, pharmacySwitchesByKey)
 
 TEST_F(HospitalInfoOnServer, documentCountCountsTheRequestLinesOfTheNumber)
 {
-    for (const char* number : { "'WR-0001'", "'WR-0001'", "'WR-0001'", "'WR-0002'", "'O''NEIL-1'" })
+    for (const char* number : {"'WR-0001'", "'WR-0001'", "'WR-0001'", "'WR-0002'", "'O''NEIL-1'"})
         db().execute(
             std::string("INSERT INTO tbInvWithdrawRequest (DocumentNumber, ItemID) VALUES (") + number + ", 'A1')");
     EXPECT_DOUBLE_EQ(DocumentCount("WR-0001"), 3);

@@ -21,13 +21,13 @@ protected:
         db().answer(kSwitches, rows({"IDKey", "KeyValue"}, {{"91", "1"}}));
         db().answer("select * from PATIENT_DATA..tbHospitalInfo", rows({"IsGovernment", "Seafarer"}));
         for (const char* probe :
-             {"SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'tbInvMaster' AND COLUMN_NAME = "
-              "'AntimicrobialClassID'",
-              "SELECT TOP 1 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'tbInvAntimicrobialClass'",
-              "SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'tbInvMaster' AND COLUMN_NAME = "
-              "'ExcludeInAutoMarkup'",
-              "SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'tbInvMaster' AND COLUMN_NAME = "
-              "'Unrestricted'"})
+            {"SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'tbInvMaster' AND COLUMN_NAME = "
+             "'AntimicrobialClassID'",
+                "SELECT TOP 1 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'tbInvAntimicrobialClass'",
+                "SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'tbInvMaster' AND COLUMN_NAME = "
+                "'ExcludeInAutoMarkup'",
+                "SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'tbInvMaster' AND COLUMN_NAME = "
+                "'Unrestricted'"})
             db().answer(probe, rows({""}));
     }
 
@@ -37,7 +37,7 @@ protected:
 db::Recordset hospital(db::Value allowZero, db::Value isWDEntered)
 {
     return rows({"Company", "Address1", "ClientName", "AllowWDZeroOnHand", "IsWDEntered", "DATE"},
-                {{"St. Luke's", "1 Main St", "VOQ", allowZero, isWDEntered, core::DateTime(2024, 8, 14, 22, 59, 0)}});
+        {{"St. Luke's", "1 Main St", "VOQ", allowZero, isWDEntered, core::DateTime(2024, 8, 14, 22, 59, 0)}});
 }
 
 TEST_F(HospitalInfoTest, loadsTheHospitalRowAndTheSwitches)
@@ -81,7 +81,7 @@ TEST_F(HospitalInfoTest, readsPharmacySwitchesDocumentCountsAndTheOPDPassword)
     EXPECT_FALSE(GetPharmaSwitch("6"));
 
     db().answer("select * from inventory..tbinvwithdrawrequest where documentnumber = 'O''BRIEN-1' ",
-                rows({"DocumentNumber"}, {{"O'BRIEN-1"}, {"O'BRIEN-1"}}));
+        rows({"DocumentNumber"}, {{"O'BRIEN-1"}, {"O'BRIEN-1"}}));
     EXPECT_EQ(DocumentCount("O'BRIEN-1"), 2.0);
 
     const std::string opd = "SELECT ISNULL(OPDPassword, '') AS OPDPassword FROM Patient_Data..tbHospitalInfo";

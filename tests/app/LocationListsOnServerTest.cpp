@@ -33,7 +33,7 @@ protected:
             db().execute("INSERT INTO tbInvLocation (LocationID, Location, Status, isWarehouse, isDispensingArea, "
                          "AllowOrder, InventoryType) VALUES "
                 + std::string(row));
-        for (const char* id : { "30", "31", "18" })
+        for (const char* id : {"30", "31", "18"})
             db().execute(
                 "INSERT INTO tbInvUserLocation (UserID, LocationID) VALUES ('0001', '" + std::string(id) + "')");
     }
@@ -58,12 +58,12 @@ TEST_F(LocationListsOnServer, eachStatementChoiceListsItsLocations)
         bool excludeDispensing, excludeWarehouse, orderOnly, userLocations;
         Ids ids; // by name
     } cases[] = {
-        { true, true, true, true, { "18", "30" } }, // the user's active locations come first
-        { true, true, false, false, { "18", "20", "19" } },
-        { false, true, false, false, { "18", "20" } },
-        { true, false, false, false, { "20", "19" } },
-        { false, false, true, false, { "18", "20", "33" } },
-        { false, false, false, false, { "18", "20", "19", "34", "33", "30" } },
+        {true, true, true, true, {"18", "30"}}, // the user's active locations come first
+        {true, true, false, false, {"18", "20", "19"}},
+        {false, true, false, false, {"18", "20"}},
+        {true, false, false, false, {"20", "19"}},
+        {false, false, true, false, {"18", "20", "33"}},
+        {false, false, false, false, {"18", "20", "19", "34", "33", "30"}},
     };
     for (const auto& c : cases) {
         LoadLocation(combo, c.excludeDispensing, false, c.excludeWarehouse, c.orderOnly, c.userLocations);
@@ -85,7 +85,7 @@ TEST_F(LocationListsOnServer, theDefaultIsSelectedAlsoForAUserWithoutLocations)
     db().execute("DELETE tbInvUserLocation");
     DefaultLocation = "18";
     LoadLocation(combo, false, true, false, false, true);
-    EXPECT_EQ(listed(), (Ids { "18", "30" })) << "no rows: the list stays";
+    EXPECT_EQ(listed(), (Ids{"18", "30"})) << "no rows: the list stays";
     EXPECT_EQ(combo.BoundText(), "18");
 }
 
@@ -95,18 +95,18 @@ TEST_F(LocationListsOnServer, specificLocationsBySite)
     LoadSpecificLocation(combo, "('18','19','20')");
     Ids ids = listed();
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (Ids { "18", "19", "20" }));
+    EXPECT_EQ(ids, (Ids{"18", "19", "20"}));
 
     // The site's procedure gives the active locations that issue stock; the list is not used.
     ClientName = "TZRA";
     LoadSpecificLocation(combo, "('21','119','20')");
-    EXPECT_EQ(listed(), (Ids { "18", "20", "19" }));
+    EXPECT_EQ(listed(), (Ids{"18", "20", "19"}));
 
     // One identifier names the shown text; the list stays.
     ClientName = "KLWE";
     LoadSpecificLocation(combo, "19");
     EXPECT_EQ(combo.Text(), "MAIN PHARMACY");
-    EXPECT_EQ(listed(), (Ids { "18", "20", "19" }));
+    EXPECT_EQ(listed(), (Ids{"18", "20", "19"}));
     LoadSpecificLocation(combo, "99");
     EXPECT_EQ(combo.Text(), "MAIN PHARMACY");
 }
@@ -122,15 +122,15 @@ TEST_F(LocationListsOnServer, checkLocationAccessWithAndWithoutTheTypeCheck)
         bool requestable;
         bool unauthorized;
     } cases[] = {
-        { "WARD A", false, "", true, "30", false, false },
-        { "central supply room", false, "", true, "18", true, false },
-        { "ST. JUDE'S CLINIC", true, "A", true, "33", false, false },
-        { "MAIN PHARMACY", true, "MS", true, "19", true, false },
-        { "ST. JUDE'S CLINIC", true, "MS", false, "", false, true },
-        { "CENTRAL WAREHOUSE", true, "S", true, "20", true, false }, // no inventory type
-        { "CENTRAL WAREHOUSE", true, "", false, "", true, true },
-        { "NURSING OFFICE", false, "", true, "34", false, false },
-        { "NOWHERE", true, "A", false, "", false, false },
+        {"WARD A", false, "", true, "30", false, false},
+        {"central supply room", false, "", true, "18", true, false},
+        {"ST. JUDE'S CLINIC", true, "A", true, "33", false, false},
+        {"MAIN PHARMACY", true, "MS", true, "19", true, false},
+        {"ST. JUDE'S CLINIC", true, "MS", false, "", false, true},
+        {"CENTRAL WAREHOUSE", true, "S", true, "20", true, false}, // no inventory type
+        {"CENTRAL WAREHOUSE", true, "", false, "", true, true},
+        {"NURSING OFFICE", false, "", true, "34", false, false},
+        {"NOWHERE", true, "A", false, "", false, false},
     };
     for (const auto& c : cases) {
         AllowedInventoryTypes = c.allowed;
@@ -141,7 +141,7 @@ TEST_F(LocationListsOnServer, checkLocationAccessWithAndWithoutTheTypeCheck)
         EXPECT_EQ(id, c.id) << c.name;
         EXPECT_EQ(requestable, c.requestable) << c.name;
         const QStringList shown = prompter->shownTexts().mid(static_cast<int>(shownBefore));
-        EXPECT_EQ(shown, c.unauthorized ? QStringList { "Unauthorized Access..." } : QStringList {}) << c.name;
+        EXPECT_EQ(shown, c.unauthorized ? QStringList{"Unauthorized Access..."} : QStringList{}) << c.name;
     }
 }
 

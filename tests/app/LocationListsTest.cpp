@@ -85,7 +85,7 @@ TEST_F(LocationListsTest, loadLocationShowsItsErrorAndEnds)
 TEST_F(LocationListsTest, loadSpecificLocationBySite)
 {
     db().answer(" select location,locationid from inventory..tbinvlocation where locationid in ('18','19','20') ",
-                locations({{"PHARMACY", "18"}, {"CSR", "19"}}));
+        locations({{"PHARMACY", "18"}, {"CSR", "19"}}));
     LoadSpecificLocation(combo, "('18','19','20')");
     EXPECT_EQ(combo.count(), 2);
 
@@ -96,7 +96,7 @@ TEST_F(LocationListsTest, loadSpecificLocationBySite)
 
     ClientName = "KLWE";
     db().answer("SELECT location, LocationID FROM INVENTORY..tbInvLocation WHERE LocationID = '26'",
-                locations({{"MAIN STORE", "26"}}));
+        locations({{"MAIN STORE", "26"}}));
     LoadSpecificLocation(combo, "26");
     EXPECT_EQ(combo.Text(), "MAIN STORE");
     EXPECT_EQ(combo.count(), 1) << "KLWE shows the name without replacing the list";
@@ -107,7 +107,7 @@ TEST_F(LocationListsTest, departmentsAndSectionsFillTheListByPosition)
     QComboBox departments;
     ui::setTag(departments, "x");
     db().answer("Select * from Build_file..tbcoDepartment order by department ",
-                rows({"DepartmentID", "Department"}, {{"1", "NURSING"}, {"2", "SURGERY"}}));
+        rows({"DepartmentID", "Department"}, {{"1", "NURSING"}, {"2", "SURGERY"}}));
     LoadDepartment(departments);
     EXPECT_EQ(ui::Tag(departments), "");
     ASSERT_EQ(departments.count(), 2);
@@ -115,7 +115,7 @@ TEST_F(LocationListsTest, departmentsAndSectionsFillTheListByPosition)
 
     QComboBox sections;
     db().answer("Select * from Build_file..tbcoSection where revenueid='O''1' order by sectionname ",
-                rows({"SectionID", "SectionName"}, {{"4", "WARD A"}}));
+        rows({"SectionID", "SectionName"}, {{"4", "WARD A"}}));
     LoadSection(sections, "O'1");
     ASSERT_EQ(sections.count(), 1);
     EXPECT_EQ(sections.itemText(0), "WARD A");
@@ -125,7 +125,7 @@ TEST_F(LocationListsTest, checkLocationAccessWithAndWithoutTypeCheck)
 {
     const auto location = [](db::Value type, int warehouse, int dispensing) {
         return rows({"Location", "LocationID", "IsWareHouse", "IsDispensingArea", "InventoryType"},
-                    {{"WARD 1", "7", warehouse, dispensing, type}});
+            {{"WARD 1", "7", warehouse, dispensing, type}});
     };
     const std::string statement = "Select * From INVENTORY..tbInvLocation Where Location = 'WARD 1'";
     struct AccessCase {
@@ -139,9 +139,12 @@ TEST_F(LocationListsTest, checkLocationAccessWithAndWithoutTypeCheck)
         bool refusedMessage;
     };
     const AccessCase cases[] = {
-        {"M", 1, 1, "", false, true, "7", false, false},  {"M", 0, 1, "A", true, true, "7", true, false},
-        {db::Value(), 1, 0, "X", true, true, "7", true, false}, {"M", 1, 1, "XMY", true, true, "7", false, false},
-        {"M", 1, 1, "X", true, false, "", false, true},   {"M", 1, 1, "", true, false, "", false, true},
+        {"M", 1, 1, "", false, true, "7", false, false},
+        {"M", 0, 1, "A", true, true, "7", true, false},
+        {db::Value(), 1, 0, "X", true, true, "7", true, false},
+        {"M", 1, 1, "XMY", true, true, "7", false, false},
+        {"M", 1, 1, "X", true, false, "", false, true},
+        {"M", 1, 1, "", true, false, "", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type.toText() + " in '" + c.allowed + "'");
@@ -161,7 +164,7 @@ TEST_F(LocationListsTest, checkLocationAccessOfAnUnknownOrQuotedName)
 {
     AllowedInventoryTypes = "A";
     db().answer("Select * From INVENTORY..tbInvLocation Where Location = 'ST. MARY''S'",
-                rows({"Location", "LocationID", "IsWareHouse", "IsDispensingArea", "InventoryType"}));
+        rows({"Location", "LocationID", "IsWareHouse", "IsDispensingArea", "InventoryType"}));
     std::string locationId = "x";
     bool requestable = true;
     EXPECT_FALSE(CheckLocationAccess("ST. MARY'S", locationId, requestable, true));

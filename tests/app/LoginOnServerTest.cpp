@@ -59,7 +59,7 @@ private slots:
         });
         m_user->ShowMain();
 
-        QCOMPARE(prompter->shownTexts(), QStringList { "The employee code or the password is not correct." });
+        QCOMPARE(prompter->shownTexts(), QStringList{"The employee code or the password is not correct."});
         QVERIFY(m_user->Connected());
         QCOMPARE(m_user->Employeecode(), std::string("0001"));
         QCOMPARE(m_user->Employeename(), std::string("CRUZ, ANA"));
@@ -84,7 +84,7 @@ private slots:
     void aMistypedServerFolderIsRefusedAndNotCreated()
     {
         const QString nowhere = m_folder.filePath("nowhere");
-        QVERIFY(!m_user->attemptLogin({ nowhere.toStdString(), "0001", "demo", "", "" }).isEmpty());
+        QVERIFY(!m_user->attemptLogin({nowhere.toStdString(), "0001", "demo", "", ""}).isEmpty());
         QVERIFY(!m_user->Connected());
         QVERIFY(!QFileInfo::exists(nowhere));
     }
@@ -122,7 +122,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, refusal);
         const QString result
-            = m_user->attemptLogin({ m_server.toStdString(), employee.toStdString(), password.toStdString(), "", "" });
+            = m_user->attemptLogin({m_server.toStdString(), employee.toStdString(), password.toStdString(), "", ""});
         QCOMPARE(result, refusal);
         QCOMPARE(m_user->Connected(), refusal.isEmpty());
     }

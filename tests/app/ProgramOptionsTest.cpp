@@ -18,7 +18,7 @@ TEST(ProgramOptions, readsEachOptionAndRefusesBadUsage)
         {{}, true, "", "", ""},
         {{"--server", "demo", "--user", "0001"}, true, "demo", "0001", ""},
         {{"--server", "odbc:Driver=FreeTDS;Server=h", "--smoke", "/tmp/a.png"}, true, "odbc:Driver=FreeTDS;Server=h",
-         "", "/tmp/a.png"},
+            "", "/tmp/a.png"},
         {{"--server"}, false, "", "", ""},
         {{"--colour", "red"}, false, "", "", ""},
     };

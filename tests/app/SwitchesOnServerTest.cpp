@@ -35,12 +35,12 @@ TEST_F(SwitchesOnServer, keyValuesAreReadAsBooleansAndTheLaterRowOfAKeyWins)
         bool (clsInvSwitches::*property)() const;
         bool on;
     } cases[] = {
-        { "'1'", &clsInvSwitches::Switch1, true },
-        { "'0'", &clsInvSwitches::Switch2, false },
-        { "'True'", &clsInvSwitches::Switch3, true },
-        { "'false'", &clsInvSwitches::Switch4, false },
-        { "'-1'", &clsInvSwitches::Switch5, true },
-        { "'2'", &clsInvSwitches::Switch6, true },
+        {"'1'", &clsInvSwitches::Switch1, true},
+        {"'0'", &clsInvSwitches::Switch2, false},
+        {"'True'", &clsInvSwitches::Switch3, true},
+        {"'false'", &clsInvSwitches::Switch4, false},
+        {"'-1'", &clsInvSwitches::Switch5, true},
+        {"'2'", &clsInvSwitches::Switch6, true},
     };
     for (int key = 1; key <= 6; ++key)
         switchRow(std::to_string(key), cases[key - 1].value);
@@ -103,11 +103,11 @@ TEST_F(SwitchesOnServer, theHospitalRecordGivesGovernmentAndSeafarer)
         bool government;
         bool seamens;
     } cases[] = {
-        { "'Y'", "1", true, true },
-        { "'1'", "0", true, false },
-        { "'y'", "NULL", false, false },
-        { "'N'", "1", false, true },
-        { "NULL", "0", false, false },
+        {"'Y'", "1", true, true},
+        {"'1'", "0", true, false},
+        {"'y'", "NULL", false, false},
+        {"'N'", "1", false, true},
+        {"NULL", "0", false, false},
     };
     for (const auto& c : cases) {
         patientHospital(c.isGovernment, c.seafarer);
@@ -139,12 +139,12 @@ TEST_F(SwitchesOnServer, aSiteCodeFixesItsPropertyOnWhateverTheTablesSay)
         bool (clsInvSwitches::*property)() const;
         bool on;
     } cases[] = {
-        { "Q7XB", &clsInvSwitches::IsGovernment, true },
-        { "q7xb", &clsInvSwitches::IsGovernment, false },
-        { "PIX", &clsInvSwitches::Switch56, true },
-        { "LOKE", &clsInvSwitches::CanCancelPO, true },
-        { "FJOT", &clsInvSwitches::Socialize, true },
-        { "VOQ", &clsInvSwitches::Switch56, false },
+        {"Q7XB", &clsInvSwitches::IsGovernment, true},
+        {"q7xb", &clsInvSwitches::IsGovernment, false},
+        {"PIX", &clsInvSwitches::Switch56, true},
+        {"LOKE", &clsInvSwitches::CanCancelPO, true},
+        {"FJOT", &clsInvSwitches::Socialize, true},
+        {"VOQ", &clsInvSwitches::Switch56, false},
     };
     for (const auto& c : cases) {
         modInventory::ClientName = c.site;
@@ -183,12 +183,12 @@ TEST_F(SchemaProbesOnServer, tablesAndColumnsOfTheDefaultDatabase)
         bool tableExists;
         bool columnExists;
     } cases[] = {
-        { "tbInvLocation", "LocationID", true, true },
-        { "TBINVLOCATION", "locationid", true, true },
-        { "tbInvLocation", "Nothing", true, false },
-        { "tbInvNothing", "LocationID", false, false },
-        { "tbPasswordMain", "EmployeeID", false, false }, // another database
-        { "x' OR '1'='1", "y' OR '1'='1", false, false },
+        {"tbInvLocation", "LocationID", true, true},
+        {"TBINVLOCATION", "locationid", true, true},
+        {"tbInvLocation", "Nothing", true, false},
+        {"tbInvNothing", "LocationID", false, false},
+        {"tbPasswordMain", "EmployeeID", false, false}, // another database
+        {"x' OR '1'='1", "y' OR '1'='1", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(modTools2::TableExists(db(), c.table), c.tableExists) << c.table;
@@ -204,9 +204,9 @@ TEST_F(SchemaProbesOnServer, tablesAndColumnsOfTheDefaultDatabase)
 
 TEST_F(SchemaProbesOnServer, columnOrdinalsAreKeyedByUpperCaseName)
 {
-    std::map<std::string, int16_t> ordinals { { "STALE", 9 } };
+    std::map<std::string, int16_t> ordinals{{"STALE", 9}};
     modTools2::LoadColumnOrdinals(db(), "tbInvSwitch", ordinals);
-    EXPECT_EQ(ordinals, (std::map<std::string, int16_t> { { "IDKEY", 1 }, { "KEYVALUE", 2 }, { "DESCRIPTION", 3 } }));
+    EXPECT_EQ(ordinals, (std::map<std::string, int16_t>{{"IDKEY", 1}, {"KEYVALUE", 2}, {"DESCRIPTION", 3}}));
 
     modTools2::LoadColumnOrdinals(db(), "tbInvNothing", ordinals);
     EXPECT_TRUE(ordinals.empty());

@@ -16,12 +16,12 @@ const std::string kSwitches = "select * from tbInvSwitch WHERE KeyValue IS NOT N
 const std::string kHospital = "select * from PATIENT_DATA..tbHospitalInfo";
 const std::string kProbeAntimicrobialColumn = "SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = "
                                               "'tbInvMaster' AND COLUMN_NAME = 'AntimicrobialClassID'";
-const std::string kProbeAntimicrobialTable =
-    "SELECT TOP 1 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'tbInvAntimicrobialClass'";
+const std::string kProbeAntimicrobialTable
+    = "SELECT TOP 1 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'tbInvAntimicrobialClass'";
 const std::string kProbeExclude = "SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'tbInvMaster' AND "
                                   "COLUMN_NAME = 'ExcludeInAutoMarkup'";
-const std::string kProbeUnrestricted =
-    "SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'tbInvMaster' AND COLUMN_NAME = 'Unrestricted'";
+const std::string kProbeUnrestricted
+    = "SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'tbInvMaster' AND COLUMN_NAME = 'Unrestricted'";
 
 db::Recordset switchRows(const std::vector<db::Recordset::Row>& values)
 {
@@ -35,7 +35,10 @@ db::Recordset hospitalRow(db::Value isGovernment, db::Value seafarer)
 
 /** A server with the given switch rows, no hospital facts and no optional columns. */
 struct SwitchServer : FakeConnection {
-    SwitchServer() : SwitchServer(std::vector<db::Recordset::Row>{}) {}
+    SwitchServer()
+        : SwitchServer(std::vector<db::Recordset::Row>{})
+    {
+    }
     explicit SwitchServer(const std::vector<db::Recordset::Row>& switches)
     {
         answer(kSwitches, switchRows(switches));
@@ -54,9 +57,9 @@ protected:
 
 TEST_F(clsInvSwitchesTest, mapsEachKeyToItsPropertyAndIgnoresOthers)
 {
-    SwitchServer server({{"1", "1"},   {"63", "True"}, {"64", "1"},   {"89", "-1"}, {"91", "1"},  {"99", "2"},
-                         {"200", "1"}, {"201", "1"},   {"222", "1"},  {"223", "1"}, {"229", "1"}, {"96", "1"},
-                         {"230", "1"}, {"abc", "1"},   {"07", "1"},   {"5", "1"},   {"5", "0"},   {"92", "false"}});
+    SwitchServer server({{"1", "1"}, {"63", "True"}, {"64", "1"}, {"89", "-1"}, {"91", "1"}, {"99", "2"}, {"200", "1"},
+        {"201", "1"}, {"222", "1"}, {"223", "1"}, {"229", "1"}, {"96", "1"}, {"230", "1"}, {"abc", "1"}, {"07", "1"},
+        {"5", "1"}, {"5", "0"}, {"92", "false"}});
     clsInvSwitches switches;
     switches.load(server);
 
@@ -151,8 +154,11 @@ TEST_F(clsInvSwitchesTest, readsHospitalFactsOfThePatientDataRecord)
         bool seamen;
     };
     const HospitalCase cases[] = {
-        {"Y", 0, true, false},   {"1", 1, true, true},      {"y", true, false, true},
-        {"N", db::Value(), false, false}, {db::Value(), "True", false, true},
+        {"Y", 0, true, false},
+        {"1", 1, true, true},
+        {"y", true, false, true},
+        {"N", db::Value(), false, false},
+        {db::Value(), "True", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.isGovernment.toText() + "/" + c.seafarer.toText());
@@ -211,14 +217,16 @@ TEST_F(clsInvSwitchesTest, failuresRaiseTheClassErrorWithSourceAndLine)
     };
     const FailureCase cases[] = {
         {"unconvertible KeyValue",
-         [](SwitchServer& s) { s.answer(kSwitches, switchRows({{"1", "1"}, {"2", "maybe"}, {"3", "1"}})); },
-         "line 1"},
+            [](SwitchServer& s) {
+                s.answer(kSwitches, switchRows({{"1", "1"}, {"2", "maybe"}, {"3", "1"}}));
+            },
+            "line 1"},
         {"failed switch statement", [](SwitchServer& s) { s.fail(kSwitches, "Invalid object name 'tbInvSwitch'."); },
-         "Invalid object name 'tbInvSwitch'.\nin prjInventory.clsInvSwitches.load at line 1"},
+            "Invalid object name 'tbInvSwitch'.\nin prjInventory.clsInvSwitches.load at line 1"},
         {"unconvertible Seafarer", [](SwitchServer& s) { s.answer(kHospital, hospitalRow("Y", "sometimes")); },
-         "line 3"},
+            "line 3"},
         {"failed probe", [](SwitchServer& s) { s.fail(kProbeUnrestricted, "timeout"); },
-         "timeout\nin prjInventory.clsInvSwitches.load at line 4"},
+            "timeout\nin prjInventory.clsInvSwitches.load at line 4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

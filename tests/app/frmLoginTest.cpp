@@ -59,8 +59,8 @@ private slots:
 
         QCOMPARE(runner->shownDialogs(), QStringList{"frmLogin"});
         QCOMPARE(prompter->shownTexts(),
-                 (QStringList{"The server folder nowhere does not exist.",
-                              "The employee code or the password is not correct."}));
+            (QStringList{
+                "The server folder nowhere does not exist.", "The employee code or the password is not correct."}));
         QVERIFY(!sqlServerFrameShown);
         QVERIFY(m_user->Connected());
         QCOMPARE(m_user->Employeecode(), std::string("0001"));
@@ -120,7 +120,7 @@ private slots:
         auto holder = std::make_shared<std::unique_ptr<testing_support::FakeConnection>>(std::move(server));
         m_user->setServerOpener([holder](const std::string&) { return std::move(*holder); });
         QCOMPARE(m_user->attemptLogin({"fake", "0001", "demo", "", ""}),
-                 QStringLiteral("This employee may not use Inventory Request."));
+            QStringLiteral("This employee may not use Inventory Request."));
         QVERIFY(!m_user->Connected());
     }
 
@@ -134,16 +134,17 @@ private slots:
         m_user->attemptLogin({"fake", "x' OR '1'='1", "demo", "", ""});
         QVERIFY(!m_user->Connected());
         QCOMPARE(statements->size(), size_t(1));
-        QCOMPARE(statements->front(), std::string("SELECT EmployeeID, LastName, FirstName FROM PASSWORD..tbPasswordMain "
-                                                  "WHERE EmployeeID = 'x'' OR ''1''=''1' AND Password = '5BE5 E2BD2'"));
+        QCOMPARE(statements->front(),
+            std::string("SELECT EmployeeID, LastName, FirstName FROM PASSWORD..tbPasswordMain "
+                        "WHERE EmployeeID = 'x'' OR ''1''=''1' AND Password = '5BE5 E2BD2'"));
     }
 
     void theSqlServerLoginJoinsTheConnectionString()
     {
         QCOMPARE(app::withSqlServerLogin("odbc:Driver=FreeTDS;Server=h", "inv", "p;w"),
-                 std::string("odbc:Driver=FreeTDS;Server=h;UID=inv;PWD={p;w}"));
+            std::string("odbc:Driver=FreeTDS;Server=h;UID=inv;PWD={p;w}"));
         QCOMPARE(app::withSqlServerLogin("odbc:Driver=FreeTDS;UID=sa;PWD=x", "inv", "y"),
-                 std::string("odbc:Driver=FreeTDS;UID=sa;PWD=x"));
+            std::string("odbc:Driver=FreeTDS;UID=sa;PWD=x"));
         QCOMPARE(app::withSqlServerLogin("/srv/demo", "inv", "y"), std::string("/srv/demo"));
     }
 

@@ -63,9 +63,9 @@ TEST(modEncryption, otherModesGiveEmptyText)
 TEST(modEncryption, refusesWhatItCannotScrambleFaithfully)
 {
     // Characters outside Windows-1252 would otherwise be stored as something else.
-    EXPECT_THROW(EncryptDecrypt("E", kPasswordKey, "\xC4\x80"), core::ConversionError);       // Ā
+    EXPECT_THROW(EncryptDecrypt("E", kPasswordKey, "\xC4\x80"), core::ConversionError); // Ā
     EXPECT_THROW(EncryptDecrypt("E", kPasswordKey, "\xF0\x9F\x98\x80"), core::ConversionError); // emoji
-    EXPECT_THROW(EncryptDecrypt("E", kPasswordKey, "\xC3"), core::ConversionError);             // cut UTF-8
+    EXPECT_THROW(EncryptDecrypt("E", kPasswordKey, "\xC3"), core::ConversionError); // cut UTF-8
     EXPECT_THROW(EncryptDecrypt("D", kPasswordKey, "5BZZ"), core::ConversionError);
     EXPECT_THROW(EncryptDecrypt("E", "", "demo"), core::ConversionError);
 }

@@ -67,9 +67,9 @@ TEST_F(EmbeddedServer, givesTheQueryPlannerStatisticsOfEveryDatabase)
     for (const char* name : {"INVENTORY", "PASSWORD", "PATIENT_DATA", "Build_File"}) {
         SCOPED_TRACE(name);
         sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open_v2((m_folder / (std::string(name) + ".db")).c_str(), &raw, SQLITE_OPEN_READONLY,
-                                  nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_open_v2((m_folder / (std::string(name) + ".db")).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
         sqlite3_stmt* statement = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(raw, "SELECT 1 FROM sqlite_stat1", -1, &statement, nullptr), SQLITE_OK);
         sqlite3_finalize(statement);
@@ -105,8 +105,8 @@ TEST_F(EmbeddedServer, joinsTablesOfDifferentDatabases)
     db().execute("CREATE TABLE INVENTORY..tbItem (ItemID int, UnitID int)");
     db().execute("CREATE TABLE Build_File..tbUnit (UnitID int, Name varchar(20))");
     db().execute("INSERT INTO INVENTORY..tbItem VALUES (1, 7); INSERT INTO Build_File..tbUnit VALUES (7, 'BOX')");
-    EXPECT_EQ(singleText("SELECT u.Name FROM INVENTORY..tbItem i JOIN Build_File..tbUnit u ON u.UnitID = i.UnitID"),
-              "BOX");
+    EXPECT_EQ(
+        singleText("SELECT u.Name FROM INVENTORY..tbItem i JOIN Build_File..tbUnit u ON u.UnitID = i.UnitID"), "BOX");
 }
 
 TEST_F(EmbeddedServer, readsValuesAsTheirDeclaredTypes)
@@ -145,9 +145,9 @@ TEST_F(EmbeddedServer, typesExpressionsAsTheServerTypesThem)
 {
     const db::Recordset rs = db().open("SELECT 1, CAST(1 AS BIT), CAST('2024-08-14' AS DATETIME), CAST(2 AS MONEY), "
                                        "CAST(NULL AS INT), 'x' + 'y', ? + 1",
-                                       {{"n", ParameterType::Integer, 0, Value(int64_t{4})}});
+        {{"n", ParameterType::Integer, 0, Value(int64_t{4})}});
     const ValueType expected[] = {ValueType::Integer, ValueType::Boolean, ValueType::DateTime, ValueType::Currency,
-                                  ValueType::Integer, ValueType::Text, ValueType::Integer};
+        ValueType::Integer, ValueType::Text, ValueType::Integer};
     ASSERT_EQ(rs.fieldCount(), std::size(expected));
     for (std::size_t c = 0; c < rs.fieldCount(); ++c)
         EXPECT_EQ(rs.column(c).type, expected[c]) << "column " << c;
@@ -221,7 +221,8 @@ TEST_F(EmbeddedServer, aSchemaChangeRefreshesTranslations)
 
 TEST_F(EmbeddedServer, bindsParametersInOrderAcrossTheBatch)
 {
-    db().execute("CREATE TABLE tbRow (Code varchar(10), Active bit, Qty int, Cost money, Price float, Posted datetime)");
+    db().execute(
+        "CREATE TABLE tbRow (Code varchar(10), Active bit, Qty int, Cost money, Price float, Posted datetime)");
     const core::DateTime posted{2024, 8, 14, 22, 59, 0, 0};
     const std::vector<Parameter> parameters = {
         {"code", ParameterType::Text, 10, Value("O'Brien")},
@@ -235,15 +236,15 @@ TEST_F(EmbeddedServer, bindsParametersInOrderAcrossTheBatch)
     };
     EXPECT_EQ(db().execute("INSERT INTO tbRow VALUES (?, ?, ?, ?, ?, ?);"
                            "INSERT INTO tbRow (Code, Posted) VALUES (?, ?)",
-                           parameters),
-              1);
+                  parameters),
+        1);
 
     const db::Recordset rs = db().open("SELECT Code, Active, Qty, Cost, Price, Posted FROM tbRow "
                                        "WHERE Posted > ? ORDER BY Posted",
-                                       {{"after", ParameterType::DateTime, 0, Value(core::DateTime{2024, 8, 1})}});
+        {{"after", ParameterType::DateTime, 0, Value(core::DateTime{2024, 8, 1})}});
     ASSERT_EQ(rs.recordCount(), 2u);
-    const db::Recordset::Row expected = {Value("O'Brien"), Value(true), Value(int64_t{12}), Value(db::Currency{12346}),
-                                         Value(), Value(posted)};
+    const db::Recordset::Row expected
+        = {Value("O'Brien"), Value(true), Value(int64_t{12}), Value(db::Currency{12346}), Value(), Value(posted)};
     EXPECT_EQ(rs.rows()[0], expected);
     EXPECT_EQ(rs.at(1, 0), Value("B"));
     EXPECT_EQ(rs.at(1, 5), Value(core::DateTime{2024, 8, 15, 1, 0, 0, 0}));
@@ -255,8 +256,8 @@ TEST_F(EmbeddedServer, refusesParametersThatDoNotMatchTheMarkersBeforeRunning)
     const Parameter one{"a", ParameterType::Text, 0, Value("a")};
     EXPECT_THROW(db().execute("INSERT INTO tbCode VALUES (?); INSERT INTO tbCode VALUES (?)", {one}), db::Error);
     EXPECT_THROW(db().execute("INSERT INTO tbCode VALUES (?)", {one, one}), db::Error);
-    EXPECT_THROW(db().execute("INSERT INTO tbCode VALUES (?)", {{"d", ParameterType::DateTime, 0, Value("soon")}}),
-                 db::Error);
+    EXPECT_THROW(
+        db().execute("INSERT INTO tbCode VALUES (?)", {{"d", ParameterType::DateTime, 0, Value("soon")}}), db::Error);
     EXPECT_EQ(singleText("SELECT COUNT(*) FROM tbCode"), "0");
 }
 

@@ -56,8 +56,8 @@ TEST_F(SuiteServer, runsAVariableBatchWithPositionalParameters)
                            "SET @LocationID = ?; SET @Location = ?; SET @isWarehouse = ?; SET @POCounter = ?;"
                            "INSERT INTO INVENTORY..tbInvLocation (LocationID, Location, isWarehouse, POCounter) "
                            "SELECT @LocationID, @Location, @isWarehouse, @POCounter",
-                           parameters),
-              1);
+                  parameters),
+        1);
     const db::Recordset rs = db().open("SELECT Location, isWarehouse, POCounter FROM tbInvLocation "
                                        "WHERE LocationID = 'w1 '");
     ASSERT_EQ(rs.recordCount(), 1u);
@@ -71,11 +71,11 @@ TEST_F(SuiteServer, readsTheSchemaColumnsAsTheirDeclaredTypes)
     const db::Recordset rs = db().open("SELECT OnHand, ItemStatus, AverageCost, MinimumOrAverage, StartDate, ItemID "
                                        "FROM INVENTORY.dbo.tbInvent");
     ASSERT_EQ(rs.recordCount(), 1u);
-    const db::Recordset::Row expected = {Value(2.0), Value(int64_t{1}), Value(db::Currency{12346}), Value(false),
-                                         Value(now), Value("I1")};
+    const db::Recordset::Row expected
+        = {Value(2.0), Value(int64_t{1}), Value(db::Currency{12346}), Value(false), Value(now), Value("I1")};
     EXPECT_EQ(rs.rows()[0], expected);
     const db::ValueType types[] = {db::ValueType::Double, db::ValueType::Integer, db::ValueType::Currency,
-                                   db::ValueType::Boolean, db::ValueType::DateTime, db::ValueType::Text};
+        db::ValueType::Boolean, db::ValueType::DateTime, db::ValueType::Text};
     for (std::size_t c = 0; c < std::size(types); ++c)
         EXPECT_EQ(rs.column(c).type, types[c]) << rs.column(c).name;
 }
@@ -93,14 +93,14 @@ TEST_F(SuiteServer, callsProceduresAndFunctions)
         {"EXEC INVENTORY..sp_inv_getMRISDocNum", "Docnum", Value(int64_t{42})},
         {"INVENTORY.dbo.sp_inv_getMRISDocNum", "Docnum", Value(int64_t{42})},
         {"SELECT INVENTORY.dbo.fn_InvReq_GetPPMP('W1', 'i1') AS PPMP", "PPMP", Value(12.5)},
-        {"DECLARE @unit varchar(4); SET @unit = ?; SELECT INVENTORY.dbo.fn_InvReq_GetPPMP(@unit, 'I1') AS PPMP",
-         "PPMP", Value(12.5)},
+        {"DECLARE @unit varchar(4); SET @unit = ?; SELECT INVENTORY.dbo.fn_InvReq_GetPPMP(@unit, 'I1') AS PPMP", "PPMP",
+            Value(12.5)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
         const bool hasParameter = std::string(c.sql).find('?') != std::string::npos;
-        const db::Recordset rs =
-            hasParameter ? db().open(c.sql, {{"unit", ParameterType::Text, 4, Value("W1")}}) : db().open(c.sql);
+        const db::Recordset rs
+            = hasParameter ? db().open(c.sql, {{"unit", ParameterType::Text, 4, Value("W1")}}) : db().open(c.sql);
         ASSERT_EQ(rs.recordCount(), 1u);
         EXPECT_EQ(rs.column(0).name, c.column);
         EXPECT_EQ(rs.at(0, 0), c.expected);

@@ -56,21 +56,21 @@ struct TypeCase {
 TEST_F(OdbcConnectionTest, readsEachDeclaredTypeAsItsValueTypeAndNullAsNull)
 {
     const std::vector<TypeCase> cases = {
-        { "bit", "1", ValueType::Boolean, Value(true) },
-        { "tinyint", "7", ValueType::Integer, Value(7) },
-        { "smallint", "-300", ValueType::Integer, Value(-300) },
-        { "integer", "2147483648", ValueType::Integer, Value(int64_t { 2147483648 }) },
-        { "bigint", "9007199254740993", ValueType::Integer, Value(int64_t { 9007199254740993 }) },
-        { "real", "1.5", ValueType::Double, Value(1.5) },
-        { "float", "-2.25", ValueType::Double, Value(-2.25) },
-        { "double", "0.1", ValueType::Double, Value(0.1) },
-        { "varchar(40)", "'Paracétamol 500 mg'", ValueType::Text, Value("Paracétamol 500 mg") },
-        { "char(3)", "'Ω'", ValueType::Text, Value("Ω") },
-        { "text", "''", ValueType::Text, Value("") },
-        { "date", "'2024-08-14'", ValueType::DateTime, Value(core::DateTime { 2024, 8, 14 }) },
-        { "time", "'22:59:30'", ValueType::DateTime, Value(core::DateTime { 1900, 1, 1, 22, 59, 30 }) },
-        { "datetime", "'2024-08-14 22:59:00.123'", ValueType::DateTime,
-            Value(core::DateTime { 2024, 8, 14, 22, 59, 0, 123 }) },
+        {"bit", "1", ValueType::Boolean, Value(true)},
+        {"tinyint", "7", ValueType::Integer, Value(7)},
+        {"smallint", "-300", ValueType::Integer, Value(-300)},
+        {"integer", "2147483648", ValueType::Integer, Value(int64_t{2147483648})},
+        {"bigint", "9007199254740993", ValueType::Integer, Value(int64_t{9007199254740993})},
+        {"real", "1.5", ValueType::Double, Value(1.5)},
+        {"float", "-2.25", ValueType::Double, Value(-2.25)},
+        {"double", "0.1", ValueType::Double, Value(0.1)},
+        {"varchar(40)", "'Paracétamol 500 mg'", ValueType::Text, Value("Paracétamol 500 mg")},
+        {"char(3)", "'Ω'", ValueType::Text, Value("Ω")},
+        {"text", "''", ValueType::Text, Value("")},
+        {"date", "'2024-08-14'", ValueType::DateTime, Value(core::DateTime{2024, 8, 14})},
+        {"time", "'22:59:30'", ValueType::DateTime, Value(core::DateTime{1900, 1, 1, 22, 59, 30})},
+        {"datetime", "'2024-08-14 22:59:00.123'", ValueType::DateTime,
+            Value(core::DateTime{2024, 8, 14, 22, 59, 0, 123})},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const TypeCase& c = cases[i];
@@ -105,15 +105,14 @@ TEST_F(OdbcConnectionTest, storesAndReadsUtf8TextWhole)
         longText += "é" + std::to_string(longText.size());
     m_connection->execute("create table t (v text)");
 
-    for (const std::string& text : { std::string("Paracétamol 500 mg"), std::string("Ω"), longText }) {
+    for (const std::string& text : {std::string("Paracétamol 500 mg"), std::string("Ω"), longText}) {
         SCOPED_TRACE(text.substr(0, 20));
         m_connection->execute("delete from t");
         m_connection->execute("insert into t values ('" + text + "')");
         // SQLite counts characters: a text stored in any other encoding would have another length.
-        EXPECT_EQ(
-            scalar("select length(v) from t"), scalar("select length(?)", { { "v", ParameterType::Text, 0, text } }));
+        EXPECT_EQ(scalar("select length(v) from t"), scalar("select length(?)", {{"v", ParameterType::Text, 0, text}}));
         EXPECT_EQ(scalar("select v from t"), Value(text));
-        EXPECT_EQ(scalar("select count(*) from t where v = ?", { { "v", ParameterType::Text, 0, text } }), Value(1));
+        EXPECT_EQ(scalar("select count(*) from t where v = ?", {{"v", ParameterType::Text, 0, text}}), Value(1));
     }
     EXPECT_EQ(scalar("select length('Ω')"), Value(1));
 }
@@ -122,12 +121,12 @@ TEST_F(OdbcConnectionTest, reportsRowsAffectedByEachStatement)
 {
     m_connection->execute("create table t (id integer, name varchar(20))");
     const std::vector<std::pair<std::string, long>> cases = {
-        { "insert into t values (1, 'a')", 1 },
-        { "insert into t select id + 1, name from t union all select id + 2, name from t", 2 },
-        { "update t set name = 'b' where id >= 2", 2 },
-        { "update t set name = 'c' where id = 99", 0 },
-        { "delete from t", 3 },
-        { "select * from t", -1 },
+        {"insert into t values (1, 'a')", 1},
+        {"insert into t select id + 1, name from t union all select id + 2, name from t", 2},
+        {"update t set name = 'b' where id >= 2", 2},
+        {"update t set name = 'c' where id = 99", 0},
+        {"delete from t", 3},
+        {"select * from t", -1},
     };
     for (const auto& [sql, expected] : cases)
         EXPECT_EQ(m_connection->execute(sql), expected) << sql;
@@ -151,39 +150,38 @@ struct ParameterCase {
 
 TEST_F(OdbcConnectionTest, bindsParametersOfEachType)
 {
-    const core::DateTime moment { 2024, 8, 14, 22, 59, 0, 123 };
+    const core::DateTime moment{2024, 8, 14, 22, 59, 0, 123};
     const std::vector<ParameterCase> cases = {
-        { "apostrophe", "varchar(30)", { "p", ParameterType::Text, 30, Value("O'Brien's ward") },
-            Value("O'Brien's ward") },
-        { "unicode", "varchar(30)", { "p", ParameterType::Text, 30, Value("Paracétamol Ω") }, Value("Paracétamol Ω") },
-        { "longer than size", "varchar(3)", { "p", ParameterType::Text, 3, Value("ABCDEF") }, Value("ABCDEF") },
-        { "empty text", "varchar(3)", { "p", ParameterType::Text, 3, Value("") }, Value("") },
-        { "text of a number", "varchar(10)", { "p", ParameterType::Text, 10, Value(12) }, Value("12") },
-        { "null text", "varchar(10)", { "p", ParameterType::Text, 10, Value() }, Value() },
-        { "true", "bit", { "p", ParameterType::Boolean, 0, Value(true) }, Value(true) },
-        { "false from text", "bit", { "p", ParameterType::Boolean, 0, Value("False") }, Value(false) },
-        { "null bit", "bit", { "p", ParameterType::Boolean, 0, Value() }, Value() },
-        { "big integer", "bigint", { "p", ParameterType::Integer, 0, Value(int64_t { 9007199254740993 }) },
-            Value(int64_t { 9007199254740993 }) },
-        { "integer from text", "bigint", { "p", ParameterType::Integer, 0, Value("42") }, Value(42) },
-        { "null integer", "bigint", { "p", ParameterType::Integer, 0, Value() }, Value() },
-        { "double", "double", { "p", ParameterType::Double, 0, Value(-0.125) }, Value(-0.125) },
-        { "null double", "double", { "p", ParameterType::Double, 0, Value() }, Value() },
+        {"apostrophe", "varchar(30)", {"p", ParameterType::Text, 30, Value("O'Brien's ward")}, Value("O'Brien's ward")},
+        {"unicode", "varchar(30)", {"p", ParameterType::Text, 30, Value("Paracétamol Ω")}, Value("Paracétamol Ω")},
+        {"longer than size", "varchar(3)", {"p", ParameterType::Text, 3, Value("ABCDEF")}, Value("ABCDEF")},
+        {"empty text", "varchar(3)", {"p", ParameterType::Text, 3, Value("")}, Value("")},
+        {"text of a number", "varchar(10)", {"p", ParameterType::Text, 10, Value(12)}, Value("12")},
+        {"null text", "varchar(10)", {"p", ParameterType::Text, 10, Value()}, Value()},
+        {"true", "bit", {"p", ParameterType::Boolean, 0, Value(true)}, Value(true)},
+        {"false from text", "bit", {"p", ParameterType::Boolean, 0, Value("False")}, Value(false)},
+        {"null bit", "bit", {"p", ParameterType::Boolean, 0, Value()}, Value()},
+        {"big integer", "bigint", {"p", ParameterType::Integer, 0, Value(int64_t{9007199254740993})},
+            Value(int64_t{9007199254740993})},
+        {"integer from text", "bigint", {"p", ParameterType::Integer, 0, Value("42")}, Value(42)},
+        {"null integer", "bigint", {"p", ParameterType::Integer, 0, Value()}, Value()},
+        {"double", "double", {"p", ParameterType::Double, 0, Value(-0.125)}, Value(-0.125)},
+        {"null double", "double", {"p", ParameterType::Double, 0, Value()}, Value()},
         // The SQLite driver reports decimal columns as text, which shows the amount exactly as it arrived.
-        { "currency", "decimal(19,4)", { "p", ParameterType::Currency, 0, Value(Currency { -12345678 }) },
-            Value("-1234.5678") },
-        { "null currency", "decimal(19,4)", { "p", ParameterType::Currency, 0, Value() }, Value() },
-        { "date-time", "datetime", { "p", ParameterType::DateTime, 0, Value(moment) }, Value(moment) },
-        { "date-time from text", "datetime", { "p", ParameterType::DateTime, 0, Value("08/14/2024 10:59:00 PM") },
-            Value(core::DateTime { 2024, 8, 14, 22, 59, 0 }) },
-        { "null date-time", "datetime", { "p", ParameterType::DateTime, 0, Value() }, Value() },
+        {"currency", "decimal(19,4)", {"p", ParameterType::Currency, 0, Value(Currency{-12345678})},
+            Value("-1234.5678")},
+        {"null currency", "decimal(19,4)", {"p", ParameterType::Currency, 0, Value()}, Value()},
+        {"date-time", "datetime", {"p", ParameterType::DateTime, 0, Value(moment)}, Value(moment)},
+        {"date-time from text", "datetime", {"p", ParameterType::DateTime, 0, Value("08/14/2024 10:59:00 PM")},
+            Value(core::DateTime{2024, 8, 14, 22, 59, 0})},
+        {"null date-time", "datetime", {"p", ParameterType::DateTime, 0, Value()}, Value()},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const ParameterCase& c = cases[i];
         SCOPED_TRACE(c.name);
         const std::string table = "p" + std::to_string(i);
         m_connection->execute("create table " + table + " (v " + c.columnType + ")");
-        EXPECT_EQ(m_connection->execute("insert into " + table + " values (?)", { c.parameter }), 1);
+        EXPECT_EQ(m_connection->execute("insert into " + table + " values (?)", {c.parameter}), 1);
         EXPECT_EQ(scalar("select v from " + table), c.expected);
     }
 }
@@ -191,8 +189,8 @@ TEST_F(OdbcConnectionTest, bindsParametersOfEachType)
 TEST_F(OdbcConnectionTest, bindsSeveralParametersByPosition)
 {
     const Recordset result = m_connection->open("select ? as a, ? as b, ? as c",
-        { { "a", ParameterType::Integer, 0, Value(1) }, { "b", ParameterType::Text, 5, Value("two") },
-            { "c", ParameterType::Integer, 0, Value(3) } });
+        {{"a", ParameterType::Integer, 0, Value(1)}, {"b", ParameterType::Text, 5, Value("two")},
+            {"c", ParameterType::Integer, 0, Value(3)}});
     ASSERT_EQ(result.recordCount(), 1u);
     EXPECT_EQ(result.at(0, 0), Value(1));
     EXPECT_EQ(result.at(0, 1), Value("two"));
@@ -275,7 +273,7 @@ TEST_F(OdbcConnectionTest, badStatementThrowsTheServersMessage)
 TEST_F(OdbcConnectionTest, parameterThatCannotBeConvertedThrowsNamingIt)
 {
     try {
-        m_connection->open("select ?", { { "@Quantity", ParameterType::Integer, 0, Value("many") } });
+        m_connection->open("select ?", {{"@Quantity", ParameterType::Integer, 0, Value("many")}});
         FAIL() << "no error";
     } catch (const Error& error) {
         EXPECT_NE(error.description().find("@Quantity"), std::string::npos) << error.description();
@@ -310,15 +308,15 @@ TEST(OdbcColumnKindTest, mapsServerTypesTheDriverCannotShow)
         int scale;
         odbc::ColumnKind expected;
     };
-    const odbc::ColumnKind currency { ValueType::Currency, odbc::Fetch::Currency };
-    const odbc::ColumnKind number { ValueType::Double, odbc::Fetch::Double };
-    const odbc::ColumnKind text { ValueType::Text, odbc::Fetch::Text };
+    const odbc::ColumnKind currency{ValueType::Currency, odbc::Fetch::Currency};
+    const odbc::ColumnKind number{ValueType::Double, odbc::Fetch::Double};
+    const odbc::ColumnKind text{ValueType::Text, odbc::Fetch::Text};
     const std::vector<Case> cases = {
-        { SQL_DECIMAL, 4, currency }, // money, smallmoney
-        { SQL_NUMERIC, 0, currency }, { SQL_DECIMAL, 5, number }, { SQL_NUMERIC, 10, number },
-        { SQL_WVARCHAR, 0, text }, { SQL_WLONGVARCHAR, 0, text }, { SQL_GUID, 0, text },
-        { -154, 7, { ValueType::DateTime, odbc::Fetch::Time } }, // time(7)
-        { -155, 7, { ValueType::DateTime, odbc::Fetch::DateTime } }, // datetimeoffset
+        {SQL_DECIMAL, 4, currency}, // money, smallmoney
+        {SQL_NUMERIC, 0, currency}, {SQL_DECIMAL, 5, number}, {SQL_NUMERIC, 10, number}, {SQL_WVARCHAR, 0, text},
+        {SQL_WLONGVARCHAR, 0, text}, {SQL_GUID, 0, text},
+        {-154, 7, {ValueType::DateTime, odbc::Fetch::Time}}, // time(7)
+        {-155, 7, {ValueType::DateTime, odbc::Fetch::DateTime}}, // datetimeoffset
     };
     for (const Case& c : cases)
         EXPECT_EQ(odbc::columnKind(c.sqlType, c.scale), c.expected) << c.sqlType << "," << c.scale;
@@ -327,27 +325,27 @@ TEST(OdbcColumnKindTest, mapsServerTypesTheDriverCannotShow)
 TEST(OdbcCurrencyTextTest, readsDecimalTextExactly)
 {
     const std::vector<std::pair<std::string, std::optional<int64_t>>> cases = {
-        { "1234.5000", 12345000 },
-        { "-0.5000", -5000 },
-        { ".5", 5000 },
-        { "12", 120000 },
-        { "1.23456", 12346 },
-        { "-1.23455", -12346 },
-        { "922337203685477.5807", INT64_MAX },
-        { "-922337203685477.5808", INT64_MIN },
-        { "922337203685477.5808", std::nullopt },
-        { "99999999999999999999", std::nullopt },
-        { "1e5", std::nullopt },
-        { "-", std::nullopt },
-        { "", std::nullopt },
+        {"1234.5000", 12345000},
+        {"-0.5000", -5000},
+        {".5", 5000},
+        {"12", 120000},
+        {"1.23456", 12346},
+        {"-1.23455", -12346},
+        {"922337203685477.5807", INT64_MAX},
+        {"-922337203685477.5808", INT64_MIN},
+        {"922337203685477.5808", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"1e5", std::nullopt},
+        {"-", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         const auto amount = odbc::parseCurrency(text);
         EXPECT_EQ(amount ? std::optional(amount->tenThousandths) : std::nullopt, expected) << text;
     }
-    EXPECT_EQ(odbc::currencyText(Currency { -5000 }), "-0.5000");
-    EXPECT_EQ(odbc::currencyText(Currency { 12345678 }), "1234.5678");
-    EXPECT_EQ(odbc::currencyText(Currency { INT64_MIN }), "-922337203685477.5808");
+    EXPECT_EQ(odbc::currencyText(Currency{-5000}), "-0.5000");
+    EXPECT_EQ(odbc::currencyText(Currency{12345678}), "1234.5678");
+    EXPECT_EQ(odbc::currencyText(Currency{INT64_MIN}), "-922337203685477.5808");
 }
 
 TEST(OdbcMessageTest, stripsDriverTagsOnly)

@@ -14,7 +14,7 @@ using db::ValueType;
 Recordset twoRows()
 {
     return Recordset({{"ItemID", ValueType::Text}, {"", ValueType::Double}, {"ItemID", ValueType::Integer}},
-                     {{Value("001"), Value(1.5), Value(int64_t{7})}, {Value("002"), Value(), Value(int64_t{8})}});
+        {{Value("001"), Value(1.5), Value(int64_t{7})}, {Value("002"), Value(), Value(int64_t{8})}});
 }
 
 TEST(Recordset, walksRowsWithBofAndEof)

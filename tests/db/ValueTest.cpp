@@ -40,9 +40,15 @@ struct BoolCase {
 TEST(Value, booleanFromNumbersAndText)
 {
     const BoolCase cases[] = {
-        {Value(), false},          {Value(int64_t{0}), false}, {Value(int64_t{-1}), true},
-        {Value(0.25), true},       {Value("True"), true},      {Value("false"), false},
-        {Value(" TRUE "), true},   {Value("1"), true},         {Value("0"), false},
+        {Value(), false},
+        {Value(int64_t{0}), false},
+        {Value(int64_t{-1}), true},
+        {Value(0.25), true},
+        {Value("True"), true},
+        {Value("false"), false},
+        {Value(" TRUE "), true},
+        {Value("1"), true},
+        {Value("0"), false},
         {Value(db::Currency{0}), false},
     };
     for (const auto& c : cases) {

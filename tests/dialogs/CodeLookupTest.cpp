@@ -5,8 +5,8 @@
 #include "app/AppValues.h"
 #include "db/Error.h"
 #include "dialogs/LookupScreens.h"
-#include "ui/ModalRunner.h"
 #include "ui/FlexGrid.h"
+#include "ui/ModalRunner.h"
 #include "ui/ScriptedPrompter.h"
 
 #include <QLineEdit>
@@ -70,9 +70,11 @@ private slots:
         };
         QTest::newRow("supplier name, trimmed and in capitals")
             << 1 << " mercury " << sql(kSupplierHead, " Where SupplierName Like 'MERCURY%'", kSupplierTail);
-        QTest::newRow("supplier code, quoted") << 1 << "0012" << sql(kSupplierHead, " Where SupplierID = '0012'", kSupplierTail);
+        QTest::newRow("supplier code, quoted")
+            << 1 << "0012" << sql(kSupplierHead, " Where SupplierID = '0012'", kSupplierTail);
         QTest::newRow("terms name") << 2 << "30 days" << sql(kTermsHead, " Where Terms Like '30 DAYS%'", kTermsTail);
-        QTest::newRow("terms code, a plain number") << 2 << "1,234" << sql(kTermsHead, " Where TermsID = 1234", kTermsTail);
+        QTest::newRow("terms code, a plain number")
+            << 2 << "1,234" << sql(kTermsHead, " Where TermsID = 1234", kTermsTail);
         QTest::newRow("unit code") << 3 << " 7 " << sql(kUnitHead, " Where UnitOfMeasureID = 7", kUnitTail);
         QTest::newRow("an apostrophe is doubled")
             << 3 << "box'es" << sql(kUnitHead, " Where UnitOfMeasure Like 'BOX''ES%'", kUnitTail);
@@ -107,9 +109,12 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Select button") << "cmdOptions(1)" << "0012";
-        QTest::newRow("double-click") << "double-click" << "0012";
-        QTest::newRow("Close button") << "cmdOptions(0)" << "";
+        QTest::newRow("Select button") << "cmdOptions(1)"
+                                       << "0012";
+        QTest::newRow("double-click") << "double-click"
+                                      << "0012";
+        QTest::newRow("Close button") << "cmdOptions(0)"
+                                      << "";
     }
 
     void selectTakesTheCodeAndCloseLeavesNothing()

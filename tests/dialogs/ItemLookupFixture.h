@@ -54,9 +54,9 @@ inline db::Recordset stockRows(const std::vector<std::vector<std::string>>& item
             db::Value(9.0), db::Value(10), db::Value(20), db::Value("Active"), db::Value(1), db::Value(item[2]),
             db::Value("With Stock"), db::Value("MEDICINES")});
     }
-    return testing_support::rows({"Code", "Product Name", "Description", "Supplier", "Requesting On Hand",
-                                     "Source On Hand", "In-Patient Markup", "Out-Patient Markup", "STATUS", "Packing",
-                                     "List Cost", "Stock Level", "Item Classification"},
+    return testing_support::rows(
+        {"Code", "Product Name", "Description", "Supplier", "Requesting On Hand", "Source On Hand", "In-Patient Markup",
+            "Out-Patient Markup", "STATUS", "Packing", "List Cost", "Stock Level", "Item Classification"},
         rows);
 }
 

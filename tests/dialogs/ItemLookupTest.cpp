@@ -2,9 +2,9 @@
 
 #include "ItemLookupFixture.h"
 #include "dialogs/LookupScreens.h"
-#include "ui/ModalRunner.h"
 #include "ui/ErrorBox.h"
 #include "ui/FlexGrid.h"
+#include "ui/ModalRunner.h"
 #include "ui/ScriptedPrompter.h"
 
 #include <QHeaderView>
@@ -44,8 +44,9 @@ private slots:
         modInventory::ResetApplicationValues();
         m_db = std::make_unique<testing_support::FakeConnection>();
         modInventory::InvConnection = m_db.get();
-        m_db->answer(kStockHead + kOrder, stockRows({{"1001", "PARACETAMOL 500 MG", "1.5"},
-                                              {"1002", "PARACETAMOL 250 MG", "0.75"}, {"2001", "GAUZE PAD", "12"}}));
+        m_db->answer(kStockHead + kOrder,
+            stockRows({{"1001", "PARACETAMOL 500 MG", "1.5"}, {"1002", "PARACETAMOL 250 MG", "0.75"},
+                {"2001", "GAUZE PAD", "12"}}));
     }
 
     void cleanup()
@@ -65,17 +66,32 @@ private slots:
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        const QString voqHead = QString::fromStdString(kStockHead).replace("AS [Item Classification] FROM",
-            "AS [Item Classification], CASE WHEN E.OnHand > 0 THEN CAST(E.OnHand AS VARCHAR) ELSE 'w/o Stock' END "
-            "AS Stock  FROM");
-        const auto stock = [](const std::string& filter) { return QString::fromStdString(kStockHead + filter + kOrder); };
-        QTest::newRow("part of the name") << "37" << "DEMO" << "PARA" << stock(nameFilter("PARA"));
-        QTest::newRow("a number is the code") << "37" << "DEMO" << "1001" << stock("     AND A.ItemID = '1001'");
-        QTest::newRow("no text, no filter") << "37" << "DEMO" << "" << stock("");
-        QTest::newRow("an apostrophe is doubled") << "37" << "DEMO" << "O'NEIL" << stock(nameFilter("O''NEIL"));
-        QTest::newRow("item master only") << "" << "DEMO" << "GAUZE"
-                                          << QString::fromStdString(kMasterHead + nameFilter("GAUZE") + kOrder);
-        QTest::newRow("stock column at VOQ") << "37" << "VOQ" << "" << voqHead + QString::fromStdString(kOrder);
+        const QString voqHead = QString::fromStdString(kStockHead)
+                                    .replace("AS [Item Classification] FROM",
+                                        "AS [Item Classification], CASE WHEN E.OnHand > 0 THEN CAST(E.OnHand AS "
+                                        "VARCHAR) ELSE 'w/o Stock' END "
+                                        "AS Stock  FROM");
+        const auto stock
+            = [](const std::string& filter) { return QString::fromStdString(kStockHead + filter + kOrder); };
+        QTest::newRow("part of the name") << "37"
+                                          << "DEMO"
+                                          << "PARA" << stock(nameFilter("PARA"));
+        QTest::newRow("a number is the code") << "37"
+                                              << "DEMO"
+                                              << "1001" << stock("     AND A.ItemID = '1001'");
+        QTest::newRow("no text, no filter") << "37"
+                                            << "DEMO"
+                                            << "" << stock("");
+        QTest::newRow("an apostrophe is doubled") << "37"
+                                                  << "DEMO"
+                                                  << "O'NEIL" << stock(nameFilter("O''NEIL"));
+        QTest::newRow("item master only")
+            << ""
+            << "DEMO"
+            << "GAUZE" << QString::fromStdString(kMasterHead + nameFilter("GAUZE") + kOrder);
+        QTest::newRow("stock column at VOQ") << "37"
+                                             << "VOQ"
+                                             << "" << voqHead + QString::fromStdString(kOrder);
     }
 
     void theStatementForEachSearchText()
@@ -93,8 +109,8 @@ private slots:
 
     void oneItemFoundIsADirectHitWithItsCode()
     {
-        m_db->answer(kStockHead + nameFilter("PARACETAMOL 5") + kOrder,
-            stockRows({{"1001", "PARACETAMOL 500 MG", "1.5"}}));
+        m_db->answer(
+            kStockHead + nameFilter("PARACETAMOL 5") + kOrder, stockRows({{"1001", "PARACETAMOL 500 MG", "1.5"}}));
         frmItemLookup lookup;
         setWard(lookup);
         lookup.SearchString("PARACETAMOL 5");
@@ -223,7 +239,8 @@ private slots:
         QTest::addColumn<bool>("stock");
         QTest::addColumn<QList<int>>("widths"); // twips by column; -2 where the lookup sets none
         QTest::newRow("stock list") << "DEMO" << true
-                                    << QList<int>{1000, 3000, 2000, 3000, 2000, 2000, 2000, 3000, 2000, -2, -2, 2000, 0};
+                                    << QList<int>{
+                                           1000, 3000, 2000, 3000, 2000, 2000, 2000, 3000, 2000, -2, -2, 2000, 0};
         QTest::newRow("list cost hidden at BOSQ")
             << "BOSQ" << true << QList<int>{1000, 3000, 2000, 3000, 2000, 2000, 2000, 3000, 2000, -2, 0, 2000, 0};
         QTest::newRow("item master list") << "DEMO" << false << QList<int>{1000, 3000, 2000, 3000, -2, -2, 0};
@@ -242,8 +259,8 @@ private slots:
             setWard(lookup);
         else
             m_db->answer(kMasterHead + kOrder,
-                testing_support::rows({"Code", "Product Name", "Description", "Supplier", "Packing", "List Cost",
-                                          "Item Classification"},
+                testing_support::rows(
+                    {"Code", "Product Name", "Description", "Supplier", "Packing", "List Cost", "Item Classification"},
                     {{"2001", "GAUZE PAD", "4X4", "ACME", 100, 12.0, "SUPPLIES"}}));
         lookup.Load();
         QCOMPARE(grid.Cols(), widths.size());
@@ -273,10 +290,14 @@ private slots:
     {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("whole") << "7" << "7.00";
-        QTest::newRow("one decimal") << "1.5" << "1.50";
-        QTest::newRow("rounded to four") << "3.14159" << "3.1416";
-        QTest::newRow("not a number") << "n/a" << "n/a";
+        QTest::newRow("whole") << "7"
+                               << "7.00";
+        QTest::newRow("one decimal") << "1.5"
+                                     << "1.50";
+        QTest::newRow("rounded to four") << "3.14159"
+                                         << "3.1416";
+        QTest::newRow("not a number") << "n/a"
+                                      << "n/a";
     }
 
     void listCostShowsTwoToFourDecimals()
@@ -298,8 +319,8 @@ private slots:
     {
         dialogs::installLookupScreens();
         ui::ScopedScriptedModalRunner runner;
-        m_db->answer(kStockHead + nameFilter("PARACETAMOL 5") + kOrder,
-            stockRows({{"1001", "PARACETAMOL 500 MG", "1.5"}}));
+        m_db->answer(
+            kStockHead + nameFilter("PARACETAMOL 5") + kOrder, stockRows({{"1001", "PARACETAMOL 500 MG", "1.5"}}));
         const auto direct = records::newItemLookup();
         setWard(*direct);
         direct->SearchString("PARACETAMOL 5");

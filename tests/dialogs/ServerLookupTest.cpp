@@ -19,7 +19,8 @@ namespace {
 const char* const kRows[] = {
     "INSERT INTO INVENTORY..tbInvClassification (ItemClassificationID, ItemClassificationName, IsFixedAsset) VALUES "
     "('MED', 'MEDICINES', 0), ('FIX', 'EQUIPMENT', 1)",
-    "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID, ItemStatus, ListCost) VALUES "
+    "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID, ItemStatus, ListCost) "
+    "VALUES "
     "('1001', 'PARACETAMOL 500 MG', 'TAB', 'MED', 0, 1.5), ('1002', 'PARACETAMOL 250 MG', 'TAB', 'MED', 0, 0.75), "
     "('1003', 'PARACETAMOL SYRUP', 'BOT', 'MED', 0, 40), ('1004', 'O''NEIL''S SALVE', 'JAR', 'MED', NULL, 12), "
     "('1005', 'PARACETAMOL DRIP PUMP', 'UNIT', 'FIX', 0, 9000), ('2001', 'VITAMIN 1001 TABS', 'TAB', 'MED', 0, 2)",

@@ -21,15 +21,15 @@ TEST(clsGenericTest, LoadsTheNameWithItsClassification)
 {
     FakeConnection db;
     db.answer(genericStatement("G1"),
-        rows({ "GenericID", "GenericName", "ClassificationName" }, { { "G1", "PARACETAMOL", db::Value() } }));
-    db.answer(genericStatement("G'X"), rows({ "GenericID", "GenericName", "ClassificationName" }));
+        rows({"GenericID", "GenericName", "ClassificationName"}, {{"G1", "PARACETAMOL", db::Value()}}));
+    db.answer(genericStatement("G'X"), rows({"GenericID", "GenericName", "ClassificationName"}));
     clsGeneric generic;
     generic.ActiveConnection(&db);
     ASSERT_TRUE(generic.LoadGeneric("G1"));
     EXPECT_EQ(generic.GenericName(), "PARACETAMOL");
     EXPECT_EQ(generic.Classification(), "");
 
-    db.answer(genericStatement("G''X"), rows({ "GenericID", "GenericName", "ClassificationName" }));
+    db.answer(genericStatement("G''X"), rows({"GenericID", "GenericName", "ClassificationName"}));
     EXPECT_FALSE(generic.LoadGeneric("G'X"));
     EXPECT_EQ(generic.GenericID(), "");
     EXPECT_EQ(generic.GenericName(), "");
@@ -53,7 +53,7 @@ TEST(clsGenericTest, ErrorsAreRaisedAs9999)
 /** Adds a record with only its name and key set. */
 GenericObject& add(colGeneric& collection, const std::string& name, const std::string& key)
 {
-    return collection.Add(name, "GL", core::DateTime { 2024, 5, 1 }, 10, 1, 2, 3, 4, "BOX", "3", 9.5, true, 5, 6, key);
+    return collection.Add(name, "GL", core::DateTime{2024, 5, 1}, 10, 1, 2, 3, 4, "BOX", "3", 9.5, true, 5, 6, key);
 }
 
 TEST(colGenericTest, KeepsInsertionOrderAndFindsByKeyOrPosition)
@@ -74,7 +74,7 @@ TEST(colGenericTest, KeepsInsertionOrderAndFindsByKeyOrPosition)
     std::vector<std::string> names;
     for (const GenericObject& record : collection)
         names.push_back(record.GenericName);
-    EXPECT_EQ(names, (std::vector<std::string> { "C", "D" }));
+    EXPECT_EQ(names, (std::vector<std::string>{"C", "D"}));
 }
 
 TEST(colGenericTest, RefusesADuplicateKeyAndUnknownKeysOrPositions)

@@ -21,9 +21,9 @@ const std::string kClassC1 = "Select * From INVENTORY..tbInvClassification Where
 
 db::Recordset supplierRow(const db::Value& termsID)
 {
-    return rows({ "SupplierID", "SupplierName", "Status", "SupplierType", "Address1", "Address2", "Address3", "TelNum",
-                    "ContactPerson", "FreeGoods", "isVAT", "TermsID" },
-        { { "S1", "ACME PHARMA", "A", "L", "1 MAIN ST", db::Value(), "", "555", "ANA", true, db::Value(), termsID } });
+    return rows({"SupplierID", "SupplierName", "Status", "SupplierType", "Address1", "Address2", "Address3", "TelNum",
+                    "ContactPerson", "FreeGoods", "isVAT", "TermsID"},
+        {{"S1", "ACME PHARMA", "A", "L", "1 MAIN ST", db::Value(), "", "555", "ANA", true, db::Value(), termsID}});
 }
 
 class MasterDataTest : public ::testing::Test {
@@ -48,15 +48,15 @@ protected:
 
 TEST_F(MasterDataTest, LoadingFillsTheRecordAndReadsNullTextsAsEmpty)
 {
-    m_db.answer(kClassC1,
-        rows({ "ItemClassificationID", "ItemClassificationName", "Status" }, { { "C1", "DRUGS", db::Value() } }));
+    m_db.answer(
+        kClassC1, rows({"ItemClassificationID", "ItemClassificationName", "Status"}, {{"C1", "DRUGS", db::Value()}}));
     clsItemClass itemClass;
     itemClass.ActiveConnection(&m_db);
     ASSERT_TRUE(itemClass.LoadItemClass("C1"));
     EXPECT_EQ(itemClass.Description, "DRUGS");
     EXPECT_EQ(itemClass.Status, "A");
 
-    m_db.answer(kTerms5, rows({ "TermsID", "Terms", "NoDays", "Status" }, { { 5, "NET 30", 30, db::Value() } }));
+    m_db.answer(kTerms5, rows({"TermsID", "Terms", "NoDays", "Status"}, {{5, "NET 30", 30, db::Value()}}));
     clsTerms terms;
     terms.ActiveConnection(&m_db);
     ASSERT_TRUE(terms.LoadTerms(5));
@@ -78,7 +78,7 @@ TEST_F(MasterDataTest, LoadingFillsTheRecordAndReadsNullTextsAsEmpty)
 TEST_F(MasterDataTest, TermsMatchByCodeOrByTheTrimmedDescription)
 {
     m_db.answer("Select * From INVENTORY..tbInvTerms Where TermsID =  9 or Terms = 'COD'",
-        rows({ "TermsID", "Terms", "NoDays", "Status" }, { { 2, "COD", 0, "A" } }));
+        rows({"TermsID", "Terms", "NoDays", "Status"}, {{2, "COD", 0, "A"}}));
     clsTerms terms;
     terms.ActiveConnection(&m_db);
     ASSERT_TRUE(terms.LoadTerms(9, "  COD "));
@@ -87,7 +87,7 @@ TEST_F(MasterDataTest, TermsMatchByCodeOrByTheTrimmedDescription)
 
 TEST_F(MasterDataTest, TheLoadedCodeIsNotReadAgainAndAnEmptyCodeResets)
 {
-    m_db.answer(kUnit3, rows({ "UnitOfMeasureID", "UnitOfMeasure", "Status" }, { { 3, "BOX", "A" } }));
+    m_db.answer(kUnit3, rows({"UnitOfMeasureID", "UnitOfMeasure", "Status"}, {{3, "BOX", "A"}}));
     clsUnitOfMeasure unit;
     unit.ActiveConnection(&m_db);
     ASSERT_TRUE(unit.LoadUOM(3));
@@ -108,9 +108,9 @@ TEST_F(MasterDataTest, TheLoadedCodeIsNotReadAgainAndAnEmptyCodeResets)
 
 TEST_F(MasterDataTest, AnUnknownCodeResetsAndGivesFalse)
 {
-    m_db.answer(kUnit3, rows({ "UnitOfMeasureID", "UnitOfMeasure", "Status" }, { { 3, "BOX", "A" } }));
+    m_db.answer(kUnit3, rows({"UnitOfMeasureID", "UnitOfMeasure", "Status"}, {{3, "BOX", "A"}}));
     m_db.answer("Select * From INVENTORY..tbInvUnitOfMeasure Where UnitOfMeasureID = 4",
-        rows({ "UnitOfMeasureID", "UnitOfMeasure", "Status" }));
+        rows({"UnitOfMeasureID", "UnitOfMeasure", "Status"}));
     clsUnitOfMeasure unit;
     unit.ActiveConnection(&m_db);
     ASSERT_TRUE(unit.LoadUOM(3));
@@ -135,10 +135,10 @@ TEST_F(MasterDataTest, ErrorsAreRaisedAs9999NamingClassAndMember)
         std::string cause;
     };
     const Case cases[] = {
-        { [&] { itemClass.LoadItemClass("C1"); }, "clsItemClass:LoadItemClass Method", "deadlock" },
-        { [&] { terms.LoadTerms(5); }, "clsTerms:LoadTerms Method", "deadlock" },
-        { [&] { unconnected.LoadUOM(3); }, "clsUnitOfMeasure:LoadUOM Method",
-            "clsUnitOfMeasure has no ActiveConnection" },
+        {[&] { itemClass.LoadItemClass("C1"); }, "clsItemClass:LoadItemClass Method", "deadlock"},
+        {[&] { terms.LoadTerms(5); }, "clsTerms:LoadTerms Method", "deadlock"},
+        {[&] { unconnected.LoadUOM(3); }, "clsUnitOfMeasure:LoadUOM Method",
+            "clsUnitOfMeasure has no ActiveConnection"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -159,12 +159,12 @@ TEST_F(MasterDataTest, SavingNumbersNewRowsAndWritesThem)
         std::function<bool(db::Connection&)> save;
         std::string written;
     };
-    const db::Recordset none = rows({ "Code" });
+    const db::Recordset none = rows({"Code"});
     const Case cases[] = {
-        { "new class after C09",
-            { { "Select * From INVENTORY..tbInvClassification Where ItemClassificationID = 'New'", none },
-                { "Select Max( ItemClassificationID ) As MaxCode From INVENTORY..tbInvClassification ",
-                    rows({ "MaxCode" }, { { "C09" } }) } },
+        {"new class after C09",
+            {{"Select * From INVENTORY..tbInvClassification Where ItemClassificationID = 'New'", none},
+                {"Select Max( ItemClassificationID ) As MaxCode From INVENTORY..tbInvClassification ",
+                    rows({"MaxCode"}, {{"C09"}})}},
             [](db::Connection& db) {
                 clsItemClass c;
                 c.ActiveConnection(&db);
@@ -174,19 +174,19 @@ TEST_F(MasterDataTest, SavingNumbersNewRowsAndWritesThem)
                 return c.Update();
             },
             "Insert Into INVENTORY..tbInvClassification (ItemClassificationID,ItemClassificationName, Status ) "
-            "Values ('C10','MEDICAL SUPPLIES','A')" },
-        { "first class of an empty table",
-            { { "Select * From INVENTORY..tbInvClassification Where ItemClassificationID = ''", none },
-                { "Select Max( ItemClassificationID ) As MaxCode From INVENTORY..tbInvClassification ",
-                    rows({ "MaxCode" }, { { db::Value() } }) } },
+            "Values ('C10','MEDICAL SUPPLIES','A')"},
+        {"first class of an empty table",
+            {{"Select * From INVENTORY..tbInvClassification Where ItemClassificationID = ''", none},
+                {"Select Max( ItemClassificationID ) As MaxCode From INVENTORY..tbInvClassification ",
+                    rows({"MaxCode"}, {{db::Value()}})}},
             [](db::Connection& db) {
                 clsItemClass c;
                 c.ActiveConnection(&db);
                 return c.Update();
             },
             "Insert Into INVENTORY..tbInvClassification (ItemClassificationID,ItemClassificationName, Status ) "
-            "Values ('1','','')" },
-        { "known class with a quote", { { kClassC1, rows({ "ItemClassificationID" }, { { "C1" } }) } },
+            "Values ('1','','')"},
+        {"known class with a quote", {{kClassC1, rows({"ItemClassificationID"}, {{"C1"}})}},
             [](db::Connection& db) {
                 clsItemClass c;
                 c.ActiveConnection(&db);
@@ -196,10 +196,10 @@ TEST_F(MasterDataTest, SavingNumbersNewRowsAndWritesThem)
                 return c.Update();
             },
             "Update INVENTORY..tbInvClassification Set ItemClassificationName = 'CHILDREN''S DRUGS', Status = 'A' "
-            "Where ItemClassificationID = 'C1'" },
-        { "new terms",
-            { { "Select * From INVENTORY..tbInvTerms Where TermsID = 0", none },
-                { "Select Max( TermsID ) + 1 As NewCode From INVENTORY..tbInvTerms", rows({ "NewCode" }, { { 8 } }) } },
+            "Where ItemClassificationID = 'C1'"},
+        {"new terms",
+            {{"Select * From INVENTORY..tbInvTerms Where TermsID = 0", none},
+                {"Select Max( TermsID ) + 1 As NewCode From INVENTORY..tbInvTerms", rows({"NewCode"}, {{8}})}},
             [](db::Connection& db) {
                 clsTerms t;
                 t.ActiveConnection(&db);
@@ -208,9 +208,8 @@ TEST_F(MasterDataTest, SavingNumbersNewRowsAndWritesThem)
                 t.Status = "A";
                 return t.Update();
             },
-            "Insert Into INVENTORY..tbInvTerms ( TermsID, Terms, NoDays, Status ) Values ( 8,'NET 60', 60,'A')" },
-        { "known terms",
-            { { "Select * From INVENTORY..tbInvTerms Where TermsID = 5", rows({ "TermsID" }, { { 5 } }) } },
+            "Insert Into INVENTORY..tbInvTerms ( TermsID, Terms, NoDays, Status ) Values ( 8,'NET 60', 60,'A')"},
+        {"known terms", {{"Select * From INVENTORY..tbInvTerms Where TermsID = 5", rows({"TermsID"}, {{5}})}},
             [](db::Connection& db) {
                 clsTerms t;
                 t.ActiveConnection(&db);
@@ -220,11 +219,11 @@ TEST_F(MasterDataTest, SavingNumbersNewRowsAndWritesThem)
                 t.Status = "A";
                 return t.Update();
             },
-            "Update INVENTORY..tbInvTerms Set Terms = 'NET 30', NoDays = 30, Status = 'A' Where TermsID = 5" },
-        { "first unit of an empty table",
-            { { "Select UnitOfMeasureID From INVENTORY..tbInvUnitOfMeasure Where UnitOfMeasureID = 0", none },
-                { "Select Max( UnitOfMeasureID ) + 1 As NewCode From INVENTORY..tbInvUnitOfMeasure ",
-                    rows({ "NewCode" }, { { db::Value() } }) } },
+            "Update INVENTORY..tbInvTerms Set Terms = 'NET 30', NoDays = 30, Status = 'A' Where TermsID = 5"},
+        {"first unit of an empty table",
+            {{"Select UnitOfMeasureID From INVENTORY..tbInvUnitOfMeasure Where UnitOfMeasureID = 0", none},
+                {"Select Max( UnitOfMeasureID ) + 1 As NewCode From INVENTORY..tbInvUnitOfMeasure ",
+                    rows({"NewCode"}, {{db::Value()}})}},
             [](db::Connection& db) {
                 clsUnitOfMeasure u;
                 u.ActiveConnection(&db);
@@ -233,10 +232,10 @@ TEST_F(MasterDataTest, SavingNumbersNewRowsAndWritesThem)
                 return u.Update();
             },
             "Insert Into INVENTORY..tbInvUnitOfMeasure ( UnitOfMeasureID, UnitOfMeasure, Status ) Values (1 "
-            ",'BOX','A')" },
-        { "known unit",
-            { { "Select UnitOfMeasureID From INVENTORY..tbInvUnitOfMeasure Where UnitOfMeasureID = 3",
-                rows({ "UnitOfMeasureID" }, { { 3 } }) } },
+            ",'BOX','A')"},
+        {"known unit",
+            {{"Select UnitOfMeasureID From INVENTORY..tbInvUnitOfMeasure Where UnitOfMeasureID = 3",
+                rows({"UnitOfMeasureID"}, {{3}})}},
             [](db::Connection& db) {
                 clsUnitOfMeasure u;
                 u.ActiveConnection(&db);
@@ -245,12 +244,12 @@ TEST_F(MasterDataTest, SavingNumbersNewRowsAndWritesThem)
                 u.Status = "I";
                 return u.Update();
             },
-            "Update INVENTORY..tbInvUnitOfMeasure Set UnitOfMeasure = 'BOX', Status = 'I' Where UnitOfMeasureID = 3" },
-        { "new supplier without terms",
-            { { "Select SupplierID From INVENTORY..tbInvSupplier Where SupplierID = ''", none },
-                { "Select Convert( VarChar(4),Max( Convert(Integer,SupplierID) ) + 1) As NewSupplierID From "
-                  "INVENTORY..tbInvSupplier ",
-                    rows({ "NewSupplierID" }, { { "42" } }) } },
+            "Update INVENTORY..tbInvUnitOfMeasure Set UnitOfMeasure = 'BOX', Status = 'I' Where UnitOfMeasureID = 3"},
+        {"new supplier without terms",
+            {{"Select SupplierID From INVENTORY..tbInvSupplier Where SupplierID = ''", none},
+                {"Select Convert( VarChar(4),Max( Convert(Integer,SupplierID) ) + 1) As NewSupplierID From "
+                 "INVENTORY..tbInvSupplier ",
+                    rows({"NewSupplierID"}, {{"42"}})}},
             [](db::Connection& db) {
                 clsSupplier s;
                 s.ActiveConnection(&db);
@@ -261,10 +260,10 @@ TEST_F(MasterDataTest, SavingNumbersNewRowsAndWritesThem)
             },
             "Insert Into INVENTORY..tbInvSupplier (SupplierID, SupplierName, Status, SupplierType, Address1, "
             "Address2, Address3, TermsID, TelNum, FreeGoods, isVAT, ContactPerson ) Values ('42','O''NEIL MEDICAL "
-            "','A','','','','',null,'', 1,0,'' )" },
-        { "known supplier with terms",
-            { { "Select SupplierID From INVENTORY..tbInvSupplier Where SupplierID = 'S1'",
-                rows({ "SupplierID" }, { { "S1" } }) } },
+            "','A','','','','',null,'', 1,0,'' )"},
+        {"known supplier with terms",
+            {{"Select SupplierID From INVENTORY..tbInvSupplier Where SupplierID = 'S1'",
+                rows({"SupplierID"}, {{"S1"}})}},
             [](db::Connection& db) {
                 clsSupplier s;
                 s.ActiveConnection(&db);
@@ -278,7 +277,7 @@ TEST_F(MasterDataTest, SavingNumbersNewRowsAndWritesThem)
             },
             "Update INVENTORY..tbInvSupplier Set SupplierName = 'ACME', Status = '', SupplierType = '', Address1 = "
             "'', Address2 = '', Address3 = '', TermsID = 5, TelNum = '', FreeGoods = 0, isVAT = 1, ContactPerson = "
-            "'' where SupplierID = 'S1'" },
+            "'' where SupplierID = 'S1'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,7 +303,7 @@ TEST_F(MasterDataTest, AFailedSaveIsRaisedFromUpdate)
 class MasterDataSearchTest : public MasterDataTest {
 protected:
     LookupScript m_script;
-    ScopedScriptedLookups m_lookups { m_script };
+    ScopedScriptedLookups m_lookups{m_script};
     ui::ScopedScriptedModalRunner m_runner;
 };
 
@@ -323,16 +322,16 @@ TEST_F(MasterDataSearchTest, ADirectHitIsLoadedWithoutShowingTheLookup)
 TEST_F(MasterDataSearchTest, ThePickedCodeIsLoadedAsANumberForUnitsAndTerms)
 {
     m_runner->queue(pick("3"));
-    m_db.answer(kUnit3, rows({ "UnitOfMeasureID", "UnitOfMeasure", "Status" }, { { 3, "BOX", "A" } }));
+    m_db.answer(kUnit3, rows({"UnitOfMeasureID", "UnitOfMeasure", "Status"}, {{3, "BOX", "A"}}));
     clsUnitOfMeasure unit;
     unit.ActiveConnection(&m_db);
     EXPECT_TRUE(unit.SearchUOM("B"));
     EXPECT_EQ(unit.Description, "BOX");
     EXPECT_EQ(m_script.type, records::LookupType::UnitOfMeasure);
-    EXPECT_EQ(m_runner->shownDialogs(), QStringList { "frmLookup" });
+    EXPECT_EQ(m_runner->shownDialogs(), QStringList{"frmLookup"});
 
     m_runner->queue(pick("5"));
-    m_db.answer(kTerms5, rows({ "TermsID", "Terms", "NoDays", "Status" }, { { 5, "NET 30", 30, "A" } }));
+    m_db.answer(kTerms5, rows({"TermsID", "Terms", "NoDays", "Status"}, {{5, "NET 30", 30, "A"}}));
     clsTerms terms;
     terms.ActiveConnection(&m_db);
     EXPECT_TRUE(terms.SearchTerms("NET"));

@@ -87,7 +87,7 @@ TEST_F(clsItemOnServer, LoadItemReadsTheStockProcedure)
     EXPECT_DOUBLE_EQ(m_item.OnHand, 40);
     EXPECT_DOUBLE_EQ(m_item.MinimumStockLevel, 10);
     EXPECT_DOUBLE_EQ(m_item.MaxStock, 90);
-    EXPECT_EQ(m_item.AverageCost, db::Currency { 24500 });
+    EXPECT_EQ(m_item.AverageCost, db::Currency{24500});
     EXPECT_EQ(m_item.UOMDescription, "BOX");
     EXPECT_EQ(m_item.Packing, 100);
     EXPECT_EQ(m_item.ItemMaster().ItemName, "PARACETAMOL");
@@ -109,7 +109,7 @@ TEST_F(clsItemOnServer, TheItemMasterIsSavedAndNumberedOnTheServer)
     const db::Recordset saved = db().open("SELECT ItemDesc, ItemClass, SupplierID, UnitOfMeasureID FROM tbInvMaster "
                                           "WHERE ItemID = '1001'");
     EXPECT_EQ(saved.rows().at(0),
-        (db::Recordset::Row { db::Value("500 MG"), db::Value("RX"), db::Value("S1"), db::Value(int64_t { 3 }) }));
+        (db::Recordset::Row{db::Value("500 MG"), db::Value("RX"), db::Value("S1"), db::Value(int64_t{3})}));
 
     // New codes follow the highest numeric part of the codes, a P left out.
     db().execute("INSERT INTO tbInvMaster (ItemID, ItemName) VALUES ('P1041', 'GAUZE')");

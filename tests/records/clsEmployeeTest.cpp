@@ -8,15 +8,14 @@ namespace {
 
 using namespace testing_support;
 
-const std::vector<std::string> kSearchColumns
-    = { "Employee ID", "Employee Name", "LastName", "FirstName", "MiddleName" };
+const std::vector<std::string> kSearchColumns = {"Employee ID", "Employee Name", "LastName", "FirstName", "MiddleName"};
 
 using clsEmployeeTest = LoggedInTest;
 
 TEST_F(clsEmployeeTest, OneMatchFillsTheNamesAndKeepsTheSearchedText)
 {
-    db().answer("inventory..sp_Inv_SearchEmployee 'cruz'",
-        rows(kSearchColumns, { { "0001", "CRUZ, ANA B", "CRUZ", "ANA", "B" } }));
+    db().answer(
+        "inventory..sp_Inv_SearchEmployee 'cruz'", rows(kSearchColumns, {{"0001", "CRUZ, ANA B", "CRUZ", "ANA", "B"}}));
     clsEmployee employee;
     EXPECT_TRUE(employee.Search("cruz"));
     EXPECT_EQ(employee.EmployeeID, "cruz");
@@ -26,15 +25,14 @@ TEST_F(clsEmployeeTest, OneMatchFillsTheNamesAndKeepsTheSearchedText)
 
 TEST_F(clsEmployeeTest, NoneOrSeveralMatchesClearOnlyTheEmployeeID)
 {
-    db().answer("inventory..sp_Inv_SearchEmployee 'cruz'",
-        rows(kSearchColumns, { { "0001", "CRUZ, ANA B", "CRUZ", "ANA", "B" } }));
+    db().answer(
+        "inventory..sp_Inv_SearchEmployee 'cruz'", rows(kSearchColumns, {{"0001", "CRUZ, ANA B", "CRUZ", "ANA", "B"}}));
     db().answer("inventory..sp_Inv_SearchEmployee 'C'",
-        rows(kSearchColumns,
-            { { "0001", "CRUZ, ANA", "CRUZ", "ANA", "" }, { "0002", "CRUZ, BEN", "CRUZ", "BEN", "" } }));
+        rows(kSearchColumns, {{"0001", "CRUZ, ANA", "CRUZ", "ANA", ""}, {"0002", "CRUZ, BEN", "CRUZ", "BEN", ""}}));
     db().answer("inventory..sp_Inv_SearchEmployee 'D''ANGELO'", rows(kSearchColumns));
     clsEmployee employee;
     ASSERT_TRUE(employee.Search("cruz"));
-    for (const char* text : { "C", "D'ANGELO" }) {
+    for (const char* text : {"C", "D'ANGELO"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(employee.Search(text));
         EXPECT_EQ(employee.EmployeeID, "");
@@ -44,9 +42,9 @@ TEST_F(clsEmployeeTest, NoneOrSeveralMatchesClearOnlyTheEmployeeID)
 
 TEST_F(clsEmployeeTest, DefaultOfficersKeepTheirValuesWhenTheSiteHasNone)
 {
-    db().answer("inventory..sp_Inv_GetDefaultEmployee 1",
-        rows({ "Employee ID", "Employee Name" }, { { "0007", "REYES, JOSE" } }));
-    db().answer("inventory..sp_Inv_GetDefaultEmployee 2", rows({ "Employee ID", "Employee Name" }));
+    db().answer(
+        "inventory..sp_Inv_GetDefaultEmployee 1", rows({"Employee ID", "Employee Name"}, {{"0007", "REYES, JOSE"}}));
+    db().answer("inventory..sp_Inv_GetDefaultEmployee 2", rows({"Employee ID", "Employee Name"}));
     clsEmployee employee;
     employee.ValidatingOfficer = "earlier";
     employee.GetDefaultEmployee();

@@ -17,9 +17,9 @@ const std::string kSupplierS1 = "Select * From INVENTORY..tbInvSupplier Where Su
 
 db::Recordset supplierRow(const std::string& id, const std::string& name)
 {
-    return rows({ "SupplierID", "SupplierName", "Status", "SupplierType", "Address1", "Address2", "Address3", "TelNum",
-                    "ContactPerson", "FreeGoods", "isVAT", "TermsID" },
-        { { id, name, "A", "", "", "", "", "", "", false, false, 0 } });
+    return rows({"SupplierID", "SupplierName", "Status", "SupplierType", "Address1", "Address2", "Address3", "TelNum",
+                    "ContactPerson", "FreeGoods", "isVAT", "TermsID"},
+        {{id, name, "A", "", "", "", "", "", "", false, false, 0}});
 }
 
 class clsItemMasterTest : public ::testing::Test {
@@ -40,7 +40,7 @@ TEST_F(clsItemMasterTest, LoadItemCopiesTheMasterRow)
     m_db.answer(kMasterA1, masterRow());
     ASSERT_TRUE(m_master.LoadItem("A1"));
     EXPECT_EQ(m_master.ItemName, "PARACETAMOL");
-    EXPECT_EQ(m_master.ListCost, db::Currency { 25000 });
+    EXPECT_EQ(m_master.ListCost, db::Currency{25000});
     EXPECT_EQ(m_master.VAT, 12);
     EXPECT_EQ(m_master.EndorseMedicine, "O");
     EXPECT_TRUE(m_master.SeniorCitizenDiscount);
@@ -50,21 +50,21 @@ TEST_F(clsItemMasterTest, LoadItemCopiesTheMasterRow)
 TEST_F(clsItemMasterTest, NullColumnsTakeTheirDefaults)
 {
     m_db.answer(kMasterA1,
-        masterRow({ { "OralInject", db::Value() }, { "MedicareType", db::Value() }, { "MedicareCategory", db::Value() },
-            { "BarCode", db::Value() }, { "WithLotNumber", db::Value() }, { "AverageCost", db::Value() } }));
+        masterRow({{"OralInject", db::Value()}, {"MedicareType", db::Value()}, {"MedicareCategory", db::Value()},
+            {"BarCode", db::Value()}, {"WithLotNumber", db::Value()}, {"AverageCost", db::Value()}}));
     ASSERT_TRUE(m_master.LoadItem("A1"));
     EXPECT_EQ(m_master.EndorseMedicine, "X");
     EXPECT_EQ(m_master.MedicareType, "N");
     EXPECT_EQ(m_master.MedicareCategory, "A");
     EXPECT_EQ(m_master.BarCode, "0");
     EXPECT_FALSE(m_master.WithLotNumber);
-    EXPECT_EQ(m_master.AverageCost, db::Currency {});
+    EXPECT_EQ(m_master.AverageCost, db::Currency{});
 }
 
 // The master's load does not wrap its errors: a Null without a default reaches the caller as it is.
 TEST_F(clsItemMasterTest, ANullSeniorDiscountFlagIsAnError)
 {
-    m_db.answer(kMasterA1, masterRow({ { "IsSeniorDiscounted", db::Value() } }));
+    m_db.answer(kMasterA1, masterRow({{"IsSeniorDiscounted", db::Value()}}));
     try {
         m_master.LoadItem("A1");
         FAIL() << "no error";
@@ -79,7 +79,7 @@ TEST_F(clsItemMasterTest, ANullSeniorDiscountFlagIsAnError)
 TEST_F(clsItemMasterTest, AnUnknownItemResetsOnlyTheResetValues)
 {
     m_db.answer(kMasterA1, masterRow());
-    m_db.answer("Select * From INVENTORY..tbInvMaster Where ItemID = 'ZZ'", rows({ "ItemID" }));
+    m_db.answer("Select * From INVENTORY..tbInvMaster Where ItemID = 'ZZ'", rows({"ItemID"}));
     ASSERT_TRUE(m_master.LoadItem("A1"));
     EXPECT_FALSE(m_master.LoadItem("ZZ"));
     EXPECT_EQ(m_master.ItemID, "");
@@ -94,15 +94,14 @@ TEST_F(clsItemMasterTest, SubRecordsLoadByTheRowsKeysOnFirstUseAndAreReleasedOnR
     m_db.answer(kMasterA1, masterRow());
     m_db.answer(kSupplierS1, supplierRow("S1", "ACME"));
     m_db.answer("Select * From INVENTORY..tbInvUnitOfMeasure Where UnitOfMeasureID = 3",
-        rows({ "UnitOfMeasureID", "UnitOfMeasure", "Status" }, { { 3, "BOX", "A" } }));
+        rows({"UnitOfMeasureID", "UnitOfMeasure", "Status"}, {{3, "BOX", "A"}}));
     ASSERT_TRUE(m_master.LoadItem("A1"));
     EXPECT_EQ(m_master.Supplier().SupplierName, "ACME");
     EXPECT_EQ(&m_master.Supplier(), &m_master.Supplier());
     EXPECT_EQ(m_master.UnitOfMeasure().Description, "BOX");
     EXPECT_EQ(m_db.statements().size(), 3u);
 
-    m_db.answer(
-        "Select * From INVENTORY..tbInvMaster Where ItemID = 'B2'", masterRow({ { "SupplierID", "S2" } }, "B2"));
+    m_db.answer("Select * From INVENTORY..tbInvMaster Where ItemID = 'B2'", masterRow({{"SupplierID", "S2"}}, "B2"));
     m_db.answer("Select * From INVENTORY..tbInvSupplier Where SupplierID = 'S2'", supplierRow("S2", "MEDLINE"));
     ASSERT_TRUE(m_master.LoadItem("B2"));
     EXPECT_EQ(m_master.Supplier().SupplierName, "MEDLINE");
@@ -144,14 +143,14 @@ void fillForSaving(clsItemMaster& master, bool withMedicare)
     master.MarkupIn = 20;
     master.MarkupOut = 30;
     master.DownTime = 1.5;
-    master.ListCost = db::Currency { 25000 };
+    master.ListCost = db::Currency{25000};
     master.ItemStatus = 0;
     master.Packing = 100;
     master.BarCode = "480";
     master.WithMedicare = withMedicare;
     master.MedicareType = "M";
     master.EndorseMedicine = "O";
-    master.AverageCost = db::Currency { 24500 };
+    master.AverageCost = db::Currency{24500};
     master.SeniorCitizenDiscount = true;
     master.MedicareCategory = "A";
     master.GLCode = "GL";
@@ -173,10 +172,10 @@ void fillForSaving(clsItemMaster& master, bool withMedicare)
 TEST_F(clsItemMasterTest, SavingANewItemNumbersItAndInsertsItWithTheFormats)
 {
     fillForSaving(m_master, false);
-    m_db.answer("Select ItemID From INVENTORY..tbInvMaster Where ItemID = ''", rows({ "ItemID" }));
+    m_db.answer("Select ItemID From INVENTORY..tbInvMaster Where ItemID = ''", rows({"ItemID"}));
     m_db.answer("Select Convert(VarChar(4),Max( Convert(Integer,Replace(itemid,'P','')) ) + 1)  as MaxCode From "
                 "INVENTORY..tbInvMaster",
-        rows({ "MaxCode" }, { { "1043" } }));
+        rows({"MaxCode"}, {{"1043"}}));
     const std::string insert
         = "Insert Into INVENTORY..tbInvMaster (ItemID,ItemName, ItemDesc, SupplierId, MarkupIn,  MarkupOut, DownTime, "
           "Listcost, ItemClassificationID, ItemStatus,  UnitOfMeasureID, Packing, BarCode, "
@@ -199,8 +198,8 @@ TEST_F(clsItemMasterTest, SavingAKnownItemUpdatesIt)
           "OralInject = 'O',  ManufacturerID = 'M1' , IsSeniorDiscounted = 1, WithLOTNumber = 0";
     const std::string tail = ", MedicareCategory = 'A' , GLCode = 'GL', ItemClass = 'RX'";
     const std::pair<bool, std::string> cases[] = {
-        { true, head + ", MedicareType = 'M' " + tail + " Where ItemID = 'A1'" },
-        { false, head + tail + "  Where ItemID = 'A1'" },
+        {true, head + ", MedicareType = 'M' " + tail + " Where ItemID = 'A1'"},
+        {false, head + tail + "  Where ItemID = 'A1'"},
     };
     for (const auto& [withMedicare, update] : cases) {
         SCOPED_TRACE(withMedicare);
@@ -209,7 +208,7 @@ TEST_F(clsItemMasterTest, SavingAKnownItemUpdatesIt)
         master.ActiveConnection(&db);
         fillForSaving(master, withMedicare);
         master.ItemID = "A1";
-        db.answer("Select ItemID From INVENTORY..tbInvMaster Where ItemID = 'A1'", rows({ "ItemID" }, { { "A1" } }));
+        db.answer("Select ItemID From INVENTORY..tbInvMaster Where ItemID = 'A1'", rows({"ItemID"}, {{"A1"}}));
         db.answer(update, rows({}));
         EXPECT_TRUE(master.Update());
         EXPECT_EQ(db.statements().back(), update);

@@ -29,7 +29,7 @@ protected:
     std::vector<std::string> ran()
     {
         const auto& all = db().statements();
-        return { all.begin() + static_cast<long>(m_ranBefore), all.end() };
+        return {all.begin() + static_cast<long>(m_ranBefore), all.end()};
     }
 
     clsItem m_item;
@@ -43,15 +43,15 @@ TEST_F(clsItemTest, LoadItemCopiesTheStockRowIntoTypedProperties)
 
     EXPECT_EQ(m_item.ItemID, "A1");
     EXPECT_EQ(m_item.MarkupIn, 20);
-    EXPECT_EQ(m_item.NetAmount, db::Currency { 125000 });
-    EXPECT_EQ(m_item.AverageCost, db::Currency { 123456 });
+    EXPECT_EQ(m_item.NetAmount, db::Currency{125000});
+    EXPECT_EQ(m_item.AverageCost, db::Currency{123456});
     EXPECT_DOUBLE_EQ(m_item.OnHand, 40);
     EXPECT_DOUBLE_EQ(m_item.MinimumStockLevel, 10);
-    EXPECT_EQ(m_item.ExpiryDate, (core::DateTime { 2026, 1, 31 }));
+    EXPECT_EQ(m_item.ExpiryDate, (core::DateTime{2026, 1, 31}));
     EXPECT_EQ(m_item.StartDate, "1/1/2024");
     EXPECT_EQ(m_item.UOM, 3);
     EXPECT_EQ(m_item.UOMDescription, "BOX");
-    EXPECT_EQ(m_item.LastDeliveryDate, (core::DateTime { 2024, 2, 14 }));
+    EXPECT_EQ(m_item.LastDeliveryDate, (core::DateTime{2024, 2, 14}));
     EXPECT_TRUE(m_item.IsADSStock);
     EXPECT_DOUBLE_EQ(m_item.ADSStock, 7);
 }
@@ -66,7 +66,7 @@ TEST_F(clsItemTest, MaxStockComesFromTheMaximumColumnNeverFromTheMinimum)
     db::Recordset older = stockRow();
     std::vector<db::Column> columns(older.columns().begin(), older.columns().end() - 1);
     db::Recordset::Row values(older.rows()[0].begin(), older.rows()[0].end() - 1);
-    db().answer("Inventory..sp_Inv_SearchItem_In_Invent 'A1','0006'", db::Recordset(columns, { values }));
+    db().answer("Inventory..sp_Inv_SearchItem_In_Invent 'A1','0006'", db::Recordset(columns, {values}));
     ASSERT_TRUE(m_item.LoadItem("A1", "0006"));
     EXPECT_DOUBLE_EQ(m_item.MaxStock, 0);
     EXPECT_DOUBLE_EQ(m_item.MinimumStockLevel, 10);
@@ -75,24 +75,24 @@ TEST_F(clsItemTest, MaxStockComesFromTheMaximumColumnNeverFromTheMinimum)
 TEST_F(clsItemTest, NullColumnsTakeTheirDefaultsUpToPOMonthsToDeliver)
 {
     db().answer(kStockA1,
-        stockRow({ { "POMonthsToDeliver", db::Value() }, { "ExpiryDate", db::Value() }, { "NewGLCode", db::Value() },
-            { "Markup_In", db::Value() }, { "NetAmount", db::Value() }, { "MaxStockLevel", db::Value() } }));
+        stockRow({{"POMonthsToDeliver", db::Value()}, {"ExpiryDate", db::Value()}, {"NewGLCode", db::Value()},
+            {"Markup_In", db::Value()}, {"NetAmount", db::Value()}, {"MaxStockLevel", db::Value()}}));
     ASSERT_TRUE(m_item.LoadItem("A1", "0005"));
     EXPECT_DOUBLE_EQ(m_item.POMonthsToDeliver, 0);
     EXPECT_EQ(m_item.ExpiryDate, records::kDateZero);
     EXPECT_EQ(m_item.GLCode, "");
     EXPECT_EQ(m_item.MarkupIn, 0);
-    EXPECT_EQ(m_item.NetAmount, db::Currency {});
+    EXPECT_EQ(m_item.NetAmount, db::Currency{});
     EXPECT_DOUBLE_EQ(m_item.MaxStock, 0);
 }
 
 // A Null in a column without a default is raised as the wrapped error; what was copied before it stays.
 TEST_F(clsItemTest, NullWithoutADefaultRaisesTheWrappedError)
 {
-    for (const char* column : { "ItemID", "MinimumOrAverage", "StartDate", "UnitOfMeasure", "Packing", "ADSStock" }) {
+    for (const char* column : {"ItemID", "MinimumOrAverage", "StartDate", "UnitOfMeasure", "Packing", "ADSStock"}) {
         SCOPED_TRACE(column);
         clsItem item;
-        db().answer(kStockA1, stockRow({ { column, db::Value() } }));
+        db().answer(kStockA1, stockRow({{column, db::Value()}}));
         try {
             item.LoadItem("A1", "0005");
             ADD_FAILURE() << "no error";
@@ -123,7 +123,7 @@ TEST_F(clsItemTest, ADatabaseErrorIsWrappedWithTheQueryLine)
 TEST_F(clsItemTest, TheHeldItemAtTheSameLocationIsNotReadAgain)
 {
     db().answer(kStockA1, stockRow());
-    db().answer("Inventory..sp_Inv_SearchItem_In_Invent 'A1','0009'", stockRow({ { "OnHand", 3.0 } }));
+    db().answer("Inventory..sp_Inv_SearchItem_In_Invent 'A1','0009'", stockRow({{"OnHand", 3.0}}));
     ASSERT_TRUE(m_item.LoadItem("A1", "0005"));
     ASSERT_TRUE(m_item.LoadItem("A1", "0005"));
     EXPECT_EQ(ran().size(), 1u);
@@ -136,7 +136,7 @@ TEST_F(clsItemTest, TheHeldItemAtTheSameLocationIsNotReadAgain)
 
 TEST_F(clsItemTest, AFailedLoadIsReadAgainNotTakenAsHeld)
 {
-    db().answer(kStockA1, stockRow({ { "StartDate", db::Value() } }));
+    db().answer(kStockA1, stockRow({{"StartDate", db::Value()}}));
     EXPECT_THROW(m_item.LoadItem("A1", "0005"), db::Error);
     EXPECT_THROW(m_item.LoadItem("A1", "0005"), db::Error);
     EXPECT_EQ(ran().size(), 2u);
@@ -146,13 +146,13 @@ TEST_F(clsItemTest, AFailedLoadIsReadAgainNotTakenAsHeld)
 TEST_F(clsItemTest, AnUnknownItemResetsButKeepsTheEarlierItemsUnresetValues)
 {
     db().answer(kStockA1, stockRow());
-    db().answer("Inventory..sp_Inv_SearchItem_In_Invent 'ZZ','0005'", rows({ "ItemID" }));
+    db().answer("Inventory..sp_Inv_SearchItem_In_Invent 'ZZ','0005'", rows({"ItemID"}));
     ASSERT_TRUE(m_item.LoadItem("A1", "0005"));
 
     EXPECT_FALSE(m_item.LoadItem("ZZ", "0005"));
     EXPECT_EQ(m_item.ItemID, "");
     EXPECT_DOUBLE_EQ(m_item.OnHand, 0);
-    EXPECT_EQ(m_item.AverageCost, db::Currency {});
+    EXPECT_EQ(m_item.AverageCost, db::Currency{});
     EXPECT_EQ(m_item.ExpiryDate, records::kDateZero);
     EXPECT_EQ(m_item.UOMDescription, "BOX");
     EXPECT_DOUBLE_EQ(m_item.Ceiling, 80);
@@ -171,7 +171,7 @@ TEST_F(clsItemTest, ABlankItemIDResetsWithoutAQuery)
 
 TEST_F(clsItemTest, AQuoteInTheItemIDIsDoubled)
 {
-    db().answer("Inventory..sp_Inv_SearchItem_In_Invent 'O''BRIEN','0005'", rows({ "ItemID" }));
+    db().answer("Inventory..sp_Inv_SearchItem_In_Invent 'O''BRIEN','0005'", rows({"ItemID"}));
     EXPECT_FALSE(m_item.LoadItem("O'BRIEN", "0005"));
 }
 
@@ -179,18 +179,17 @@ TEST_F(clsItemTest, SubRecordsAreLoadedOnFirstUseAndReleasedOnReload)
 {
     db().answer(kStockA1, stockRow());
     db().answer(kMasterA1, masterRow());
-    db().answer(kLocation0005, rows({ "LocationID", "Location" }, { { "0005", "Pharmacy" } }));
+    db().answer(kLocation0005, rows({"LocationID", "Location"}, {{"0005", "Pharmacy"}}));
     ASSERT_TRUE(m_item.LoadItem("A1", "0005"));
 
     EXPECT_EQ(m_item.ItemMaster().ItemName, "PARACETAMOL");
     EXPECT_EQ(&m_item.ItemMaster(), &m_item.ItemMaster());
     EXPECT_EQ(m_item.Location().Description, "Pharmacy");
     EXPECT_EQ(&m_item.Location(), &m_item.Location());
-    EXPECT_EQ(ran(), (std::vector<std::string> { kStockA1, kMasterA1, kLocation0005 }));
+    EXPECT_EQ(ran(), (std::vector<std::string>{kStockA1, kMasterA1, kLocation0005}));
 
     db().answer("Inventory..sp_Inv_SearchItem_In_Invent 'B2','0005'", stockRow({}, "B2"));
-    db().answer(
-        "Select * From INVENTORY..tbInvMaster Where ItemID = 'B2'", masterRow({ { "ItemName", "GAUZE" } }, "B2"));
+    db().answer("Select * From INVENTORY..tbInvMaster Where ItemID = 'B2'", masterRow({{"ItemName", "GAUZE"}}, "B2"));
     ASSERT_TRUE(m_item.LoadItem("B2", "0005"));
     EXPECT_EQ(m_item.ItemMaster().ItemName, "GAUZE");
 }
@@ -198,7 +197,7 @@ TEST_F(clsItemTest, SubRecordsAreLoadedOnFirstUseAndReleasedOnReload)
 class clsItemSearchTest : public clsItemTest {
 protected:
     LookupScript m_script;
-    ScopedScriptedLookups m_lookups { m_script };
+    ScopedScriptedLookups m_lookups{m_script};
     ui::ScopedScriptedModalRunner m_runner;
 };
 
@@ -221,16 +220,16 @@ TEST_F(clsItemSearchTest, AnEmptySearchTextAlwaysShowsTheLookup)
     m_runner->queue(pick("A1"));
     db().answer(kStockA1, stockRow());
     EXPECT_TRUE(m_item.SearchItem("", "Ward 3", "0003", "0005"));
-    EXPECT_EQ(m_runner->shownDialogs(), QStringList { "frmItemLookup" });
+    EXPECT_EQ(m_runner->shownDialogs(), QStringList{"frmItemLookup"});
     EXPECT_EQ(m_item.ItemID, "A1");
 }
 
 TEST_F(clsItemSearchTest, ThePickIsLoadedAtTheSourceLocation)
 {
     m_runner->queue(pick("A1"));
-    db().answer(kStockA1, rows({ "ItemID" }));
+    db().answer(kStockA1, rows({"ItemID"}));
     EXPECT_FALSE(m_item.SearchItem("PARA", "Ward 3", "0003", "0005"));
-    EXPECT_EQ(ran(), std::vector<std::string> { kStockA1 });
+    EXPECT_EQ(ran(), std::vector<std::string>{kStockA1});
 }
 
 // Close leaves the number 0: nothing was picked, so nothing is loaded and the record stays as it was.
@@ -241,7 +240,7 @@ TEST_F(clsItemSearchTest, ClosingTheLookupLoadsNothing)
     m_runner->queue(closeWithZero());
     EXPECT_FALSE(m_item.SearchItem("PARA", "Ward 3", "0003", "0005"));
     EXPECT_EQ(m_item.ItemID, "A1");
-    EXPECT_EQ(ran(), std::vector<std::string> { kStockA1 });
+    EXPECT_EQ(ran(), std::vector<std::string>{kStockA1});
 }
 
 TEST_F(clsItemSearchTest, AnItemWhoseCodeIsZeroCanStillBePicked)

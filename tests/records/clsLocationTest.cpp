@@ -20,9 +20,9 @@ const std::string kNextID
 const std::string kColumns = "SELECT COLUMN_NAME, ORDINAL_POSITION FROM INFORMATION_SCHEMA.COLUMNS WHERE "
                              "TABLE_NAME = 'tbInvLocation'";
 
-const std::vector<std::string> kAllColumns = { "LOCATIONID", "LOCATION", "STATUS", "ISWAREHOUSE", "ISDISPENSINGAREA",
+const std::vector<std::string> kAllColumns = {"LOCATIONID", "LOCATION", "STATUS", "ISWAREHOUSE", "ISDISPENSINGAREA",
     "ALLOWORDER", "RRPREFIX", "POPREFIX", "MARKUP", "EXCLUDEPRICEUPDATE", "CEILINGDAYS", "FLOORDAYS", "LTDAY",
-    "DIVISIONID", "WDPREFIX", "ISBRANCH", "USELISTCOST", "ISPHARMACEUTICAL", "ISVATABLE", "INREQUESTLOCATION" };
+    "DIVISIONID", "WDPREFIX", "ISBRANCH", "USELISTCOST", "ISPHARMACEUTICAL", "ISVATABLE", "INREQUESTLOCATION"};
 
 /** The column list of tbInvLocation as INFORMATION_SCHEMA gives it, without the named columns. */
 db::Recordset tableColumns(const std::vector<std::string>& without = {})
@@ -31,8 +31,8 @@ db::Recordset tableColumns(const std::vector<std::string>& without = {})
     int position = 1;
     for (const auto& name : kAllColumns)
         if (std::find(without.begin(), without.end(), name) == without.end())
-            values.push_back({ name, position++ });
-    return rows({ "COLUMN_NAME", "ORDINAL_POSITION" }, values);
+            values.push_back({name, position++});
+    return rows({"COLUMN_NAME", "ORDINAL_POSITION"}, values);
 }
 
 std::string joined(const std::vector<std::string>& pieces)
@@ -43,7 +43,7 @@ std::string joined(const std::vector<std::string>& pieces)
     return text;
 }
 
-const std::string kBatchHead = joined({ "DECLARE @LocationID varchar(4)", "   ,@Location varchar(50)",
+const std::string kBatchHead = joined({"DECLARE @LocationID varchar(4)", "   ,@Location varchar(50)",
     "   ,@Status varchar(1)", "   ,@isWareHouse bit", "   ,@isDispensingArea bit", "   ,@AllowOrder bit",
     "   ,@AllowReceive bit", "   ,@ClinicCode varchar(2)", "   ,@InventoryType varchar(2)",
     "   ,@OldLocationID varchar(4)", "   ,@AuditID varchar(2)", "   ,@PriceSource bit", "   ,@POCounter int",
@@ -58,7 +58,7 @@ const std::string kBatchHead = joined({ "DECLARE @LocationID varchar(4)", "   ,@
     " SET @AllowOrder = ?;", " SET @RRPrefix = ?;", " SET @POPrefix = ?;", " SET @MarkUp = ?;",
     " SET @ExcludePriceUpdate = ?;", " SET @CeilingDays = ?;", " SET @FloorDays = ?;", " SET @LTDay = ?;",
     " SET @DivisionID = ?;", " SET @WDPrefix = ?;", " SET @isBranch = ?;", " SET @UseListCost = ?;",
-    " SET @isPharmaceutical = ?;", " SET @isVATABLE = ?;", " SET @inRequestLocation = ?;" });
+    " SET @isPharmaceutical = ?;", " SET @isVATABLE = ?;", " SET @inRequestLocation = ?;"});
 
 class clsLocationTest : public ::testing::Test {
 protected:
@@ -76,9 +76,9 @@ protected:
 TEST_F(clsLocationTest, LoadingNegatesTheKindsAndReadsNullsAsTheirDefaults)
 {
     m_db.answer(kSelect0007,
-        rows({ "LocationID", "Location", "Status", "isWarehouse", "isDispensingArea", "AllowOrder", "MarkUp",
-                 "isVATABLE", "WDPrefix" },
-            { { "0007", "MAIN PHARMACY", db::Value(), true, false, db::Value(), db::Value(), true, db::Value() } }));
+        rows({"LocationID", "Location", "Status", "isWarehouse", "isDispensingArea", "AllowOrder", "MarkUp",
+                 "isVATABLE", "WDPrefix"},
+            {{"0007", "MAIN PHARMACY", db::Value(), true, false, db::Value(), db::Value(), true, db::Value()}}));
     ASSERT_TRUE(m_location.LoadLocation("0007", m_db));
     EXPECT_EQ(m_location.Code, "0007");
     EXPECT_EQ(m_location.Description, "MAIN PHARMACY");
@@ -93,7 +93,7 @@ TEST_F(clsLocationTest, LoadingNegatesTheKindsAndReadsNullsAsTheirDefaults)
 
 TEST_F(clsLocationTest, ANullKindReadsAsFalse)
 {
-    m_db.answer(kSelect0007, rows({ "LocationID", "isWarehouse", "isDispensingArea" }, { { "0007", db::Value(), 1 } }));
+    m_db.answer(kSelect0007, rows({"LocationID", "isWarehouse", "isDispensingArea"}, {{"0007", db::Value(), 1}}));
     ASSERT_TRUE(m_location.LoadLocation("0007", m_db));
     EXPECT_FALSE(m_location.IsWareHouse);
     EXPECT_FALSE(m_location.IsDispensingArea);
@@ -103,7 +103,7 @@ TEST_F(clsLocationTest, ColumnsTheRowLacksLeaveTheirPropertiesUnchanged)
 {
     m_location.WDPrefix = "WD";
     m_location.CeilingDays = 9;
-    m_db.answer(kSelect0007, rows({ "LocationID", "Location" }, { { "0007", "WARD 7" } }));
+    m_db.answer(kSelect0007, rows({"LocationID", "Location"}, {{"0007", "WARD 7"}}));
     ASSERT_TRUE(m_location.LoadLocation("0007", m_db));
     EXPECT_EQ(m_location.WDPrefix, "WD");
     EXPECT_DOUBLE_EQ(m_location.CeilingDays, 9);
@@ -111,8 +111,8 @@ TEST_F(clsLocationTest, ColumnsTheRowLacksLeaveTheirPropertiesUnchanged)
 
 TEST_F(clsLocationTest, AnUnknownLocationResetsToTheDefaults)
 {
-    m_db.answer(kSelect0007, rows({ "LocationID", "Location" }, { { "0007", "WARD 7" } }));
-    m_db.answer("SELECT * FROM tbInvLocation WHERE LocationID =  '0099'", rows({ "LocationID" }));
+    m_db.answer(kSelect0007, rows({"LocationID", "Location"}, {{"0007", "WARD 7"}}));
+    m_db.answer("SELECT * FROM tbInvLocation WHERE LocationID =  '0099'", rows({"LocationID"}));
     ASSERT_TRUE(m_location.LoadLocation("0007", m_db));
     EXPECT_FALSE(m_location.LoadLocation("0099", m_db));
     EXPECT_EQ(m_location.Code, "");
@@ -126,7 +126,7 @@ TEST_F(clsLocationTest, SiteTOLMIReadsTheDivisionThroughItsProcedure)
 {
     modInventory::ClientName = "TOLMI";
     m_db.answer("sp_Inv_LoadLocationWithDivision '0007'",
-        rows({ "LocationID", "DivisionID", "DivisionName" }, { { "0007", "D1", "NURSING" } }));
+        rows({"LocationID", "DivisionID", "DivisionName"}, {{"0007", "D1", "NURSING"}}));
     ASSERT_TRUE(m_location.LoadLocation("0007", m_db));
     EXPECT_EQ(m_location.DivID, "D1");
     EXPECT_EQ(m_location.DivName, "NURSING");
@@ -134,7 +134,7 @@ TEST_F(clsLocationTest, SiteTOLMIReadsTheDivisionThroughItsProcedure)
 
 TEST_F(clsLocationTest, AQuoteInTheIDIsDoubled)
 {
-    m_db.answer("SELECT * FROM tbInvLocation WHERE LocationID =  'O''1'", rows({ "LocationID" }));
+    m_db.answer("SELECT * FROM tbInvLocation WHERE LocationID =  'O''1'", rows({"LocationID"}));
     EXPECT_FALSE(m_location.LoadLocation("O'1", m_db));
 }
 
@@ -161,18 +161,18 @@ TEST_F(clsLocationTest, ANewLocationGetsTheNextNumber)
         std::string code;
     };
     const Case cases[] = {
-        { "empty table", rows({ "NewLocationID" }, { { db::Value() } }), "1" },
-        { "7 and 12 present", rows({ "NewLocationID" }, { { "13" } }), "13" },
-        { "no row", rows({ "NewLocationID" }), "1" },
+        {"empty table", rows({"NewLocationID"}, {{db::Value()}}), "1"},
+        {"7 and 12 present", rows({"NewLocationID"}, {{"13"}}), "13"},
+        {"no row", rows({"NewLocationID"}), "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeConnection db;
-        db.answer(kFindBlank, rows({ "LocationID" }));
+        db.answer(kFindBlank, rows({"LocationID"}));
         db.answer(kNextID, c.next);
         db.answer(kColumns, tableColumns());
         const std::string insert = kBatchHead
-            + joined({ " INSERT INTO tbInvLocation (", "   LocationId", "   ,Location", "   ,Status", "   ,IsWareHouse",
+            + joined({" INSERT INTO tbInvLocation (", "   LocationId", "   ,Location", "   ,Status", "   ,IsWareHouse",
                 "   ,isDispensingArea", "   ,AllowOrder", "   ,RRPrefix", "   ,POPrefix", "   ,MarkUp",
                 "   ,ExcludePriceUpdate", "   ,CeilingDays", "   ,FloorDays", "   ,LTDay", "   ,DivisionID",
                 "   ,WDPrefix", " ,isBranch", " ,UseListCost", " ,isPharmaceutical", " ,isVATABLE",
@@ -180,7 +180,7 @@ TEST_F(clsLocationTest, ANewLocationGetsTheNextNumber)
                 "   ,@IsWareHouse", "   ,@isDispensingArea", "   ,@AllowOrder", "   ,@RRPrefix", "   ,@POPrefix",
                 "   ,@MarkUp", "   ,@ExcludePriceUpdate", "   ,@CeilingDays", "   ,@FloorDays", "   ,@LTDay",
                 "   ,@DivisionID", "   ,@WDPrefix", " ,@isBranch", " ,@UseListCost", " ,@isPharmaceutical",
-                " ,@isVATABLE", " ,@inRequestLocation" });
+                " ,@isVATABLE", " ,@inRequestLocation"});
         db.answer(insert, rows({}));
         clsLocation location;
         EXPECT_TRUE(location.Update(db));
@@ -197,17 +197,17 @@ TEST_F(clsLocationTest, SavingAKnownLocationUpdatesItWithTwentyParameters)
     m_location.IsWareHouse = false; // written negated: isWarehouse 1
     m_location.IsDispensingArea = true;
     m_location.LTDays = 3;
-    m_db.answer(kFind0007, rows({ "LocationID" }, { { "0007" } }));
+    m_db.answer(kFind0007, rows({"LocationID"}, {{"0007"}}));
     m_db.answer(kColumns, tableColumns());
     const std::string update = kBatchHead
-        + joined({ " UPDATE tbInvLocation", " SET Location = @Location", "   ,STATUS = @STATUS",
+        + joined({" UPDATE tbInvLocation", " SET Location = @Location", "   ,STATUS = @STATUS",
             "   ,isWarehouse = @isWarehouse", "   ,isDispensingArea = @isDispensingArea",
             "   ,AllowOrder = @AllowOrder", "   ,RRPrefix = @RRPrefix", "   ,POPrefix = @POPrefix",
             "   ,MarkUp = @MarkUp", "   ,ExcludePriceUpdate = @ExcludePriceUpdate", "   ,CeilingDays = @CeilingDays",
             "   ,FloorDays = @FloorDays", "   ,LTDay = @LTDay", "   ,DivisionID = @DivisionID",
             "   ,WDPrefix = @WDPrefix", " ,isBranch = @isBranch", " ,UseListCost = @UseListCost",
             " ,isPharmaceutical = @isPharmaceutical", " ,isVATABLE = @isVATABLE",
-            " ,inRequestLocation = @inRequestLocation", " WHERE LocationID = @LocationID" });
+            " ,inRequestLocation = @inRequestLocation", " WHERE LocationID = @LocationID"});
     m_db.answer(update, rows({}));
 
     ASSERT_TRUE(m_location.Update(m_db));
@@ -230,16 +230,16 @@ TEST_F(clsLocationTest, SavingAKnownLocationUpdatesItWithTwentyParameters)
 TEST_F(clsLocationTest, ColumnsTheTableLacksAreNotWritten)
 {
     m_location.Code = "0007";
-    m_db.answer(kFind0007, rows({ "LocationID" }, { { "0007" } }));
-    m_db.answer(kColumns, tableColumns({ "WDPREFIX", "CEILINGDAYS", "ISVATABLE" }));
+    m_db.answer(kFind0007, rows({"LocationID"}, {{"0007"}}));
+    m_db.answer(kColumns, tableColumns({"WDPREFIX", "CEILINGDAYS", "ISVATABLE"}));
     const std::string update = kBatchHead
-        + joined({ " UPDATE tbInvLocation", " SET Location = @Location", "   ,STATUS = @STATUS",
+        + joined({" UPDATE tbInvLocation", " SET Location = @Location", "   ,STATUS = @STATUS",
             "   ,isWarehouse = @isWarehouse", "   ,isDispensingArea = @isDispensingArea",
             "   ,AllowOrder = @AllowOrder", "   ,RRPrefix = @RRPrefix", "   ,POPrefix = @POPrefix",
             "   ,MarkUp = @MarkUp", "   ,ExcludePriceUpdate = @ExcludePriceUpdate", "   ,FloorDays = @FloorDays",
             "   ,LTDay = @LTDay", "   ,DivisionID = @DivisionID", " ,isBranch = @isBranch",
             " ,UseListCost = @UseListCost", " ,isPharmaceutical = @isPharmaceutical",
-            " ,inRequestLocation = @inRequestLocation", " WHERE LocationID = @LocationID" });
+            " ,inRequestLocation = @inRequestLocation", " WHERE LocationID = @LocationID"});
     m_db.answer(update, rows({}));
     ASSERT_TRUE(m_location.Update(m_db));
     EXPECT_EQ(batch(), update);
@@ -250,7 +250,7 @@ TEST_F(clsLocationTest, ColumnsTheTableLacksAreNotWritten)
 TEST_F(clsLocationTest, ASaveErrorNamesRunUpdateInsideUpdate)
 {
     m_location.Code = "0007";
-    m_db.answer(kFind0007, rows({ "LocationID" }, { { "0007" } }));
+    m_db.answer(kFind0007, rows({"LocationID"}, {{"0007"}}));
     m_db.fail(kColumns, "timeout");
     try {
         m_location.Update(m_db);

@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <QtTest>
 
-using testing_support::FixtureServer;
 using requesttest::RunningProgram;
+using testing_support::FixtureServer;
 
 namespace {
 
@@ -87,46 +87,46 @@ private slots:
         QTest::addColumn<QList<int>>("switches");
         QTest::addColumn<QStringList>("expected");
         const QStringList tzraOnly
-            = { "lblDept", "lblSect", "lblApprove", "cboDepartment", "cboSection", "txtOfficer", "cmdOfficer",
-                  "lblOfficer", "lblReq", "txtReqID", "lblReqName", "cmdReq", "cmdAddFromPrevious", "optOptions(4)" };
+            = {"lblDept", "lblSect", "lblApprove", "cboDepartment", "cboSection", "txtOfficer", "cmdOfficer",
+                "lblOfficer", "lblReq", "txtReqID", "lblReqName", "cmdReq", "cmdAddFromPrevious", "optOptions(4)"};
         auto all = [](const QStringList& names, const char* what) {
             QStringList out;
             for (const QString& name : names)
                 out << name + ":" + what;
             return out;
         };
-        QTest::newRow("any site") << "DEMO" << QList<int> {}
+        QTest::newRow("any site") << "DEMO" << QList<int>{}
                                   << all(tzraOnly, "visible=false")
-                + QStringList { "frmMain:windowTitle=Inventory Request v." INVREQ_VERSION, "frmLegend:visible=false",
-                      "chkPrint:visible=false", "Label1(23):visible=false", "frameEntry:visible=true",
-                      "frmROType:visible=false", "txtPPMP:visible=false", "mnuReports:menu=true",
-                      "cmdView:text=&VIEW / PRINT", "optConsumed(0):text=RETAIL", "optOptions(2):text=Approved",
-                      "cboLocation:enabled=false", "cboTargetLocation:enabled=false", "Panels(1):text=CRUZ, ANA",
-                      "txtTransDate:date=" + QDate::currentDate().toString(Qt::ISODate) };
-        QTest::newRow("TZRA") << "TZRA" << QList<int> {}
-                              << all(tzraOnly, "visible=true") + QStringList { "mnuReports:menu=false" };
-        QTest::newRow("Q7XB") << "Q7XB" << QList<int> {}
-                              << QStringList { "Label1(0):visible=true", "txtPPMP:visible=true",
-                                     "frmROType:visible=true", "optRequestOrder(0):visible=true",
-                                     "optRequestOrder(1):visible=true", "fgRO:Rows=100" };
-        QTest::newRow("GRI") << "GRI" << QList<int> {}
-                             << QStringList { "chkPrint:visible=true", "cmdView:text=Print",
+                + QStringList{"frmMain:windowTitle=Inventory Request v." INVREQ_VERSION, "frmLegend:visible=false",
+                    "chkPrint:visible=false", "Label1(23):visible=false", "frameEntry:visible=true",
+                    "frmROType:visible=false", "txtPPMP:visible=false", "mnuReports:menu=true",
+                    "cmdView:text=&VIEW / PRINT", "optConsumed(0):text=RETAIL", "optOptions(2):text=Approved",
+                    "cboLocation:enabled=false", "cboTargetLocation:enabled=false", "Panels(1):text=CRUZ, ANA",
+                    "txtTransDate:date=" + QDate::currentDate().toString(Qt::ISODate)};
+        QTest::newRow("TZRA") << "TZRA" << QList<int>{}
+                              << all(tzraOnly, "visible=true") + QStringList{"mnuReports:menu=false"};
+        QTest::newRow("Q7XB") << "Q7XB" << QList<int>{}
+                              << QStringList{"Label1(0):visible=true", "txtPPMP:visible=true", "frmROType:visible=true",
+                                     "optRequestOrder(0):visible=true", "optRequestOrder(1):visible=true",
+                                     "fgRO:Rows=100"};
+        QTest::newRow("GRI") << "GRI" << QList<int>{}
+                             << QStringList{"chkPrint:visible=true", "cmdView:text=Print",
                                     "Label1(13):text=For :", "optConsumed(0):text=Retail",
-                                    "optConsumed(1):text=Consumption" };
-        QTest::newRow("KARVEN") << "KARVEN" << QList<int> {}
-                                << QStringList { "frmMain:windowTitle=Visual Tavrin - Stock Request",
-                                       "Label1(13):text=Type" };
-        QTest::newRow("ZQ") << "ZQ" << QList<int> {}
-                            << QStringList { "lblMin:visible=true", "lblMax:visible=true", "txtMin:visible=true",
-                                   "txtMax:visible=true" };
-        QTest::newRow("WEBO") << "WEBO" << QList<int> {} << QStringList { "optOptions(2):text=Issued" };
-        QTest::newRow("Switch91") << "DEMO" << QList<int> { 91 } << QStringList { "frmLegend:visible=true" };
-        QTest::newRow("Switch92") << "DEMO" << QList<int> { 92 }
-                                  << QStringList { "frameEntry:visible=false", "frameDetails:visible=false",
-                                         "grdDetails:visible=true" };
-        QTest::newRow("Switch93") << "DEMO" << QList<int> { 93 }
-                                  << QStringList { "Label1(23):visible=true", "txtBlockedQty:visible=true",
-                                         "tmrAcknowledge:active=true" };
+                                    "optConsumed(1):text=Consumption"};
+        QTest::newRow("KARVEN") << "KARVEN" << QList<int>{}
+                                << QStringList{
+                                       "frmMain:windowTitle=Visual Tavrin - Stock Request", "Label1(13):text=Type"};
+        QTest::newRow("ZQ") << "ZQ" << QList<int>{}
+                            << QStringList{"lblMin:visible=true", "lblMax:visible=true", "txtMin:visible=true",
+                                   "txtMax:visible=true"};
+        QTest::newRow("WEBO") << "WEBO" << QList<int>{} << QStringList{"optOptions(2):text=Issued"};
+        QTest::newRow("Switch91") << "DEMO" << QList<int>{91} << QStringList{"frmLegend:visible=true"};
+        QTest::newRow("Switch92") << "DEMO" << QList<int>{92}
+                                  << QStringList{"frameEntry:visible=false", "frameDetails:visible=false",
+                                         "grdDetails:visible=true"};
+        QTest::newRow("Switch93") << "DEMO" << QList<int>{93}
+                                  << QStringList{"Label1(23):visible=true", "txtBlockedQty:visible=true",
+                                         "tmrAcknowledge:active=true"};
     }
 
     void formLoadAdjustsTheScreenToTheSite()
@@ -158,11 +158,11 @@ private slots:
         frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
         // Everything a later step may show, shown at once.
         for (const char* name :
-            { "frmRO", "chkAdS", "lblADSStock", "frameLotNumber", "lblMax", "txtMax", "lblMin", "txtMin", "Label1(0)",
-                "txtPPMP", "frmROType", "optRequestOrder(0)", "optRequestOrder(1)", "cmdAcknowledge", "chkPrint" })
+            {"frmRO", "chkAdS", "lblADSStock", "frameLotNumber", "lblMax", "txtMax", "lblMin", "txtMin", "Label1(0)",
+                "txtPPMP", "frmROType", "optRequestOrder(0)", "optRequestOrder(1)", "cmdAcknowledge", "chkPrint"})
             program.find<QWidget>(name).setVisible(true);
         form.resize(1024, 768);
-        for (int tab : { 0, 1 }) {
+        for (int tab : {0, 1}) {
             program.find<QTabWidget>("SSTab").setCurrentIndex(tab);
             QApplication::processEvents();
             QCOMPARE(form.size(), QSize(1024, 768)); // the layouts fit: nothing forced the window larger
@@ -259,7 +259,7 @@ private slots:
         hospital(server);
         RunningProgram program;
         frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
-        for (const char* type : { "optConsumed(0)", "optConsumed(1)" }) {
+        for (const char* type : {"optConsumed(0)", "optConsumed(1)"}) {
             auto& option = program.find<QRadioButton>(type);
             option.setAutoExclusive(false);
             option.setChecked(false);
@@ -272,9 +272,9 @@ private slots:
             form.locations().cboLocation_Validate(cancel);
         else
             form.locations().cboTargetLocation_Validate(cancel);
-        QCOMPARE(program.prompter().shownTexts(), message.isEmpty() ? QStringList() : QStringList { message });
+        QCOMPARE(program.prompter().shownTexts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(cancel, !message.isEmpty());
-        for (const char* type : { "optConsumed(0)", "optConsumed(1)" })
+        for (const char* type : {"optConsumed(0)", "optConsumed(1)"})
             QCOMPARE(program.find<QRadioButton>(type).isChecked(), typeChosen == QLatin1String(type));
     }
 
@@ -295,9 +295,9 @@ private slots:
         source.setBoundText("21");
         unit.setBoundText("21");
         unit.setFocus(Qt::TabFocusReason);
-        QCOMPARE(program.prompter().shownTexts(), QStringList { "Select a different source location." });
+        QCOMPARE(program.prompter().shownTexts(), QStringList{"Select a different source location."});
         QTRY_COMPARE(QApplication::focusWidget(), &source);
-        QCOMPARE(program.prompter().shown().size(), std::size_t { 1 });
+        QCOMPARE(program.prompter().shown().size(), std::size_t{1});
     }
 
     void theRequestingUnitDecidesTheSourceListAtPIX_data()
@@ -305,15 +305,15 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QStringList>("sources");
-        const QStringList pharmacies = { "MAIN PHARMACY", "OUTPATIENT PHARMACY" };
+        const QStringList pharmacies = {"MAIN PHARMACY", "OUTPATIENT PHARMACY"};
         QTest::newRow("ICU (140): the two pharmacies") << "ICU"
                                                        << "140" << pharmacies;
         QTest::newRow("ward A (30): every issuing location")
             << "WARD A"
-            << "30" << QStringList { "CENTRAL WAREHOUSE", "MAIN PHARMACY", "OUTPATIENT PHARMACY" };
+            << "30" << QStringList{"CENTRAL WAREHOUSE", "MAIN PHARMACY", "OUTPATIENT PHARMACY"};
         QTest::newRow("unknown name: the list stays")
             << "NOWHERE"
-            << "" << QStringList { "CENTRAL WAREHOUSE", "MAIN PHARMACY", "OUTPATIENT PHARMACY" };
+            << "" << QStringList{"CENTRAL WAREHOUSE", "MAIN PHARMACY", "OUTPATIENT PHARMACY"};
     }
 
     void theRequestingUnitDecidesTheSourceListAtPIX()
@@ -363,7 +363,7 @@ private slots:
         section.setEditText("NO SUCH SECTION");
         form.locations().cboDepartment_Validate(cancel);
         form.locations().cboSection_Validate(cancel);
-        QCOMPARE(program.prompter().shownTexts(), (QStringList { "Invalid Department.", "Invalid Section." }));
+        QCOMPARE(program.prompter().shownTexts(), (QStringList{"Invalid Department.", "Invalid Section."}));
         QCOMPARE(program.prompter().shown().at(0).icon, ui::Icon::Critical);
         QVERIFY(!cancel);
     }

@@ -9,8 +9,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using testing_support::FixtureServer;
 using requesttest::RunningProgram;
+using testing_support::FixtureServer;
 
 namespace {
 
@@ -57,24 +57,24 @@ void hospital(FixtureServer& server)
 void requests(FixtureServer& server)
 {
     const QDate thisMonth = QDate::currentDate().addDays(1 - QDate::currentDate().day());
-    add(server, { .document = "10", .date = QDate(2026, 1, 5) });
-    add(server, { .document = "10", .date = QDate(2026, 1, 5), .quantity = 1, .unitCost = 3 }); // second line
-    add(server, { .document = "11", .verifiedBy = "'1002'", .target = "31" });
-    add(server, { .document = "112", .status = "''", .verifiedBy = "''", .date = QDate(2026, 1, 6) });
-    add(server, { .document = "12", .date = QDate(2026, 1, 7), .target = "31" });
-    add(server, { .document = "20", .status = "'P'", .verifiedBy = "'1002'" });
-    add(server, { .document = "21", .status = "'P'" });
-    add(server, { .document = "30", .status = "'A'", .verifiedBy = "'1002'" });
-    add(server, { .document = "40", .status = "'C'", .verifiedBy = "'1002'" });
-    add(server, { .document = "60", .target = "32", .user = "1002" });
+    add(server, {.document = "10", .date = QDate(2026, 1, 5)});
+    add(server, {.document = "10", .date = QDate(2026, 1, 5), .quantity = 1, .unitCost = 3}); // second line
+    add(server, {.document = "11", .verifiedBy = "'1002'", .target = "31"});
+    add(server, {.document = "112", .status = "''", .verifiedBy = "''", .date = QDate(2026, 1, 6)});
+    add(server, {.document = "12", .date = QDate(2026, 1, 7), .target = "31"});
+    add(server, {.document = "20", .status = "'P'", .verifiedBy = "'1002'"});
+    add(server, {.document = "21", .status = "'P'"});
+    add(server, {.document = "30", .status = "'A'", .verifiedBy = "'1002'"});
+    add(server, {.document = "40", .status = "'C'", .verifiedBy = "'1002'"});
+    add(server, {.document = "60", .target = "32", .user = "1002"});
     // Consolidated copies: one in this period's window, one long before it.
     add(server,
-        { .document = "12",
+        {.document = "12",
             .status = "'P'",
             .date = thisMonth,
             .target = "31",
-            .table = "tbInvWithdrawRequestConsolidation" });
-    add(server, { .document = "112", .date = thisMonth.addMonths(-2), .table = "tbInvWithdrawRequestConsolidation" });
+            .table = "tbInvWithdrawRequestConsolidation"});
+    add(server, {.document = "112", .date = thisMonth.addMonths(-2), .table = "tbInvWithdrawRequestConsolidation"});
 }
 
 QStringList column(const ui::FlexGrid& grid, int col)
@@ -100,20 +100,19 @@ private slots:
         QTest::addColumn<QStringList>("documents");
         QTest::addColumn<bool>("verifiedBoxOpen");
         QTest::newRow("pending, unverified")
-            << "optOptions(0)" << false << "" << QStringList { "10", "112", "12" } << true;
+            << "optOptions(0)" << false << "" << QStringList{"10", "112", "12"} << true;
         QTest::newRow("pending, verified: an empty verifier is none")
-            << "optOptions(0)" << true << "" << QStringList { "11" } << true;
-        QTest::newRow("processing: verified only") << "optOptions(1)" << false << "" << QStringList { "20" } << false;
-        QTest::newRow("approved") << "optOptions(2)" << false << "" << QStringList { "30" } << false;
-        QTest::newRow("cancelled") << "optOptions(3)" << false << "" << QStringList { "40" } << false;
+            << "optOptions(0)" << true << "" << QStringList{"11"} << true;
+        QTest::newRow("processing: verified only") << "optOptions(1)" << false << "" << QStringList{"20"} << false;
+        QTest::newRow("approved") << "optOptions(2)" << false << "" << QStringList{"30"} << false;
+        QTest::newRow("cancelled") << "optOptions(3)" << false << "" << QStringList{"40"} << false;
         QTest::newRow("search trimmed, no wildcard added")
-            << "optOptions(0)" << false << "  12 " << QStringList { "12" } << true;
+            << "optOptions(0)" << false << "  12 " << QStringList{"12"} << true;
         QTest::newRow("search with the user's wildcard")
-            << "optOptions(0)" << false << "1_" << QStringList { "10", "12" } << true;
+            << "optOptions(0)" << false << "1_" << QStringList{"10", "12"} << true;
         QTest::newRow("consolidation window, any status")
-            << "optOptions(4)" << false << "" << QStringList { "12" } << true;
-        QTest::newRow("nothing found: one empty line")
-            << "optOptions(0)" << false << "99" << QStringList { "" } << true;
+            << "optOptions(4)" << false << "" << QStringList{"12"} << true;
+        QTest::newRow("nothing found: one empty line") << "optOptions(0)" << false << "99" << QStringList{""} << true;
     }
 
     void everyFilterNarrowsTheList()
@@ -165,8 +164,8 @@ private slots:
     {
         QTest::addColumn<QString>("site");
         QTest::addColumn<QStringList>("documents");
-        QTest::newRow("TZRA: RIS and TOA numbers") << "TZRA" << QStringList { "RIS-10", "TOA-112", "RIS-12" };
-        QTest::newRow("DRUX: newest first") << "DRUX" << QStringList { "12", "112", "10" };
+        QTest::newRow("TZRA: RIS and TOA numbers") << "TZRA" << QStringList{"RIS-10", "TOA-112", "RIS-12"};
+        QTest::newRow("DRUX: newest first") << "DRUX" << QStringList{"12", "112", "10"};
     }
 
     void theSiteFormsOfTheList()
@@ -198,14 +197,14 @@ private slots:
     {
         FixtureServer server;
         hospital(server);
-        add(server, { .document = "70", .date = QDate(2026, 1, 1), .isRequest = "1" });
-        add(server, { .document = "71", .date = QDate(2026, 1, 2), .isRequest = "0" });
-        add(server, { .document = "72", .date = QDate(2026, 1, 3) }); // Null counts as a request
+        add(server, {.document = "70", .date = QDate(2026, 1, 1), .isRequest = "1"});
+        add(server, {.document = "71", .date = QDate(2026, 1, 2), .isRequest = "0"});
+        add(server, {.document = "72", .date = QDate(2026, 1, 3)}); // Null counts as a request
         server.switchOn(91);
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
         const auto& grid = program.find<ui::FlexGrid>("grdRequestList");
-        QCOMPARE(column(grid, 1), (QStringList { "70", "71", "72" }));
+        QCOMPARE(column(grid, 1), (QStringList{"70", "71", "72"}));
         const QColor pink(0xFF, 0xC0, 0xFF);
         QVERIFY(grid.CellBackColor(1, 0) != pink);
         QCOMPARE(grid.CellBackColor(2, 0), pink);
@@ -229,7 +228,7 @@ private slots:
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
         const auto& grid = program.find<ui::FlexGrid>("grdRequestList");
-        QCOMPARE(column(grid, 1), QStringList { "RO-2026-1" });
+        QCOMPARE(column(grid, 1), QStringList{"RO-2026-1"});
         QCOMPARE(grid.TextMatrix(1, 2), QStringLiteral("WARD A"));
         QCOMPARE(grid.TextMatrix(1, 5), QString());
         QCOMPARE(grid.TextMatrix(1, 6), QStringLiteral("CRUZ, ANA"));
@@ -239,7 +238,7 @@ private slots:
         program.find<QRadioButton>("optRequestOrder(1)").setChecked(true);
         QVERIFY(program.find<QRadioButton>("optOptions(7)").isChecked());
         program.find<QRadioButton>("optOptions(6)").setChecked(true);
-        QCOMPARE(column(grid, 1), QStringList { "RO-2026-2" });
+        QCOMPARE(column(grid, 1), QStringList{"RO-2026-2"});
         QVERIFY(!program.find<QCheckBox>("chkVerified").isEnabled());
     }
 
@@ -250,12 +249,12 @@ private slots:
         QTest::addColumn<bool>("unassignAfterListing");
         QTest::addColumn<bool>("opened");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("assigned to the unit") << "DEMO" << false << false << true << QStringList {};
+        QTest::newRow("assigned to the unit") << "DEMO" << false << false << true << QStringList{};
         QTest::newRow("no longer assigned")
-            << "DEMO" << false << true << false << QStringList { "User not Authorized for this Location." };
+            << "DEMO" << false << true << false << QStringList{"User not Authorized for this Location."};
         QTest::newRow("HUW: another user's request")
-            << "HUW" << false << false << false << QStringList { "User not Authorized for this Transaction." };
-        QTest::newRow("verified list: never opened") << "DEMO" << true << false << false << QStringList {};
+            << "HUW" << false << false << false << QStringList{"User not Authorized for this Transaction."};
+        QTest::newRow("verified list: never opened") << "DEMO" << true << false << false << QStringList{};
     }
 
     void doubleClickOpensARequestTheUserMayActOn()
@@ -269,8 +268,8 @@ private slots:
         hospital(server);
         server.site(site.toStdString());
         server.assign("1002", "30");
-        add(server, { .document = "80", .user = "1002" });
-        add(server, { .document = "81", .verifiedBy = "'1002'", .user = "1002" });
+        add(server, {.document = "80", .user = "1002"});
+        add(server, {.document = "81", .verifiedBy = "'1002'", .user = "1002"});
         RunningProgram program;
         frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
         program.find<QCheckBox>("chkVerified").setChecked(verifiedList);

@@ -29,9 +29,9 @@ public:
     /** The parameters each statement ran with, in the order of statements(). */
     const std::vector<std::vector<db::Parameter>>& parameterLists() const { return m_parameterLists; }
 
-    void beginTrans() override {}
-    void commitTrans() override {}
-    void rollbackTrans() override {}
+    void beginTrans() override { }
+    void commitTrans() override { }
+    void rollbackTrans() override { }
     std::string defaultDatabase() const override { return m_database; }
     void setDefaultDatabase(const std::string& database) override { m_database = database; }
     std::string serverName() const override { return "fake-server"; }

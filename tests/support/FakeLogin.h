@@ -10,14 +10,14 @@ namespace testing_support {
 
 inline const std::string kLoginStatement = "SELECT EmployeeID, LastName, FirstName FROM PASSWORD..tbPasswordMain "
                                            "WHERE EmployeeID = '0001' AND Password = '5BE5 E2BD2'"; // "demo"
-inline const std::string kAccessStatement =
-    "SELECT EmployeeID FROM PASSWORD..tbPasswordAccess WHERE EmployeeID = '0001' AND DeptCode = '4'";
+inline const std::string kAccessStatement
+    = "SELECT EmployeeID FROM PASSWORD..tbPasswordAccess WHERE EmployeeID = '0001' AND DeptCode = '4'";
 
 /** The statement that checks an employee's password. */
 inline std::string passwordStatement(const std::string& code, const std::string& password)
 {
-    return "SELECT EmployeeID, LastName, FirstName FROM PASSWORD..tbPasswordMain WHERE EmployeeID = '" + code +
-           "' AND Password = '" + modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, password) + "'";
+    return "SELECT EmployeeID, LastName, FirstName FROM PASSWORD..tbPasswordMain WHERE EmployeeID = '" + code
+        + "' AND Password = '" + modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, password) + "'";
 }
 
 /** A fake connection that accepts employee 0001 with the password "demo" and refuses "wrong" and "guess". */

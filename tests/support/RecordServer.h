@@ -23,7 +23,7 @@ protected:
         FixtureServer(server).demoUser();
         modInventory::CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
         modInventory::CurrentUser->PasswordDeptCode = "4";
-        ASSERT_EQ(modInventory::CurrentUser->attemptLogin({ server.toStdString(), "0001", "demo", "", "" }), QString());
+        ASSERT_EQ(modInventory::CurrentUser->attemptLogin({server.toStdString(), "0001", "demo", "", ""}), QString());
     }
 
     void TearDown() override

@@ -11,9 +11,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using invsql::Batch;
 using db::Value;
 using db::ValueType;
+using invsql::Batch;
 
 TEST(InvsqlBatches, splitAtLinesHoldingOnlyGo)
 {
@@ -61,7 +61,7 @@ TEST(InvsqlBatches, onlyBatchesThatChangeDataOrSchemaReportRowsAffected)
 TEST(InvsqlPrinting, printsHeaderAndTabSeparatedRowsWithNull)
 {
     const db::Recordset result({{"Code", ValueType::Text}, {"", ValueType::Double}, {"Code", ValueType::Boolean}},
-                               {{Value("A 1"), Value(2.5), Value(true)}, {Value(""), Value(), Value(false)}});
+        {{Value("A 1"), Value(2.5), Value(true)}, {Value(""), Value(), Value(false)}});
     std::ostringstream out;
     invsql::printRecordset(out, result);
     EXPECT_EQ(out.str(), "Code\t\tCode\nA 1\t2.5\tTrue\n\tNULL\tFalse\n");
@@ -150,7 +150,8 @@ TEST(InvsqlArguments, acceptsTheFiveUsesAndRefusesTheRest)
 
 TEST(InvsqlDemo, createsTheDemoHospitalOnceInANewFolder)
 {
-    const fs::path folder = fs::temp_directory_path() / ("invreq-invsql-demo-" + std::to_string(std::random_device{}()));
+    const fs::path folder
+        = fs::temp_directory_path() / ("invreq-invsql-demo-" + std::to_string(std::random_device{}()));
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(invsql::runProgram({"--server", folder.string(), "--create-demo", "--site", "Q7XB"}, out, err), 0)

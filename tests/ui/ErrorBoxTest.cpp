@@ -46,7 +46,8 @@ private slots:
             box->button(QMessageBox::Ok)->click();
         });
         ui::ShowErrorAndEnd(QStringLiteral("Timeout expired"), "frmItemLookup", "cmdSearch_Click", 3);
-        QCOMPARE(shownText, QStringLiteral("Timeout expired\nin prjInventoryRequest.frmItemLookup.cmdSearch_Click at line 3"));
+        QCOMPARE(shownText,
+            QStringLiteral("Timeout expired\nin prjInventoryRequest.frmItemLookup.cmdSearch_Click at line 3"));
         QCOMPARE(shownTitle, QStringLiteral("Application Error"));
         QCOMPARE(shownIcon, QMessageBox::Warning);
         QCOMPARE(end.count(), 1);

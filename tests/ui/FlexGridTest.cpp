@@ -11,9 +11,9 @@ namespace {
 
 db::Recordset requestRows()
 {
-    return db::Recordset({ { "DocumentNumber", db::ValueType::Text }, { "Location", db::ValueType::Text },
-                             { "TotalCost", db::ValueType::Double } },
-        { { "00012", "WARD 3", 150.5 }, { "00013", db::Value::null(), db::Value::null() } });
+    return db::Recordset({{"DocumentNumber", db::ValueType::Text}, {"Location", db::ValueType::Text},
+                             {"TotalCost", db::ValueType::Double}},
+        {{"00012", "WARD 3", 150.5}, {"00013", db::Value::null(), db::Value::null()}});
 }
 
 } // namespace

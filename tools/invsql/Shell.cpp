@@ -132,8 +132,8 @@ bool returnsRows(std::string_view batch)
     std::string word;
     while (end < batch.size() && (std::isalnum(static_cast<unsigned char>(batch[end])) || batch[end] == '_'))
         word += static_cast<char>(std::toupper(static_cast<unsigned char>(batch[end++])));
-    static const std::array<std::string_view, 8> changing = {"INSERT",   "UPDATE", "DELETE", "MERGE",
-                                                             "TRUNCATE", "CREATE", "ALTER",  "DROP"};
+    static const std::array<std::string_view, 8> changing
+        = {"INSERT", "UPDATE", "DELETE", "MERGE", "TRUNCATE", "CREATE", "ALTER", "DROP"};
     return std::find(changing.begin(), changing.end(), word) == changing.end();
 }
 
@@ -150,7 +150,7 @@ void printRecordset(std::ostream& out, const db::Recordset& result)
 }
 
 int runBatches(db::Connection& connection, const std::vector<Batch>& batches, std::ostream& out, std::ostream& err,
-               const std::string& origin)
+    const std::string& origin)
 {
     bool printed = false;
     for (const auto& batch : batches) {
@@ -185,13 +185,13 @@ std::optional<Options> parseArguments(const std::vector<std::string>& arguments,
             continue;
         }
         std::string scale;
-        std::string* target = argument == "--scale"       ? &scale
-                            : argument == "--site"        ? &options.site
-                            : argument == "--server"      ? &options.server
-                            : argument == "-Q"            ? &options.query
-                            : argument == "-i"            ? &options.inputFile
-                            : argument == "--create-server" ? &options.createServer
-                                                          : nullptr;
+        std::string* target = argument == "--scale" ? &scale
+            : argument == "--site"                  ? &options.site
+            : argument == "--server"                ? &options.server
+            : argument == "-Q"                      ? &options.query
+            : argument == "-i"                      ? &options.inputFile
+            : argument == "--create-server"         ? &options.createServer
+                                                    : nullptr;
         if (!target) {
             problem = "unknown argument '" + argument + "'";
             return std::nullopt;
@@ -289,8 +289,8 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
             if (options->scale != 0)
                 demoOptions.scale = options->scale;
             try {
-                demo::createDemoServer(options->server, demoOptions,
-                                       [](sqlite3* handle) { tsql::registerFunctions(handle); });
+                demo::createDemoServer(
+                    options->server, demoOptions, [](sqlite3* handle) { tsql::registerFunctions(handle); });
             } catch (const db::Error&) {
                 throw;
             } catch (const std::exception& e) { // the dialect's registration reports its failure this way

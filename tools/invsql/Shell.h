@@ -30,7 +30,7 @@ void printRecordset(std::ostream& out, const db::Recordset& result);
  *  batch and writes the server's message to err, prefixed by where the batch starts when `origin` names a file.
  *  Returns 0 when all ran, 1 otherwise. */
 int runBatches(db::Connection& connection, const std::vector<Batch>& batches, std::ostream& out, std::ostream& err,
-               const std::string& origin = {});
+    const std::string& origin = {});
 
 /** What the command line asks for. */
 struct Options {

@@ -58,8 +58,8 @@ EmbeddedConnection::EmbeddedConnection(std::string folder, tsql::FunctionSetting
     for (auto name : databaseNames) {
         const auto file = databaseFile(m_folder, name);
         if (!std::filesystem::is_regular_file(file))
-            throw serverError(SQLITE_CANTOPEN, "The database " + std::string(name) + " is missing: there is no file '"
-                                                   + file.string() + "'.");
+            throw serverError(SQLITE_CANTOPEN,
+                "The database " + std::string(name) + " is missing: there is no file '" + file.string() + "'.");
     }
 
     // The main schema is an empty in-memory database; the four files are attached under their own names.
@@ -101,13 +101,13 @@ void EmbeddedConnection::createServer(const std::string& folder)
         throw serverError(SQLITE_CANTOPEN, "The server folder '" + folder + "' cannot be made: " + error.message());
     for (auto name : databaseNames) {
         if (std::filesystem::exists(databaseFile(path, name)))
-            throw serverError(SQLITE_CANTOPEN, "The folder '" + folder + "' already holds the database "
-                                                   + std::string(name) + ".");
+            throw serverError(
+                SQLITE_CANTOPEN, "The folder '" + folder + "' already holds the database " + std::string(name) + ".");
     }
     for (auto name : databaseNames) {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(databaseFile(path, name).c_str(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc = sqlite3_open_v2(
+            databaseFile(path, name).c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         embedded::HandlePtr handle(raw);
         if (rc != SQLITE_OK)
             throw raw ? sqliteError(raw) : serverError(rc, "The database " + std::string(name) + " cannot be made.");
@@ -139,9 +139,8 @@ void EmbeddedConnection::rollbackTrans()
 
 void EmbeddedConnection::setDefaultDatabase(const std::string& database)
 {
-    const auto found = std::find_if(databaseNames.begin(), databaseNames.end(), [&](std::string_view name) {
-        return sqlite3_stricmp(std::string(name).c_str(), database.c_str()) == 0;
-    });
+    const auto found = std::find_if(databaseNames.begin(), databaseNames.end(),
+        [&](std::string_view name) { return sqlite3_stricmp(std::string(name).c_str(), database.c_str()) == 0; });
     if (found == databaseNames.end())
         throw serverError(SQLITE_ERROR, "Database '" + database + "' does not exist.");
     if (*found == m_defaultDatabase)
@@ -172,8 +171,8 @@ long EmbeddedConnection::doExecute(const std::string& sql, const std::vector<Par
     return runBatch(sql, parameters, false).rowsAffected;
 }
 
-EmbeddedConnection::BatchResult EmbeddedConnection::runBatch(const std::string& sql,
-                                                             const std::vector<Parameter>& parameters, bool keepResult)
+EmbeddedConnection::BatchResult EmbeddedConnection::runBatch(
+    const std::string& sql, const std::vector<Parameter>& parameters, bool keepResult)
 {
     BatchResult result;
     StepRunner run = prepareBatch(sql, parameters);
@@ -239,8 +238,8 @@ Recordset EmbeddedConnection::call(StepRunner& run, const tsql::Step& step)
 {
     const procedures::Procedure* procedure = procedures::findProcedure(step.procedure);
     if (!procedure)
-        throw Error::fromServer(embedded::errorSource, "Could not find stored procedure '" + step.procedure + "'.",
-                                SQLITE_ERROR);
+        throw Error::fromServer(
+            embedded::errorSource, "Could not find stored procedure '" + step.procedure + "'.", SQLITE_ERROR);
     procedures::Context context(m_handle.get());
     return procedure->call(context, run.arguments(step));
 }
@@ -259,8 +258,9 @@ void EmbeddedConnection::attachDatabases()
         run("ATTACH DATABASE " + quoted(databaseFile(m_folder, name).string()) + " AS " + schema);
         const std::string mode = queryText("PRAGMA " + schema + ".journal_mode=WAL");
         if (sqlite3_stricmp(mode.c_str(), "wal") != 0)
-            throw serverError(SQLITE_BUSY, "The database " + std::string(name) + " cannot use write-ahead logging"
-                                               + " (its journal mode stays '" + mode + "').");
+            throw serverError(SQLITE_BUSY,
+                "The database " + std::string(name) + " cannot use write-ahead logging" + " (its journal mode stays '"
+                    + mode + "').");
         run("PRAGMA " + schema + ".mmap_size=" + std::to_string(mmapBytes));
     }
 }
@@ -311,8 +311,8 @@ void EmbeddedConnection::requireTransaction(bool open) const
         throw serverError(SQLITE_ERROR, "No transaction is open.");
 }
 
-int EmbeddedConnection::authorize(void* self, int action, const char* first, const char*, const char*,
-                                  const char* trigger)
+int EmbeddedConnection::authorize(
+    void* self, int action, const char* first, const char*, const char*, const char* trigger)
 {
     auto& connection = *static_cast<EmbeddedConnection*>(self);
     const std::string name = first ? first : "";

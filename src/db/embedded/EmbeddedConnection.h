@@ -21,8 +21,8 @@ namespace db {
 class EmbeddedConnection : public Connection {
 public:
     /** The four databases of a server, in the order their files are made. */
-    static constexpr std::array<std::string_view, 4> databaseNames = {"INVENTORY", "PASSWORD", "PATIENT_DATA",
-                                                                      "Build_File"};
+    static constexpr std::array<std::string_view, 4> databaseNames
+        = {"INVENTORY", "PASSWORD", "PATIENT_DATA", "Build_File"};
 
     /** Opens the server in an existing folder; the default database is INVENTORY. functions gives GETDATE() its
      *  clock. Throws Error naming the folder or database file that is missing or cannot be opened. */
@@ -76,8 +76,8 @@ private:
     std::string queryText(const std::string& sql);
     void requireTransaction(bool open) const;
 
-    static int authorize(void* self, int action, const char* first, const char* second, const char* database,
-                         const char* trigger);
+    static int authorize(
+        void* self, int action, const char* first, const char* second, const char* database, const char* trigger);
 
     std::filesystem::path m_folder;
     embedded::HandlePtr m_handle;

@@ -99,20 +99,33 @@ std::optional<ValueType> typeOfDeclaration(std::string_view declaredType)
 {
     std::string base(declaredType.substr(0, declaredType.find('(')));
     std::transform(base.begin(), base.end(), base.begin(), [](unsigned char c) { return std::tolower(c); });
-    base.erase(std::find_if(base.rbegin(), base.rend(), [](unsigned char c) { return !std::isspace(c); }).base(),
-               base.end());
+    base.erase(
+        std::find_if(base.rbegin(), base.rend(), [](unsigned char c) { return !std::isspace(c); }).base(), base.end());
 
     static const std::pair<const char*, ValueType> types[] = {
         {"bit", ValueType::Boolean},
-        {"int", ValueType::Integer}, {"integer", ValueType::Integer}, {"bigint", ValueType::Integer},
-        {"smallint", ValueType::Integer}, {"tinyint", ValueType::Integer},
-        {"float", ValueType::Double}, {"real", ValueType::Double}, {"double", ValueType::Double},
-        {"money", ValueType::Currency}, {"smallmoney", ValueType::Currency}, {"decimal", ValueType::Currency},
+        {"int", ValueType::Integer},
+        {"integer", ValueType::Integer},
+        {"bigint", ValueType::Integer},
+        {"smallint", ValueType::Integer},
+        {"tinyint", ValueType::Integer},
+        {"float", ValueType::Double},
+        {"real", ValueType::Double},
+        {"double", ValueType::Double},
+        {"money", ValueType::Currency},
+        {"smallmoney", ValueType::Currency},
+        {"decimal", ValueType::Currency},
         {"numeric", ValueType::Currency},
-        {"datetime", ValueType::DateTime}, {"smalldatetime", ValueType::DateTime}, {"datetime2", ValueType::DateTime},
+        {"datetime", ValueType::DateTime},
+        {"smalldatetime", ValueType::DateTime},
+        {"datetime2", ValueType::DateTime},
         {"date", ValueType::DateTime},
-        {"char", ValueType::Text}, {"varchar", ValueType::Text}, {"nchar", ValueType::Text},
-        {"nvarchar", ValueType::Text}, {"text", ValueType::Text}, {"ntext", ValueType::Text},
+        {"char", ValueType::Text},
+        {"varchar", ValueType::Text},
+        {"nchar", ValueType::Text},
+        {"nvarchar", ValueType::Text},
+        {"text", ValueType::Text},
+        {"ntext", ValueType::Text},
     };
     for (const auto& [name, type] : types) {
         if (base == name)
@@ -136,8 +149,9 @@ Recordset readResult(sqlite3* handle, sqlite3_stmt* statement, const std::vector
 {
     const int count = sqlite3_column_count(statement);
     if (named.size() != static_cast<std::size_t>(count))
-        throw serverError(SQLITE_INTERNAL, "The result has " + std::to_string(count) + " columns where "
-                                               + std::to_string(named.size()) + " were named.");
+        throw serverError(SQLITE_INTERNAL,
+            "The result has " + std::to_string(count) + " columns where " + std::to_string(named.size())
+                + " were named.");
     std::vector<Column> columns(named.size());
     std::vector<std::optional<ValueType>> declared(named.size());
     for (int c = 0; c < count; ++c) {
@@ -172,8 +186,7 @@ Recordset readResult(sqlite3* handle, sqlite3_stmt* statement, const std::vector
 void runToEnd(sqlite3* handle, sqlite3_stmt* statement)
 {
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) { }
     throwUnlessDone(handle, rc);
 }
 

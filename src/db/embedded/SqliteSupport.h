@@ -29,9 +29,6 @@ inline Error sqliteError(sqlite3* handle)
 }
 
 /** An error of the embedded server itself, outside any statement. */
-inline Error serverError(int code, std::string description)
-{
-    return Error(code, errorSource, std::move(description));
-}
+inline Error serverError(int code, std::string description) { return Error(code, errorSource, std::move(description)); }
 
 } // namespace db::embedded

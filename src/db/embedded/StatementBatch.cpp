@@ -50,9 +50,9 @@ StatementPtr StatementBatch::next()
 void StatementBatch::checkAllParametersUsed() const
 {
     if (m_nextParameter < m_parameters.size())
-        throw serverError(SQLITE_RANGE, "The statement has " + std::to_string(m_nextParameter)
-                                            + " parameter markers but " + std::to_string(m_parameters.size())
-                                            + " parameters were given.");
+        throw serverError(SQLITE_RANGE,
+            "The statement has " + std::to_string(m_nextParameter) + " parameter markers but "
+                + std::to_string(m_parameters.size()) + " parameters were given.");
 }
 
 void StatementBatch::bindParameters(sqlite3_stmt* statement)
@@ -60,15 +60,16 @@ void StatementBatch::bindParameters(sqlite3_stmt* statement)
     const int count = sqlite3_bind_parameter_count(statement);
     for (int position = 1; position <= count; ++position) {
         if (m_nextParameter >= m_parameters.size())
-            throw serverError(SQLITE_RANGE, "The statement has more parameter markers than the "
-                                                + std::to_string(m_parameters.size()) + " parameters given.");
+            throw serverError(SQLITE_RANGE,
+                "The statement has more parameter markers than the " + std::to_string(m_parameters.size())
+                    + " parameters given.");
         bindParameter(m_handle, statement, position, m_parameters[m_nextParameter], m_nextParameter + 1);
         ++m_nextParameter;
     }
 }
 
-void bindParameter(sqlite3* handle, sqlite3_stmt* statement, int position, const Parameter& parameter,
-                   std::size_t number)
+void bindParameter(
+    sqlite3* handle, sqlite3_stmt* statement, int position, const Parameter& parameter, std::size_t number)
 {
     const Value& value = parameter.value;
     if (value.isNull()) {
@@ -88,33 +89,33 @@ void bindParameter(sqlite3* handle, sqlite3_stmt* statement, int position, const
             return;
         case ParameterType::Currency:
             // Money keeps four decimals.
-            checkBind(handle,
-                      sqlite3_bind_double(statement, position, Currency::fromDouble(value.toDouble()).toDouble()));
+            checkBind(
+                handle, sqlite3_bind_double(statement, position, Currency::fromDouble(value.toDouble()).toDouble()));
             return;
         case ParameterType::DateTime: {
             // Date-times are stored as ISO text so that they sort and compare as date-times.
             const std::string text = value.toDateTime().isoText();
-            checkBind(handle, sqlite3_bind_text(statement, position, text.c_str(), static_cast<int>(text.size()),
-                                                  SQLITE_TRANSIENT));
+            checkBind(handle,
+                sqlite3_bind_text(statement, position, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
             return;
         }
         case ParameterType::Text:
             break;
         }
         const std::string text = value.toText();
-        checkBind(handle, sqlite3_bind_text(statement, position, text.c_str(), static_cast<int>(text.size()),
-                                              SQLITE_TRANSIENT));
+        checkBind(handle,
+            sqlite3_bind_text(statement, position, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
     } catch (const core::ConversionError& e) {
-        throw serverError(SQLITE_MISMATCH, "Parameter " + std::to_string(number)
-                                               + (parameter.name.empty() ? "" : " (" + parameter.name + ")")
-                                               + ": " + e.what());
+        throw serverError(SQLITE_MISMATCH,
+            "Parameter " + std::to_string(number) + (parameter.name.empty() ? "" : " (" + parameter.name + ")") + ": "
+                + e.what());
     }
 }
 
 bool StatementBatch::restIsBlank() const
 {
     return std::all_of(m_sql.begin() + static_cast<std::ptrdiff_t>(m_offset), m_sql.end(),
-                       [](unsigned char c) { return std::isspace(c) || c == ';'; });
+        [](unsigned char c) { return std::isspace(c) || c == ';'; });
 }
 
 } // namespace db::embedded

@@ -11,8 +11,8 @@ namespace db::embedded {
 
 /** Binds parameter (the number-th of its batch, counted from 1, for messages) to position (from 1) of a prepared
  *  statement, converted by its type: a date-time as ISO text, money to four decimals. Throws Error. */
-void bindParameter(sqlite3* handle, sqlite3_stmt* statement, int position, const Parameter& parameter,
-                   std::size_t number);
+void bindParameter(
+    sqlite3* handle, sqlite3_stmt* statement, int position, const Parameter& parameter, std::size_t number);
 
 /** The statements of one batch of SQLite SQL with the `?` parameters of the whole batch, taken in order.
  *  Statements are prepared one at a time, each after the one before has run, so that a statement can use a table

@@ -41,8 +41,9 @@ StepRunner::StepRunner(sqlite3* handle, tsql::TranslatedBatch batch, std::vector
 {
     const auto markers = static_cast<std::size_t>(m_batch.translation->parameterCount);
     if (m_parameters.size() != markers)
-        throw serverError(SQLITE_RANGE, "The statement has " + std::to_string(markers) + " parameter markers but "
-                                            + std::to_string(m_parameters.size()) + " parameters were given.");
+        throw serverError(SQLITE_RANGE,
+            "The statement has " + std::to_string(markers) + " parameter markers but "
+                + std::to_string(m_parameters.size()) + " parameters were given.");
 }
 
 StatementPtr StepRunner::prepare(const tsql::Step& step)
@@ -56,10 +57,7 @@ StatementPtr StepRunner::prepare(const tsql::Step& step)
     return statement;
 }
 
-void StepRunner::declare(const tsql::Step& step)
-{
-    m_variables[step.variable].reset();
-}
+void StepRunner::declare(const tsql::Step& step) { m_variables[step.variable].reset(); }
 
 void StepRunner::assign(const tsql::Step& step)
 {

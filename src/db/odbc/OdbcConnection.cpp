@@ -32,7 +32,7 @@ struct DiagnosticRecord {
 
 std::optional<DiagnosticRecord> diagnosticRecord(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record)
 {
-    std::array<SQLCHAR, SQL_SQLSTATE_SIZE + 1> state {};
+    std::array<SQLCHAR, SQL_SQLSTATE_SIZE + 1> state{};
     std::string message(512, '\0');
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
@@ -46,7 +46,7 @@ std::optional<DiagnosticRecord> diagnosticRecord(SQLSMALLINT type, SQLHANDLE han
     if (!SQL_SUCCEEDED(rc))
         return std::nullopt;
     message.resize(std::min<std::size_t>(static_cast<std::size_t>(length), message.size() - 1));
-    return DiagnosticRecord { reinterpret_cast<const char*>(state.data()), native, std::move(message) };
+    return DiagnosticRecord{reinterpret_cast<const char*>(state.data()), native, std::move(message)};
 }
 
 /** The error a failed call left on its handle: all records joined, the first non-zero native code. */
@@ -99,7 +99,7 @@ struct ParameterBuffer {
     SQLBIGINT integer = 0;
     double number = 0;
     SQLCHAR bit = 0;
-    SQL_TIMESTAMP_STRUCT timestamp {};
+    SQL_TIMESTAMP_STRUCT timestamp{};
     SQLLEN indicator = 0;
 };
 
@@ -116,7 +116,7 @@ struct Binding {
 Binding textBinding(ParameterBuffer& buffer, SQLSMALLINT sqlType, SQLULEN columnSize, SQLSMALLINT digits)
 {
     buffer.indicator = static_cast<SQLLEN>(buffer.text.size());
-    return { SQL_C_CHAR, sqlType, columnSize, digits, buffer.text.data(), static_cast<SQLLEN>(buffer.text.size() + 1) };
+    return {SQL_C_CHAR, sqlType, columnSize, digits, buffer.text.data(), static_cast<SQLLEN>(buffer.text.size() + 1)};
 }
 
 /** Fills the buffer from the parameter's value (converted to the declared type) and says how to bind it. */
@@ -129,19 +129,18 @@ Binding fillParameter(const Parameter& parameter, ParameterBuffer& buffer)
         if (!null)
             buffer.text = value.toText();
         // The declared size never cuts the text short: the whole value is sent.
-        const auto size
-            = std::max<SQLULEN>({ static_cast<SQLULEN>(std::max(parameter.size, 0)), buffer.text.size(), 1 });
+        const auto size = std::max<SQLULEN>({static_cast<SQLULEN>(std::max(parameter.size, 0)), buffer.text.size(), 1});
         return textBinding(buffer, SQL_VARCHAR, size, 0);
     }
     case ParameterType::Boolean:
         buffer.bit = !null && value.toBool() ? 1 : 0;
-        return { SQL_C_BIT, SQL_BIT, 1, 0, &buffer.bit, sizeof buffer.bit };
+        return {SQL_C_BIT, SQL_BIT, 1, 0, &buffer.bit, sizeof buffer.bit};
     case ParameterType::Integer:
         buffer.integer = null ? 0 : value.toInt();
-        return { SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &buffer.integer, sizeof buffer.integer };
+        return {SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &buffer.integer, sizeof buffer.integer};
     case ParameterType::Double:
         buffer.number = null ? 0.0 : value.toDouble();
-        return { SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &buffer.number, sizeof buffer.number };
+        return {SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &buffer.number, sizeof buffer.number};
     case ParameterType::Currency:
         // Sent as decimal text so that the amount arrives exactly.
         if (!null)
@@ -150,12 +149,12 @@ Binding fillParameter(const Parameter& parameter, ParameterBuffer& buffer)
     case ParameterType::DateTime:
         if (!null) {
             const core::DateTime d = value.toDateTime();
-            buffer.timestamp = { static_cast<SQLSMALLINT>(d.year), static_cast<SQLUSMALLINT>(d.month),
+            buffer.timestamp = {static_cast<SQLSMALLINT>(d.year), static_cast<SQLUSMALLINT>(d.month),
                 static_cast<SQLUSMALLINT>(d.day), static_cast<SQLUSMALLINT>(d.hour),
                 static_cast<SQLUSMALLINT>(d.minute), static_cast<SQLUSMALLINT>(d.second),
-                static_cast<SQLUINTEGER>(d.millisecond) * 1'000'000u };
+                static_cast<SQLUINTEGER>(d.millisecond) * 1'000'000u};
         }
-        return { SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &buffer.timestamp, sizeof buffer.timestamp };
+        return {SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &buffer.timestamp, sizeof buffer.timestamp};
     }
     throw Error(unknownNativeError, errorSource, "Unknown parameter type.");
 }
@@ -227,7 +226,7 @@ private:
     template <typename T>
     std::optional<T> readFixed(int column, SQLSMALLINT cType) const
     {
-        T value {};
+        T value{};
         SQLLEN indicator = 0;
         check(SQLGetData(m_handle.get(), static_cast<SQLUSMALLINT>(column), cType, &value, sizeof value, &indicator),
             m_handle, "SQLGetData");
@@ -262,7 +261,7 @@ Column Statement::describe(int column, odbc::Fetch& fetch) const
     name.resize(static_cast<std::size_t>(nameLength));
     const odbc::ColumnKind kind = odbc::columnKind(dataType, digits);
     fetch = kind.fetch;
-    return Column { std::move(name), kind.type };
+    return Column{std::move(name), kind.type};
 }
 
 Recordset Statement::readAll(int columnCount) const
@@ -323,7 +322,7 @@ Value Statement::readText(int column) const
 {
     // Pieces of a long text come one buffer at a time; each piece but the last fills the buffer except for the
     // terminating zero. UTF-8 sequences split across pieces join up again in the string.
-    std::array<char, 4096> piece {};
+    std::array<char, 4096> piece{};
     std::string text;
     for (;;) {
         SQLLEN indicator = 0;
@@ -365,8 +364,8 @@ std::optional<core::DateTime> Statement::readTimestamp(int column) const
     const auto timestamp = readFixed<SQL_TIMESTAMP_STRUCT>(column, SQL_C_TYPE_TIMESTAMP);
     if (!timestamp)
         return std::nullopt;
-    return core::DateTime { timestamp->year, timestamp->month, timestamp->day, timestamp->hour, timestamp->minute,
-        timestamp->second, static_cast<int>(timestamp->fraction / 1'000'000u) };
+    return core::DateTime{timestamp->year, timestamp->month, timestamp->day, timestamp->hour, timestamp->minute,
+        timestamp->second, static_cast<int>(timestamp->fraction / 1'000'000u)};
 }
 
 SQLSMALLINT parentType(short type) { return type == SQL_HANDLE_STMT ? SQL_HANDLE_DBC : SQL_HANDLE_ENV; }

@@ -50,33 +50,33 @@ ColumnKind columnKind(int sqlType, int decimalDigits)
 {
     switch (sqlType) {
     case SQL_BIT:
-        return { ValueType::Boolean, Fetch::Boolean };
+        return {ValueType::Boolean, Fetch::Boolean};
     case SQL_TINYINT:
     case SQL_SMALLINT:
     case SQL_INTEGER:
     case SQL_BIGINT:
-        return { ValueType::Integer, Fetch::Integer };
+        return {ValueType::Integer, Fetch::Integer};
     case SQL_REAL:
     case SQL_FLOAT:
     case SQL_DOUBLE:
-        return { ValueType::Double, Fetch::Double };
+        return {ValueType::Double, Fetch::Double};
     case SQL_DECIMAL:
     case SQL_NUMERIC:
         if (decimalDigits <= currencyScale)
-            return { ValueType::Currency, Fetch::Currency };
-        return { ValueType::Double, Fetch::Double };
+            return {ValueType::Currency, Fetch::Currency};
+        return {ValueType::Double, Fetch::Double};
     case SQL_DATE:
     case SQL_TYPE_DATE:
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP:
     case sqlServerDateTimeOffset:
-        return { ValueType::DateTime, Fetch::DateTime };
+        return {ValueType::DateTime, Fetch::DateTime};
     case SQL_TIME:
     case SQL_TYPE_TIME:
     case sqlServerTime2:
-        return { ValueType::DateTime, Fetch::Time };
+        return {ValueType::DateTime, Fetch::Time};
     default:
-        return { ValueType::Text, Fetch::Text };
+        return {ValueType::Text, Fetch::Text};
     }
 }
 
@@ -90,14 +90,14 @@ std::optional<Currency> parseCurrency(std::string_view text)
     }
     const std::size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view {} : text.substr(point + 1);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
     if (whole.empty() && fraction.empty())
         return std::nullopt;
     if (!std::ranges::all_of(whole, isDigit) || !std::ranges::all_of(fraction, isDigit))
         return std::nullopt;
 
     // The magnitude in ten-thousandths, limited so that the signed result fits in 64 bits.
-    const uint64_t limit = negative ? uint64_t { 1 } << 63 : static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    const uint64_t limit = negative ? uint64_t{1} << 63 : static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     uint64_t magnitude = 0;
     for (char digit : whole) {
         if (magnitude > limit / 10)
@@ -113,8 +113,8 @@ std::optional<Currency> parseCurrency(std::string_view text)
         return std::nullopt;
     magnitude = magnitude * 10000 + fractionUnits + (roundUp ? 1 : 0);
     if (negative)
-        return Currency { static_cast<int64_t>(0 - magnitude) };
-    return Currency { static_cast<int64_t>(magnitude) };
+        return Currency{static_cast<int64_t>(0 - magnitude)};
+    return Currency{static_cast<int64_t>(magnitude)};
 }
 
 std::string currencyText(Currency amount)

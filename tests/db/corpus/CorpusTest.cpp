@@ -170,7 +170,7 @@ int main(int argc, char** argv)
         const std::string name = caseName(row);
         const int line = row.line;
         testing::RegisterTest("corpus", name.c_str(), nullptr, nullptr, file.c_str(), line,
-                              [row = std::move(row)]() -> testing::Test* { return new CorpusCase(row); });
+            [row = std::move(row)]() -> testing::Test* { return new CorpusCase(row); });
     }
     return RUN_ALL_TESTS();
 }

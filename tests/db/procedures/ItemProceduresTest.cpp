@@ -130,9 +130,13 @@ TEST_F(ItemProcedures, kitCodesWrittenWithoutQuotesStillFindTheKit)
 TEST_F(ItemProcedures, loadRequestListGivesTheUnitsPlanItemsOfThisYear)
 {
     const int year = core::DateTime::now().year;
-    exec("INSERT INTO INVENTORY.tbInvPPMP VALUES ('10', 'A1', " + std::to_string(year) + ", 40),"
-         " ('10', 'B7', " + std::to_string(year) + ", 12), ('10', 'A2', " + std::to_string(year) + ", 5),"
-         " ('10', '00123', " + std::to_string(year - 1) + ", 9), ('11', 'A1', " + std::to_string(year) + ", 7);");
+    exec("INSERT INTO INVENTORY.tbInvPPMP VALUES ('10', 'A1', " + std::to_string(year)
+        + ", 40),"
+          " ('10', 'B7', "
+        + std::to_string(year) + ", 12), ('10', 'A2', " + std::to_string(year)
+        + ", 5),"
+          " ('10', '00123', "
+        + std::to_string(year - 1) + ", 9), ('11', 'A1', " + std::to_string(year) + ", 7);");
     const db::Recordset all = call("sp_InvReq_LoadRequestList", {"20", "10", "%", "%", "False"});
     EXPECT_EQ(texts(all, "ItemID"), (Texts{"B7", "A1"})) << "by name; inactive and last year's left out";
     EXPECT_EQ(field(all, 1, "PPMP"), Value(25.0)) << "what is left in the unit's stock row";
@@ -155,9 +159,9 @@ TEST_F(ItemProcedures, loadRequestListGivesTheUnitsPlanItemsOfThisYear)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " " + c.category + " " + c.inStockOnly);
-        EXPECT_EQ(texts(call("sp_InvReq_LoadRequestList", {"20", "10", c.pattern, c.category, c.inStockOnly}),
-                        "ItemID"),
-                  c.found);
+        EXPECT_EQ(
+            texts(call("sp_InvReq_LoadRequestList", {"20", "10", c.pattern, c.category, c.inStockOnly}), "ItemID"),
+            c.found);
     }
 }
 
@@ -170,15 +174,15 @@ TEST_F(ItemProcedures, planFunctionGivesWhatIsLeftOfTheUnitsAllocation)
         const char* item;
         double ppmp;
     } cases[] = {
-        {"10", "A1", 25},  // the stock row's remaining allocation
-        {"10", "B7", 12},  // this year's plan, no stock row yet
-        {"20", "A1", 0},   // stocked but not planned
+        {"10", "A1", 25}, // the stock row's remaining allocation
+        {"10", "B7", 12}, // this year's plan, no stock row yet
+        {"20", "A1", 0}, // stocked but not planned
         {"10", "ZZ", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.unit) + "/" + c.item);
-        const db::Recordset result = query(std::string("SELECT fn_InvReq_GetPPMP('") + c.unit + "', '" + c.item
-                                           + "') AS PPMP");
+        const db::Recordset result
+            = query(std::string("SELECT fn_InvReq_GetPPMP('") + c.unit + "', '" + c.item + "') AS PPMP");
         EXPECT_EQ(result.at(0, 0), Value(c.ppmp));
     }
 }

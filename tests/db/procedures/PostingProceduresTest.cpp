@@ -29,8 +29,8 @@ protected:
 
     double onHand(const std::string& location, const std::string& item)
     {
-        return scalar("SELECT OnHand FROM INVENTORY.tbInvent WHERE LocationID = '" + location + "' AND ItemID = '"
-                      + item + "'")
+        return scalar(
+            "SELECT OnHand FROM INVENTORY.tbInvent WHERE LocationID = '" + location + "' AND ItemID = '" + item + "'")
             .toDouble();
     }
 
@@ -46,8 +46,8 @@ protected:
     {
         std::vector<Value> arguments;
         for (const char* name : {"SourceItem", "ReceivingItem", "SourceLocation", "DocumentNo", "Transdate",
-                                 "QtyTransferred", "QtyReceived", "AveCostSource", "AveCostRec", "ListCostSource",
-                                 "ListCostRec", "UserID", "TargetLocation"})
+                 "QtyTransferred", "QtyReceived", "AveCostSource", "AveCostRec", "ListCostSource", "ListCostRec",
+                 "UserID", "TargetLocation"})
             arguments.push_back(field(tags, row, name));
         return arguments;
     }
@@ -64,10 +64,18 @@ TEST_F(PostingProcedures, transDetailsGiveTheUnpostedTaggedLinesWithBothItemsCos
         const char* column;
         Value value;
     } expected[] = {
-        {"SourceItem", "B1"},    {"ReceivingItem", "B1PC"}, {"SourceLocation", "20"},
-        {"DocumentNo", "7"},     {"QtyTransferred", 4.0},   {"QtyReceived", 40.0},
-        {"AveCostSource", 100.0}, {"AveCostRec", 2.8},      {"ListCostSource", 120.0},
-        {"ListCostRec", 3.0},    {"UserID", "E9"},          {"TargetLocation", "21"},
+        {"SourceItem", "B1"},
+        {"ReceivingItem", "B1PC"},
+        {"SourceLocation", "20"},
+        {"DocumentNo", "7"},
+        {"QtyTransferred", 4.0},
+        {"QtyReceived", 40.0},
+        {"AveCostSource", 100.0},
+        {"AveCostRec", 2.8},
+        {"ListCostSource", 120.0},
+        {"ListCostRec", 3.0},
+        {"UserID", "E9"},
+        {"TargetLocation", "21"},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.column);
@@ -87,7 +95,7 @@ TEST_F(PostingProcedures, postingAutoReceivesTheTaggedLineAsPiecesAtTheValueTran
     EXPECT_EQ(onHand("21", "B1PC"), 40.0);
     // 4 boxes at 100.00 make 40 pieces at 10.00; the pieces held before had no stock to weigh.
     EXPECT_EQ(scalar("SELECT AverageCost FROM INVENTORY.tbInvent WHERE LocationID = '21' AND ItemID = 'B1PC'"),
-              Value(db::Currency::fromDouble(10)));
+        Value(db::Currency::fromDouble(10)));
     const db::Recordset ledger = query("SELECT LocationID, ItemID, QtyIn, TransNum, RecordNumber, UserID"
                                        " FROM INVENTORY.tbInvLedger WHERE TransType = 'TP'");
     ASSERT_EQ(ledger.recordCount(), 1u);
@@ -139,13 +147,12 @@ TEST_F(PostingProcedures, withdrawalRtReceivesTheLinesNotReceivedAsPiecesAtTheir
     EXPECT_EQ(onHand("21", "A1"), 15.0);
     // 5 held at 4.00 and 10 received at 2.00.
     EXPECT_EQ(scalar("SELECT AverageCost FROM INVENTORY.tbInvent WHERE LocationID = '21' AND ItemID = 'A1'"),
-              Value(db::Currency::fromDouble(2.6667)));
+        Value(db::Currency::fromDouble(2.6667)));
     EXPECT_EQ(scalar("SELECT LastDeliveryQty FROM INVENTORY.tbInvent WHERE LocationID = '21' AND ItemID = 'A1'"),
-              Value(10.0));
+        Value(10.0));
     EXPECT_EQ(query("SELECT 1 FROM INVENTORY.tbInvent WHERE LocationID = '21' AND ItemID = 'B1'").recordCount(), 0u)
         << "the boxes came as pieces";
-    EXPECT_EQ(texts(query("SELECT ItemID FROM INVENTORY.tbInvLedger WHERE TransType = 'RT'"), "ItemID"),
-              (Texts{"A1"}));
+    EXPECT_EQ(texts(query("SELECT ItemID FROM INVENTORY.tbInvLedger WHERE TransType = 'RT'"), "ItemID"), (Texts{"A1"}));
     EXPECT_EQ(scalar("SELECT PostedBy FROM INVENTORY.tbInvWithdrawHeader WHERE RecordNumber = 7"), Value("E1"));
 
     call("sp_Inv_Insert_Withdrawal_RT", rtArguments);

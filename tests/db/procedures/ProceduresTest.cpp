@@ -11,12 +11,11 @@ using Texts = std::vector<std::string>;
 TEST(ProcedureRegistry, findsEveryProcedureTheProgramCallsInAnyCase)
 {
     for (const char* name : {"sp_Inv_UserLocation", "SP_INV_GETSPECIFICLOCATION", "sp_Inv_LoadLocationWithDivision",
-                             "sp_Inv_SearchItem_In_Invent", "sp_Inv_KitofItems", "sp_Inv_KitofItems_PerItem",
-                             "sp_inv_checkCurrentRequest", "sp_inv_getMRISDocNum", "sp_Inv_LoadWithdrawalRequest",
-                             "sp_Inv_ListEmployees", "sp_Inv_SearchEmployee", "sp_Inv_GetDefaultEmployee",
-                             "sp_InvReq_LoadRequestList", "sp_Inv_GetWDTransDetails", "sp_Inv_GetWDKitTransDetails",
-                             "sp_Inv_WithdrawalPosting_Auto", "sp_Inv_WithdrawalPosting_Auto_Kit",
-                             "sp_inv_insert_withdrawal_wd", "sp_Inv_Insert_Withdrawal_RT"}) {
+             "sp_Inv_SearchItem_In_Invent", "sp_Inv_KitofItems", "sp_Inv_KitofItems_PerItem",
+             "sp_inv_checkCurrentRequest", "sp_inv_getMRISDocNum", "sp_Inv_LoadWithdrawalRequest",
+             "sp_Inv_ListEmployees", "sp_Inv_SearchEmployee", "sp_Inv_GetDefaultEmployee", "sp_InvReq_LoadRequestList",
+             "sp_Inv_GetWDTransDetails", "sp_Inv_GetWDKitTransDetails", "sp_Inv_WithdrawalPosting_Auto",
+             "sp_Inv_WithdrawalPosting_Auto_Kit", "sp_inv_insert_withdrawal_wd", "sp_Inv_Insert_Withdrawal_RT"}) {
         EXPECT_NE(procedures::findProcedure(name), nullptr) << name;
     }
     EXPECT_EQ(procedures::findProcedure("sp_Inv_NoSuchThing"), nullptr);
@@ -25,7 +24,7 @@ TEST(ProcedureRegistry, findsEveryProcedureTheProgramCallsInAnyCase)
     EXPECT_EQ(procedures::findFunction("fn_inv_getExpiredQty")->resultType, ValueType::Double);
 }
 
-class Procedures : public ProcedureServer {};
+class Procedures : public ProcedureServer { };
 
 TEST_F(Procedures, refusesAWrongArgumentCountWithServerNumbers)
 {
@@ -103,11 +102,11 @@ TEST_F(EmployeeProcedures, searchFindsByCodeFirstThenByTheBeginningOfTheName)
         const char* text;
         Texts found;
     } cases[] = {
-        {"100", {"100"}},                // the code, though "1001" begins with it too
-        {"reyes", {"102"}},              // last name, any case
-        {"SANTOS, MARIA", {"100"}},      // the name as shown
-        {"SANTOS", {"101", "100"}},      // several: the caller then lets the user pick
-        {"103", {}},                     // inactive
+        {"100", {"100"}}, // the code, though "1001" begins with it too
+        {"reyes", {"102"}}, // last name, any case
+        {"SANTOS, MARIA", {"100"}}, // the name as shown
+        {"SANTOS", {"101", "100"}}, // several: the caller then lets the user pick
+        {"103", {}}, // inactive
         {"", {}},
     };
     for (const auto& c : cases) {

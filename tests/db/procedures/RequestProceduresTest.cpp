@@ -8,7 +8,7 @@ using db::Value;
 using db::ValueType;
 using Texts = std::vector<std::string>;
 
-class RequestProcedures : public ProcedureServer {};
+class RequestProcedures : public ProcedureServer { };
 
 TEST_F(RequestProcedures, checkCurrentRequestFindsAnotherPendingRequestOfTheUnitForTheItem)
 {
@@ -16,27 +16,32 @@ TEST_F(RequestProcedures, checkCurrentRequestFindsAnotherPendingRequestOfTheUnit
         const char* rows; // the one request line or request-order line of the case
         bool pending;
     } cases[] = {
-        {"tbInvWithdrawRequest (DocumentNumber, ItemID, TargetLocationID, Status) VALUES ('7', 'A1', '10', NULL)", true},
+        {"tbInvWithdrawRequest (DocumentNumber, ItemID, TargetLocationID, Status) VALUES ('7', 'A1', '10', NULL)",
+            true},
         {"tbInvWithdrawRequest (DocumentNumber, ItemID, TargetLocationID, Status) VALUES ('7', 'a1 ', '10', '')", true},
         {"tbInvWithdrawRequest (DocumentNumber, ItemID, TargetLocationID, Status) VALUES ('8', 'A1', '10', NULL)",
-         false}, // the document being edited
-        {"tbInvWithdrawRequest (DocumentNumber, ItemID, TargetLocationID, Status) VALUES ('7', 'A1', '10', 'P')", false},
-        {"tbInvWithdrawRequest (DocumentNumber, ItemID, TargetLocationID, Status) VALUES ('7', 'A1', '11', NULL)", false},
-        {"tbInvWithdrawRequest (DocumentNumber, ItemID, TargetLocationID, Status) VALUES ('7', 'A2', '10', NULL)", false},
+            false}, // the document being edited
+        {"tbInvWithdrawRequest (DocumentNumber, ItemID, TargetLocationID, Status) VALUES ('7', 'A1', '10', 'P')",
+            false},
+        {"tbInvWithdrawRequest (DocumentNumber, ItemID, TargetLocationID, Status) VALUES ('7', 'A1', '11', NULL)",
+            false},
+        {"tbInvWithdrawRequest (DocumentNumber, ItemID, TargetLocationID, Status) VALUES ('7', 'A2', '10', NULL)",
+            false},
         {"tbInvRequestOrder (DocumentNumber, ItemID, TargetLocationID, Status) VALUES ('RO-2024-1', 'A1', '10', NULL)",
-         true},
+            true},
         {"tbInvRequestOrder (DocumentNumber, ItemID, TargetLocationID, Status) VALUES ('RO-2024-2', 'A1', '10', NULL)",
-         false}, // the request order being edited
+            false}, // the request order being edited
         {"tbInvRequestOrder (DocumentNumber, ItemID, TargetLocationID, Status, isPosted)"
          " VALUES ('RO-2024-1', 'A1', '10', NULL, 1)",
-         false},
+            false},
         {"tbInvRequestOrder (DocumentNumber, ItemID, TargetLocationID, Status) VALUES ('RO-2024-1', 'A1', '10', 'P')",
-         false},
+            false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
         exec("DELETE FROM INVENTORY.tbInvWithdrawRequest; DELETE FROM INVENTORY.tbInvRequestOrder;"
-             "INSERT INTO INVENTORY." + std::string(c.rows));
+             "INSERT INTO INVENTORY."
+            + std::string(c.rows));
         const db::Recordset result = call("sp_inv_checkCurrentRequest", {"A1", "10", "8", "RO-2024-2"});
         EXPECT_EQ(result.recordCount() > 0, c.pending);
     }
@@ -61,12 +66,12 @@ TEST_F(RequestProcedures, mrisDocNumIsOneAboveTheLastNumberIssued)
         int64_t docnum;
         int64_t counterAfter; // the caller advances it to the number drawn
     } cases[] = {
-        {"", 1, 0},                                                     // no counter row yet: one is made
+        {"", 1, 0}, // no counter row yet: one is made
         {"INSERT INTO INVENTORY.tbInvMRISDocnum VALUES (NULL)", 1, 0},
         {"INSERT INTO INVENTORY.tbInvMRISDocnum VALUES (14)", 15, 14},
-        {"INSERT INTO INVENTORY.tbInvMRISDocnum VALUES (14);"           // numbers already stored are passed over
+        {"INSERT INTO INVENTORY.tbInvMRISDocnum VALUES (14);" // numbers already stored are passed over
          "INSERT INTO INVENTORY.tbInvWithdrawRequest (DocumentNumber) VALUES ('15'), ('16'), ('18')",
-         17, 16},
+            17, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setup);
@@ -97,13 +102,18 @@ protected:
 
     void insertLines(const std::string& table, const std::string& document)
     {
-        exec("INSERT INTO INVENTORY." + table + " (DocumentNumber, ItemID, Quantity, UnitCost, ForRetail, isADS,"
-             " LocationID, TargetLocationID, TransDate, UserID, Remarks, LOTNumber, isTOA, isRequest,"
-             " ApprovingOfficerID, DepartmentID, SectionID, Requestedby) VALUES"
-             " ('" + document + "', 'A2', 10, 4.5, 'N', 0, '20', '10', '2024-08-14 22:59:00.000', 'E1', 'WARD USE',"
-             " NULL, 1, NULL, '100', '1', '101', '102'),"
-             " ('" + document + "', 'A1', 2, 50, 'Y', 1, '20', '10', '2024-08-14 22:59:00.000', 'E1', 'WARD USE',"
-             " 'LOT-9', 1, NULL, '100', '1', '101', '102')");
+        exec("INSERT INTO INVENTORY." + table
+            + " (DocumentNumber, ItemID, Quantity, UnitCost, ForRetail, isADS,"
+              " LocationID, TargetLocationID, TransDate, UserID, Remarks, LOTNumber, isTOA, isRequest,"
+              " ApprovingOfficerID, DepartmentID, SectionID, Requestedby) VALUES"
+              " ('"
+            + document
+            + "', 'A2', 10, 4.5, 'N', 0, '20', '10', '2024-08-14 22:59:00.000', 'E1', 'WARD USE',"
+              " NULL, 1, NULL, '100', '1', '101', '102'),"
+              " ('"
+            + document
+            + "', 'A1', 2, 50, 'Y', 1, '20', '10', '2024-08-14 22:59:00.000', 'E1', 'WARD USE',"
+              " 'LOT-9', 1, NULL, '100', '1', '101', '102')");
     }
 };
 

@@ -1,5 +1,5 @@
-#include "db/Error.h"
 #include "db/embedded/schema/DemoData.h"
+#include "db/Error.h"
 
 #include "ServerFunctions.h"
 
@@ -47,8 +47,7 @@ Database openServer(const std::filesystem::path& folder)
     Database db(raw);
     schematest::registerCollation(db.get());
     for (const auto& name : schema::databaseNames()) {
-        const std::string attach
-            = "ATTACH '" + schema::databaseFile(folder, name).string() + "' AS \"" + name + "\"";
+        const std::string attach = "ATTACH '" + schema::databaseFile(folder, name).string() + "' AS \"" + name + "\"";
         EXPECT_EQ(sqlite3_exec(db.get(), attach.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << attach;
     }
     return db;
@@ -66,10 +65,7 @@ std::string text(sqlite3* db, const std::string& sql)
     return result;
 }
 
-long long number(sqlite3* db, const std::string& sql)
-{
-    return std::stoll("0" + text(db, sql));
-}
+long long number(sqlite3* db, const std::string& sql) { return std::stoll("0" + text(db, sql)); }
 
 class DemoServerTest : public ::testing::Test {
 protected:
@@ -177,8 +173,9 @@ const Presence kPresent[] = {
     {"transfers waiting for the demo user's locations",
         "SELECT COUNT(*) FROM INVENTORY.tbInvWithdrawHeader WHERE Status = 'F' AND TargetLocationID IN "
         "(SELECT LocationID FROM INVENTORY.tbInvUserLocation WHERE UserID = '1001')"},
-    {"a waiting transfer still without a number", "SELECT COUNT(*) FROM INVENTORY.tbInvWithdrawHeader "
-                                                  "WHERE Status = 'F' AND TransNum = 'NEW'"},
+    {"a waiting transfer still without a number",
+        "SELECT COUNT(*) FROM INVENTORY.tbInvWithdrawHeader "
+        "WHERE Status = 'F' AND TransNum = 'NEW'"},
     {"posted transfers", "SELECT COUNT(*) FROM INVENTORY.tbInvWithdrawHeader WHERE Status = 'P'"},
     {"tagged item lines", "SELECT COUNT(*) FROM INVENTORY.tbInvWDItemTransfer"},
     {"tagged kit lines", "SELECT COUNT(*) FROM INVENTORY.tbInvWDKitItemTransfer"},
@@ -201,8 +198,9 @@ const Presence kPresent[] = {
     {"plan quantities", "SELECT COUNT(*) FROM INVENTORY.tbInvent WHERE PPMP > 0"},
     {"expired lots", "SELECT COUNT(*) FROM INVENTORY.tbInvLotExpiry WHERE ExpiryDate < '2024-08-14'"},
     {"a counter row for request orders", "SELECT COUNT(*) FROM INVENTORY.tbInvCANumber WHERE RONumber > 0"},
-    {"departments with sections", "SELECT COUNT(*) FROM Build_File.tbCoSection s JOIN Build_File.tbCoDepartment d "
-                                  "ON d.DepartmentID = s.RevenueID"},
+    {"departments with sections",
+        "SELECT COUNT(*) FROM Build_File.tbCoSection s JOIN Build_File.tbCoDepartment d "
+        "ON d.DepartmentID = s.RevenueID"},
 };
 
 TEST_F(DemoServerTest, everyKindOfDataIsThere)
@@ -235,8 +233,9 @@ std::string contents(sqlite3* db)
     std::string all;
     for (const auto& database : schema::databaseNames()) {
         sqlite3_stmt* tables = nullptr;
-        const std::string list = "SELECT name FROM \"" + database + "\".sqlite_schema WHERE type = 'table' "
-                                 "AND name NOT LIKE 'sqlite%' ORDER BY name";
+        const std::string list = "SELECT name FROM \"" + database
+            + "\".sqlite_schema WHERE type = 'table' "
+              "AND name NOT LIKE 'sqlite%' ORDER BY name";
         sqlite3_prepare_v2(db, list.c_str(), -1, &tables, nullptr);
         while (sqlite3_step(tables) == SQLITE_ROW) {
             const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));

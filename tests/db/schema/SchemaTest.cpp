@@ -1,6 +1,6 @@
-#include "db/Error.h"
 #include "db/embedded/schema/Schema.h"
 #include "ServerFunctions.h"
+#include "db/Error.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -170,11 +170,13 @@ TEST_F(SchemaTest, columnsHaveTheServerTypes)
 
 TEST_F(SchemaTest, everyColumnHasAServerTypeAndTextComparesLikeTheServer)
 {
-    const std::regex serverType(R"(varchar\(\d+\)|decimal\(\d+,\d+\)|int|smallint|tinyint|float|money|bit|datetime|text)");
+    const std::regex serverType(
+        R"(varchar\(\d+\)|decimal\(\d+,\d+\)|int|smallint|tinyint|float|money|bit|datetime|text)");
     int columns = 0;
     for (const auto& database : schema::databaseNames()) {
         for (const auto& table : strings("SELECT name FROM \"" + database + "\".sqlite_schema WHERE type = 'table'")) {
-            for (const auto& column : strings("SELECT name FROM pragma_table_info('" + table + "', '" + database + "')")) {
+            for (const auto& column :
+                strings("SELECT name FROM pragma_table_info('" + table + "', '" + database + "')")) {
                 SCOPED_TRACE(database + ".." + table + "." + column);
                 const char* type = nullptr;
                 const char* collation = nullptr;
@@ -182,9 +184,8 @@ TEST_F(SchemaTest, everyColumnHasAServerTypeAndTextComparesLikeTheServer)
                               &type, &collation, nullptr, nullptr, nullptr),
                     SQLITE_OK);
                 std::string lower(type);
-                std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) {
-                    return static_cast<char>(std::tolower(ch));
-                });
+                std::transform(lower.begin(), lower.end(), lower.begin(),
+                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
                 EXPECT_TRUE(std::regex_match(lower, serverType)) << type;
                 const bool isText = lower.starts_with("varchar") || lower == "text";
                 EXPECT_EQ(std::string(collation), isText ? "TSQL_CI" : "BINARY");
@@ -205,8 +206,8 @@ TEST_F(SchemaTest, tablesLiveInTheirOwnDatabase)
     EXPECT_NE(sqlite3_table_column_metadata(
                   m_db.get(), "INVENTORY", "tbPasswordMain", "EmployeeID", &type, nullptr, nullptr, nullptr, nullptr),
         SQLITE_OK);
-    EXPECT_EQ(sqlite3_table_column_metadata(
-                  m_db.get(), "PATIENT_DATA", "tbHospitalInfo", "OPDPassword", &type, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(sqlite3_table_column_metadata(m_db.get(), "PATIENT_DATA", "tbHospitalInfo", "OPDPassword", &type, nullptr,
+                  nullptr, nullptr, nullptr),
         SQLITE_OK);
 }
 
@@ -265,8 +266,8 @@ TEST_F(SchemaTest, textKeysCompareLikeTheServer)
     EXPECT_EQ(sqlite3_exec(db, "INSERT INTO INVENTORY.tbInvMaster (ItemID, ItemName) VALUES ('a12  ', 'y')", nullptr,
                   nullptr, nullptr),
         SQLITE_CONSTRAINT);
-    EXPECT_EQ(strings("SELECT ItemName FROM INVENTORY.tbInvMaster WHERE ItemID = 'a12 '"),
-        std::vector<std::string> {"x"});
+    EXPECT_EQ(
+        strings("SELECT ItemName FROM INVENTORY.tbInvMaster WHERE ItemID = 'a12 '"), std::vector<std::string>{"x"});
 }
 
 TEST(SchemaScripts, unknownDatabaseIsRefused)

@@ -99,8 +99,8 @@ void BatchRunner::runSqlite(const std::string& sql)
     }
 }
 
-void BatchRunner::bind(sqlite3_stmt* statement, const Step& step, const TranslatedBatch& batch,
-                       const std::vector<std::string>& parameters)
+void BatchRunner::bind(
+    sqlite3_stmt* statement, const Step& step, const TranslatedBatch& batch, const std::vector<std::string>& parameters)
 {
     for (size_t i = 0; i < step.params.size(); ++i) {
         const ParamSource& source = step.params[i];
@@ -123,8 +123,8 @@ void BatchRunner::bind(sqlite3_stmt* statement, const Step& step, const Translat
     }
 }
 
-ResultRows BatchRunner::runStatement(const Step& step, const TranslatedBatch& batch,
-                                     const std::vector<std::string>& parameters)
+ResultRows BatchRunner::runStatement(
+    const Step& step, const TranslatedBatch& batch, const std::vector<std::string>& parameters)
 {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(m_handle, step.sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
@@ -154,8 +154,8 @@ ResultRows BatchRunner::run(const std::string& batchText, const std::vector<std:
 {
     TranslatedBatch batch = m_translator->translate(batchText);
     if (static_cast<int>(parameters.size()) != batch.translation->parameterCount) {
-        throw std::runtime_error("the batch has " + std::to_string(batch.translation->parameterCount) +
-                                 " parameters, the case gives " + std::to_string(parameters.size()));
+        throw std::runtime_error("the batch has " + std::to_string(batch.translation->parameterCount)
+            + " parameters, the case gives " + std::to_string(parameters.size()));
     }
     ResultRows last;
     for (const Step& step : batch.translation->steps) {

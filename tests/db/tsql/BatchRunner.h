@@ -38,7 +38,7 @@ public:
 
 private:
     void bind(sqlite3_stmt* statement, const Step& step, const TranslatedBatch& batch,
-              const std::vector<std::string>& parameters);
+        const std::vector<std::string>& parameters);
     ResultRows runStatement(const Step& step, const TranslatedBatch& batch, const std::vector<std::string>& parameters);
 
     sqlite3* m_handle = nullptr;

@@ -118,7 +118,7 @@ void registerCases(const std::filesystem::path& folder)
                 continue; // setup only
             }
             testing::RegisterTest(suite.c_str(), testName(record).c_str(), nullptr, nullptr, file.c_str(), record.line,
-                                  [records, i]() -> testing::Test* { return new SqlCase(records, i); });
+                [records, i]() -> testing::Test* { return new SqlCase(records, i); });
         }
     }
 }

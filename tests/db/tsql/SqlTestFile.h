@@ -6,10 +6,10 @@
 namespace tsql::test {
 
 enum class RecordKind {
-    Sqlite,         // sqlite ok: plain SQLite, run untranslated (schema and rows for the cases)
-    StatementOk,    // statement ok: T-SQL that must run
+    Sqlite, // sqlite ok: plain SQLite, run untranslated (schema and rows for the cases)
+    StatementOk, // statement ok: T-SQL that must run
     StatementError, // statement error <fragment>: T-SQL that must fail with a message containing the fragment
-    Query,          // query [names]: T-SQL whose rows (and with `names` column names) must match
+    Query, // query [names]: T-SQL whose rows (and with `names` column names) must match
 };
 
 /** One record of a .test file. */
@@ -20,7 +20,7 @@ struct Record {
     std::string expectedError;
     bool checkNames = false;
     std::vector<std::string> parameters; // cells of `with a | b`
-    std::vector<std::string> expected;   // lines after ----
+    std::vector<std::string> expected; // lines after ----
 };
 
 /** Reads a .test file: records separated by blank lines; `#` starts a comment line. Throws std::runtime_error on

@@ -26,8 +26,8 @@ TEST_F(TranslatorCache, statementsDifferingInLiteralsShareOneTranslation)
     EXPECT_EQ(first.translation, second.translation);
     ASSERT_EQ(second.literals.size(), 1u);
     EXPECT_EQ(second.literals[0].text, "it's");
-    EXPECT_EQ(m_runner.run("SELECT Qty FROM tbItem WHERE ItemID = 'B'").rows,
-              (std::vector<std::vector<std::string>>{{"2"}}));
+    EXPECT_EQ(
+        m_runner.run("SELECT Qty FROM tbItem WHERE ItemID = 'B'").rows, (std::vector<std::vector<std::string>>{{"2"}}));
 }
 
 TEST_F(TranslatorCache, literalsWrittenIntoTheSqlKeepTranslationsApart)
@@ -53,8 +53,7 @@ TEST_F(TranslatorCache, aSchemaChangeIsSeenAfterClearingTheCache)
 {
     TranslatedBatch before = m_runner.translator().translate("SELECT * FROM tbItem");
     m_runner.runSqlite("ALTER TABLE INVENTORY.tbItem ADD COLUMN Remarks varchar(20)"); // clears the cache
-    EXPECT_EQ(m_runner.run("SELECT * FROM tbItem").names,
-              (std::vector<std::string>{"ItemID", "Qty", "Remarks"}));
+    EXPECT_EQ(m_runner.run("SELECT * FROM tbItem").names, (std::vector<std::string>{"ItemID", "Qty", "Remarks"}));
     EXPECT_EQ(before.translation->steps[0].columns.size(), 2u);
 }
 

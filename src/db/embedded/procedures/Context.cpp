@@ -85,9 +85,9 @@ void Context::allOrNothing(const std::function<void()>& body) const
         try {
             run(ownTransaction ? "ROLLBACK" : "ROLLBACK TO suiteProcedure; RELEASE suiteProcedure");
         } catch (const db::Error& rollbackFailure) {
-            throw db::embedded::serverError(SQLITE_ERROR, std::string(failure.what())
-                                                              + " The changes could not be rolled back: "
-                                                              + rollbackFailure.description());
+            throw db::embedded::serverError(SQLITE_ERROR,
+                std::string(failure.what())
+                    + " The changes could not be rolled back: " + rollbackFailure.description());
         }
         throw;
     }

@@ -21,8 +21,8 @@ const db::Value& argumentOrNull(const Arguments& arguments, std::size_t i)
 
 db::Error conversionError(std::string_view name, const db::Value& value, std::string_view wanted)
 {
-    return procedureError("The argument " + std::string(name) + " ('" + value.toText() + "') is not " + std::string(wanted)
-                          + ".");
+    return procedureError(
+        "The argument " + std::string(name) + " ('" + value.toText() + "') is not " + std::string(wanted) + ".");
 }
 
 db::Value convertedTo(const db::Value& value, db::ValueType type)
@@ -117,7 +117,7 @@ db::Recordset typed(const db::Recordset& raw, const std::vector<db::Column>& col
 {
     if (raw.fieldCount() != columns.size())
         throw procedureError("A procedure's query gave " + std::to_string(raw.fieldCount()) + " columns where "
-                             + std::to_string(columns.size()) + " were expected.");
+            + std::to_string(columns.size()) + " were expected.");
     std::vector<db::Recordset::Row> rows;
     rows.reserve(raw.recordCount());
     for (const auto& rawRow : raw.rows()) {
@@ -128,7 +128,7 @@ db::Recordset typed(const db::Recordset& raw, const std::vector<db::Column>& col
                 row.push_back(convertedTo(rawRow[c], columns[c].type));
             } catch (const core::ConversionError& e) {
                 throw procedureError("The column " + columns[c].name + " holds '" + rawRow[c].toText()
-                                     + "', which does not convert: " + e.what());
+                    + "', which does not convert: " + e.what());
             }
         }
         rows.push_back(std::move(row));

@@ -17,9 +17,8 @@ constexpr int32_t tooManyArgumentsNumber = 8144;
 
 bool sameName(std::string_view a, std::string_view b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 } // namespace
@@ -29,12 +28,12 @@ db::Recordset Procedure::call(Context& context, const std::vector<db::Value>& ar
     const int count = static_cast<int>(arguments.size());
     if (count < minArguments)
         throw db::Error(missingArgumentNumber, db::embedded::errorSource,
-                        "Procedure " + std::string(name) + " expects " + std::to_string(minArguments)
-                            + " arguments, but " + std::to_string(count) + " were supplied.");
+            "Procedure " + std::string(name) + " expects " + std::to_string(minArguments) + " arguments, but "
+                + std::to_string(count) + " were supplied.");
     if (count > maxArguments)
         throw db::Error(tooManyArgumentsNumber, db::embedded::errorSource,
-                        "Procedure " + std::string(name) + " has too many arguments specified (" + std::to_string(count)
-                            + " given, at most " + std::to_string(maxArguments) + ").");
+            "Procedure " + std::string(name) + " has too many arguments specified (" + std::to_string(count)
+                + " given, at most " + std::to_string(maxArguments) + ").");
     return body(context, arguments);
 }
 
@@ -68,7 +67,7 @@ const Procedure* findProcedure(std::string_view name)
 {
     const auto& procedures = allProcedures();
     const auto found = std::find_if(procedures.begin(), procedures.end(),
-                                    [name](const Procedure& procedure) { return sameName(procedure.name, name); });
+        [name](const Procedure& procedure) { return sameName(procedure.name, name); });
     return found == procedures.end() ? nullptr : &*found;
 }
 

@@ -10,8 +10,11 @@ using db::ValueType;
 constexpr const char* isActive = "(e.Status IS NULL OR e.Status <> 'I')";
 
 const std::vector<db::Column> searchColumns = {
-    {"Employee ID", ValueType::Text}, {"Employee Name", ValueType::Text}, {"LastName", ValueType::Text},
-    {"FirstName", ValueType::Text},   {"MiddleName", ValueType::Text},
+    {"Employee ID", ValueType::Text},
+    {"Employee Name", ValueType::Text},
+    {"LastName", ValueType::Text},
+    {"FirstName", ValueType::Text},
+    {"MiddleName", ValueType::Text},
 };
 
 const std::vector<db::Column> nameColumns = {

@@ -33,9 +33,8 @@ double remainingPlan(Context& context, const std::string& unit, const std::strin
 // The quantity of the item at the location in lots whose expiry date has come.
 double expiredQuantity(Context& context, const std::string& item, const std::string& location)
 {
-    const db::Recordset result = context.query(
-        "SELECT COALESCE(SUM(Quantity), 0) FROM INVENTORY.tbInvLotExpiry"
-        " WHERE ItemID = ? AND LocationID = ? AND ExpiryDate <= ?",
+    const db::Recordset result = context.query("SELECT COALESCE(SUM(Quantity), 0) FROM INVENTORY.tbInvLotExpiry"
+                                               " WHERE ItemID = ? AND LocationID = ? AND ExpiryDate <= ?",
         {item, location, core::DateTime::now().isoText()});
     return result.at(0, 0).toDouble();
 }

@@ -9,6 +9,7 @@ namespace {
 
 using db::ValueType;
 
+// clang-format off
 const std::vector<db::Column> stockColumns = {
     {"LocationID", ValueType::Text},        {"ItemID", ValueType::Text},
     {"Markup_In", ValueType::Integer},      {"Markup_Out", ValueType::Integer},
@@ -28,6 +29,7 @@ const std::vector<db::Column> stockColumns = {
     {"IsADSStock", ValueType::Boolean},     {"ADSStock", ValueType::Double},
     {"MaxStockLevel", ValueType::Double},
 };
+// clang-format on
 constexpr std::size_t locationColumn = 0;
 constexpr std::size_t onHandColumn = 5;
 constexpr std::size_t onOrderColumn = 7;
@@ -38,9 +40,13 @@ const std::string stockSelect = std::string("SELECT i.LocationID, i.ItemID, i.Ma
       " CASE WHEN m.ItemStatus = 1 THEN 1 ELSE i.ItemStatus END,"
       " COALESCE(i.AverageCost, m.AverageCost), i.AveConsumption, i.LastInventoryCount, i.ExpiryDate, m.GLCode,"
       " i.POMonthsToDeliver, COALESCE(i.MinimumOrAverage, 0),"
-      " COALESCE(i.StartDate, '" + dayZero + "'), COALESCE(i.EndDate, '" + dayZero + "'),"
+      " COALESCE(i.StartDate, '"
+    + dayZero + "'), COALESCE(i.EndDate, '" + dayZero
+    + "'),"
       " COALESCE(m.ListCost, 0), COALESCE(m.UnitOfMeasureID, 0), COALESCE(u.UnitOfMeasure, ''),"
-      " COALESCE(i.LastDeliveryDate, '" + dayZero + "'), COALESCE(i.LastDeliveryQty, 0), COALESCE(m.Packing, 0),"
+      " COALESCE(i.LastDeliveryDate, '"
+    + dayZero
+    + "'), COALESCE(i.LastDeliveryQty, 0), COALESCE(m.Packing, 0),"
       " COALESCE(i.IsFloor, 0), COALESCE(i.IsCeiling, 0), COALESCE(i.Floor, 0), COALESCE(i.Ceiling, 0),"
       " COALESCE(i.IsADSStock, 0), COALESCE(i.ADSStock, 0), i.MaxStockLevel"
       " FROM INVENTORY.tbInvent i"
@@ -68,8 +74,12 @@ db::Recordset summedOverLocations(const db::Recordset& perLocation)
 }
 
 const std::vector<db::Column> kitColumns = {
-    {"ItemID", ValueType::Text},    {"ItemName", ValueType::Text},     {"Qty", ValueType::Double},
-    {"UnitCost", ValueType::Currency}, {"Packing", ValueType::Integer}, {"RetailType", ValueType::Text},
+    {"ItemID", ValueType::Text},
+    {"ItemName", ValueType::Text},
+    {"Qty", ValueType::Double},
+    {"UnitCost", ValueType::Currency},
+    {"Packing", ValueType::Integer},
+    {"RetailType", ValueType::Text},
     {"Amount", ValueType::Currency},
 };
 
@@ -77,21 +87,25 @@ const std::vector<db::Column> kitColumns = {
 db::Recordset kitComponents(Context& context, const db::Value& kit, const db::Value* component)
 {
     std::vector<db::Value> parameters;
-    std::string sql = "SELECT k.ItemID, " + productNameSql("m") + ", k.Qty, COALESCE(m.ListCost, 0), m.Packing,"
-        " CASE WHEN m.ForRetail = 1 THEN 'Y' ELSE 'N' END, k.Qty * COALESCE(m.ListCost, 0)"
-        " FROM INVENTORY.tbInvKit k LEFT JOIN INVENTORY.tbInvMaster m ON m.ItemID = k.ItemID"
-        " WHERE " + itemCodeCondition("k.KitItemID", kit, parameters);
+    std::string sql = "SELECT k.ItemID, " + productNameSql("m")
+        + ", k.Qty, COALESCE(m.ListCost, 0), m.Packing,"
+          " CASE WHEN m.ForRetail = 1 THEN 'Y' ELSE 'N' END, k.Qty * COALESCE(m.ListCost, 0)"
+          " FROM INVENTORY.tbInvKit k LEFT JOIN INVENTORY.tbInvMaster m ON m.ItemID = k.ItemID"
+          " WHERE "
+        + itemCodeCondition("k.KitItemID", kit, parameters);
     if (component)
         sql += " AND " + itemCodeCondition("k.ItemID", *component, parameters);
     sql += " ORDER BY k.ItemID";
     return typed(context.query(sql, parameters), kitColumns);
 }
 
+// clang-format off
 const std::vector<db::Column> planColumns = {
     {"Tag", ValueType::Text},           {"ItemID", ValueType::Text},       {"ItemName", ValueType::Text},
     {"UnitOfMeasure", ValueType::Text}, {"PPMP", ValueType::Double},       {"UnitCost", ValueType::Currency},
     {"ForRetail", ValueType::Text},     {"OnHand", ValueType::Double},     {"CategoryID", ValueType::Text},
 };
+// clang-format on
 
 std::string patternOrAll(const Arguments& arguments, std::size_t i)
 {
@@ -108,8 +122,7 @@ db::Recordset sp_Inv_SearchItem_In_Invent(Context& context, const Arguments& arg
     const std::string item = textArgument(arguments, 0);
     const std::string location = textArgument(arguments, 1);
     if (location.empty())
-        return summedOverLocations(
-            typed(context.query(stockSelect + " ORDER BY i.LocationID", {item}), stockColumns));
+        return summedOverLocations(typed(context.query(stockSelect + " ORDER BY i.LocationID", {item}), stockColumns));
     return typed(context.query(stockSelect + " AND i.LocationID = ?", {item, location}), stockColumns);
 }
 
@@ -134,17 +147,20 @@ db::Recordset sp_InvReq_LoadRequestList(Context& context, const Arguments& argum
     const std::string unit = textArgument(arguments, 1);
     const std::string pattern = patternOrAll(arguments, 2);
     const std::string category = patternOrAll(arguments, 3);
-    std::string sql = "SELECT '', m.ItemID, " + productNameSql("m") + ", COALESCE(u.UnitOfMeasure, ''),"
-        " COALESCE(t.PPMP, p.PlanQty, 0), COALESCE(m.PPMPCost, m.ListCost, 0),"
-        " CASE WHEN m.ForRetail = 1 THEN 'Y' ELSE 'N' END, COALESCE(s.OnHand, 0), m.ItemCategory"
-        " FROM INVENTORY.tbInvPPMP p"
-        " JOIN INVENTORY.tbInvMaster m ON m.ItemID = p.ItemID"
-        " LEFT JOIN INVENTORY.tbInvUnitOfMeasure u ON u.UnitOfMeasureID = m.UnitOfMeasureID"
-        " LEFT JOIN INVENTORY.tbInvent t ON t.ItemID = p.ItemID AND t.LocationID = p.LocationID"
-        " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = p.ItemID AND s.LocationID = ?"
-        " WHERE p.LocationID = ? AND p.PlanYear = ? AND COALESCE(m.ItemStatus, 0) <> 1"
-        " AND (m.ItemID LIKE ? OR " + productNameSql("m") + " LIKE ?)"
-        " AND COALESCE(m.ItemCategory, '') LIKE ?";
+    std::string sql = "SELECT '', m.ItemID, " + productNameSql("m")
+        + ", COALESCE(u.UnitOfMeasure, ''),"
+          " COALESCE(t.PPMP, p.PlanQty, 0), COALESCE(m.PPMPCost, m.ListCost, 0),"
+          " CASE WHEN m.ForRetail = 1 THEN 'Y' ELSE 'N' END, COALESCE(s.OnHand, 0), m.ItemCategory"
+          " FROM INVENTORY.tbInvPPMP p"
+          " JOIN INVENTORY.tbInvMaster m ON m.ItemID = p.ItemID"
+          " LEFT JOIN INVENTORY.tbInvUnitOfMeasure u ON u.UnitOfMeasureID = m.UnitOfMeasureID"
+          " LEFT JOIN INVENTORY.tbInvent t ON t.ItemID = p.ItemID AND t.LocationID = p.LocationID"
+          " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = p.ItemID AND s.LocationID = ?"
+          " WHERE p.LocationID = ? AND p.PlanYear = ? AND COALESCE(m.ItemStatus, 0) <> 1"
+          " AND (m.ItemID LIKE ? OR "
+        + productNameSql("m")
+        + " LIKE ?)"
+          " AND COALESCE(m.ItemCategory, '') LIKE ?";
     if (booleanArgument(arguments, 4, "in-stock-only"))
         sql += " AND COALESCE(s.OnHand, 0) > 0";
     sql += " ORDER BY m.ItemName, m.ItemDesc, m.ItemID";

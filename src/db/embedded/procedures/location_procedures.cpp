@@ -40,7 +40,7 @@ db::Recordset sp_Inv_LoadLocationWithDivision(Context& context, const Arguments&
     return context.query("SELECT L.*, D.DivisionName FROM INVENTORY.tbInvLocation L"
                          " LEFT JOIN INVENTORY.tbInvDivision D ON D.DivisionID = L.DivisionID"
                          " WHERE L.LocationID = ?",
-                         {textArgument(arguments, 0)});
+        {textArgument(arguments, 0)});
 }
 
 } // namespace procedures

@@ -40,21 +40,21 @@ void writeLedger(Context& context, const Movement& m)
     context.execute("INSERT INTO INVENTORY.tbInvLedger (TransDate, LocationID, ItemID, TransType, TransNum,"
                     " RecordNumber, QtyIn, QtyOut, UnitCost, Balance, UserID, PostedDate)"
                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {m.date, m.location, m.item, m.type, m.transferNumber, m.record, m.quantityIn, m.quantityOut,
-                     db::Currency::fromDouble(m.unitCost), m.balance, m.user, core::DateTime::now()});
+        {m.date, m.location, m.item, m.type, m.transferNumber, m.record, m.quantityIn, m.quantityOut,
+            db::Currency::fromDouble(m.unitCost), m.balance, m.user, core::DateTime::now()});
 }
 
 /** Adds a received quantity to the stock of item at location, averaging its cost; returns the new balance. */
-double receive(Context& context, const std::string& location, const std::string& item, double quantity,
-               double unitCost, const core::DateTime& date)
+double receive(Context& context, const std::string& location, const std::string& item, double quantity, double unitCost,
+    const core::DateTime& date)
 {
-    const db::Recordset stock = context.query(
-        "SELECT COALESCE(OnHand, 0), COALESCE(AverageCost, 0) FROM INVENTORY.tbInvent WHERE LocationID = ? AND ItemID = ?",
+    const db::Recordset stock = context.query("SELECT COALESCE(OnHand, 0), COALESCE(AverageCost, 0) FROM "
+                                              "INVENTORY.tbInvent WHERE LocationID = ? AND ItemID = ?",
         {location, item});
     if (stock.recordCount() == 0) {
         context.execute("INSERT INTO INVENTORY.tbInvent (ItemID, LocationID, OnHand, AverageCost, LastDeliveryDate,"
                         " LastDeliveryQty, ItemStatus) VALUES (?, ?, ?, ?, ?, ?, 0)",
-                        {item, location, quantity, db::Currency::fromDouble(unitCost), date, quantity});
+            {item, location, quantity, db::Currency::fromDouble(unitCost), date, quantity});
         return quantity;
     }
     const double onHand = stock.at(0, 0).toDouble();
@@ -65,7 +65,7 @@ double receive(Context& context, const std::string& location, const std::string&
         = valued + quantity > 0 ? (valued * averageCost + quantity * unitCost) / (valued + quantity) : unitCost;
     context.execute("UPDATE INVENTORY.tbInvent SET OnHand = ?, AverageCost = ?, LastDeliveryDate = ?,"
                     " LastDeliveryQty = ? WHERE LocationID = ? AND ItemID = ?",
-                    {onHand + quantity, db::Currency::fromDouble(newAverage), date, quantity, location, item});
+        {onHand + quantity, db::Currency::fromDouble(newAverage), date, quantity, location, item});
     return onHand + quantity;
 }
 
@@ -75,10 +75,10 @@ double issue(Context& context, const std::string& location, const std::string& i
 {
     const long changed = context.execute("UPDATE INVENTORY.tbInvent SET OnHand = COALESCE(OnHand, 0) - ?"
                                          " WHERE LocationID = ? AND ItemID = ?",
-                                         {quantity, location, item});
+        {quantity, location, item});
     if (changed == 0)
         context.execute("INSERT INTO INVENTORY.tbInvent (ItemID, LocationID, OnHand, ItemStatus) VALUES (?, ?, ?, 0)",
-                        {item, location, -quantity});
+            {item, location, -quantity});
     return context.query("SELECT OnHand FROM INVENTORY.tbInvent WHERE LocationID = ? AND ItemID = ?", {location, item})
         .at(0, 0)
         .toDouble();
@@ -93,17 +93,26 @@ void requireTransfer(Context& context, int64_t record)
 
 bool alreadyPosted(Context& context, int64_t record, const char* type)
 {
-    return context.query("SELECT 1 FROM INVENTORY.tbInvLedger WHERE RecordNumber = ? AND TransType = ? LIMIT 1",
-                         {record, type})
+    return context
+               .query("SELECT 1 FROM INVENTORY.tbInvLedger WHERE RecordNumber = ? AND TransType = ? LIMIT 1",
+                   {record, type})
                .recordCount()
         > 0;
 }
 
 const std::vector<db::Column> tagColumns = {
-    {"SourceItem", ValueType::Text},     {"ReceivingItem", ValueType::Text}, {"SourceLocation", ValueType::Text},
-    {"DocumentNo", ValueType::Text},     {"Transdate", ValueType::Text},     {"QtyTransferred", ValueType::Double},
-    {"QtyReceived", ValueType::Double},  {"AveCostSource", ValueType::Double}, {"AveCostRec", ValueType::Double},
-    {"ListCostSource", ValueType::Double}, {"ListCostRec", ValueType::Double}, {"UserID", ValueType::Text},
+    {"SourceItem", ValueType::Text},
+    {"ReceivingItem", ValueType::Text},
+    {"SourceLocation", ValueType::Text},
+    {"DocumentNo", ValueType::Text},
+    {"Transdate", ValueType::Text},
+    {"QtyTransferred", ValueType::Double},
+    {"QtyReceived", ValueType::Double},
+    {"AveCostSource", ValueType::Double},
+    {"AveCostRec", ValueType::Double},
+    {"ListCostSource", ValueType::Double},
+    {"ListCostRec", ValueType::Double},
+    {"UserID", ValueType::Text},
     {"TargetLocation", ValueType::Text},
 };
 
@@ -112,12 +121,15 @@ const std::vector<db::Column> tagColumns = {
 db::Recordset unpostedTags(Context& context, const TagTable& tags, const Arguments& arguments)
 {
     const int64_t record = integerArgument(arguments, 0, "record number");
-    const std::string sql = std::string("SELECT t.SourceItem, t.ReceivingItem, h.LocationID, CAST(t.RecordNumber AS TEXT),")
+    const std::string sql
+        = std::string("SELECT t.SourceItem, t.ReceivingItem, h.LocationID, CAST(t.RecordNumber AS TEXT),")
         + " SUBSTR(h.TransDate, 1, 19), t.QtyTransferred, t.QtyReceived,"
           " COALESCE(si.AverageCost, sm.AverageCost, 0), COALESCE(ri.AverageCost, rm.AverageCost, 0),"
           " COALESCE(sm.ListCost, 0), COALESCE(rm.ListCost, 0), COALESCE(h.UserID, h.ReleasedBy, ''),"
           " h.TargetLocationID"
-          " FROM INVENTORY." + tags.table + " t"
+          " FROM INVENTORY."
+        + tags.table
+        + " t"
           " JOIN INVENTORY.tbInvWithdrawHeader h ON h.RecordNumber = t.RecordNumber"
           " LEFT JOIN INVENTORY.tbInvMaster sm ON sm.ItemID = t.SourceItem"
           " LEFT JOIN INVENTORY.tbInvMaster rm ON rm.ItemID = t.ReceivingItem"
@@ -145,23 +157,22 @@ void postIntoPieces(Context& context, const TagTable& tags, const Arguments& arg
         throw procedureError("The quantity received must be above zero.");
 
     context.allOrNothing([&] {
-        const db::Recordset tag = context.query(
-            std::string("SELECT COALESCE(Status, '') FROM INVENTORY.") + tags.table
+        const db::Recordset tag = context.query(std::string("SELECT COALESCE(Status, '') FROM INVENTORY.") + tags.table
                 + " WHERE RecordNumber = ? AND SourceItem = ? AND ReceivingItem = ?",
             {record, sourceItem, receivingItem});
         if (tag.recordCount() == 0)
             throw procedureError(std::string("No tagged ") + tags.kind + " line " + sourceItem + " to " + receivingItem
-                                 + " in transfer " + std::to_string(record) + ".");
+                + " in transfer " + std::to_string(record) + ".");
         if (tag.at(0, 0).toText() == "P")
-            throw procedureError(std::string("The tagged ") + tags.kind + " line " + sourceItem + " to "
-                                 + receivingItem + " of transfer " + std::to_string(record) + " is already posted.");
+            throw procedureError(std::string("The tagged ") + tags.kind + " line " + sourceItem + " to " + receivingItem
+                + " of transfer " + std::to_string(record) + " is already posted.");
         const double unitCost = sourceCost > 0 ? transferred * sourceCost / received : receivingCost;
         const db::Recordset header = context.query(
             "SELECT COALESCE(TransNum, '') FROM INVENTORY.tbInvWithdrawHeader WHERE RecordNumber = ?", {record});
         const std::string transferNumber = header.recordCount() ? header.at(0, 0).toText() : "";
         const double balance = receive(context, target, receivingItem, received, unitCost, date);
-        writeLedger(context, {date, target, receivingItem, "TP", transferNumber, record, received, 0, unitCost,
-                              balance, user});
+        writeLedger(
+            context, {date, target, receivingItem, "TP", transferNumber, record, received, 0, unitCost, balance, user});
     });
 }
 
@@ -207,18 +218,19 @@ db::Recordset sp_Inv_Insert_Withdrawal_WD(Context& context, const Arguments& arg
         requireTransfer(context, record);
         if (alreadyPosted(context, record, "WD"))
             return;
-        const db::Recordset lines = context.query(
-            "SELECT d.ItemID, COALESCE(d.Quantity, 0), COALESCE(d.UnitCost, s.AverageCost, 0)"
-            " FROM INVENTORY.tbInvWithdrawDetails d"
-            " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = d.ItemID AND s.LocationID = ?"
-            " WHERE d.RecordNumber = ? ORDER BY d.rowid",
-            {source, record});
+        const db::Recordset lines
+            = context.query("SELECT d.ItemID, COALESCE(d.Quantity, 0), COALESCE(d.UnitCost, s.AverageCost, 0)"
+                            " FROM INVENTORY.tbInvWithdrawDetails d"
+                            " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = d.ItemID AND s.LocationID = ?"
+                            " WHERE d.RecordNumber = ? ORDER BY d.rowid",
+                {source, record});
         for (const auto& line : lines.rows()) {
             const std::string item = line[0].toText();
             const double quantity = line[1].toDouble();
             const double balance = issue(context, source, item, quantity);
-            writeLedger(context, {date, source, item, "WD", transferNumber, record, 0, quantity, line[2].toDouble(),
-                                  balance, releasedBy});
+            writeLedger(context,
+                {date, source, item, "WD", transferNumber, record, 0, quantity, line[2].toDouble(), balance,
+                    releasedBy});
         }
     });
     return {};
@@ -257,11 +269,11 @@ db::Recordset sp_Inv_Insert_Withdrawal_RT(Context& context, const Arguments& arg
             const double quantity = line[1].toDouble();
             const double unitCost = line[2].toDouble();
             const double balance = receive(context, target, item, quantity, unitCost, date);
-            writeLedger(context, {date, target, item, "RT", transferNumber, record, quantity, 0, unitCost, balance,
-                                  user});
+            writeLedger(
+                context, {date, target, item, "RT", transferNumber, record, quantity, 0, unitCost, balance, user});
         }
         context.execute("UPDATE INVENTORY.tbInvWithdrawHeader SET PostedBy = ?, PostedDate = ? WHERE RecordNumber = ?",
-                        {user, core::DateTime::now(), record});
+            {user, core::DateTime::now(), record});
     });
     return {};
 }

@@ -10,10 +10,13 @@ namespace {
 using db::ValueType;
 
 const std::vector<db::Column> pendingColumns = {
-    {"DocumentNumber", ValueType::Text}, {"Kind", ValueType::Text},
-    {"TransDate", ValueType::DateTime},  {"Quantity", ValueType::Double},
+    {"DocumentNumber", ValueType::Text},
+    {"Kind", ValueType::Text},
+    {"TransDate", ValueType::DateTime},
+    {"Quantity", ValueType::Double},
 };
 
+// clang-format off
 const std::vector<db::Column> documentColumns = {
     {"DocumentNumber", ValueType::Text},   {"Docnum", ValueType::Text},
     {"TransDate", ValueType::DateTime},    {"LocationID", ValueType::Text},
@@ -31,6 +34,7 @@ const std::vector<db::Column> documentColumns = {
     {"isADS", ValueType::Boolean},         {"OnHand", ValueType::Double},
     {"LotNumber", ValueType::Text},
 };
+// clang-format on
 
 /** The lines of a document in table, in the order they were saved. OnHand is the stock at the issuing location,
  *  which is the stored LocationID for requests and returns alike. */
@@ -42,24 +46,28 @@ db::Recordset documentLines(Context& context, const std::string& table, const st
                             " A.UserID, A.Status, A.VerifiedBy, A.VerifiedDate, A.isRequest, A.isTOA,"
                             " A.ApprovingOfficerID, A.Requestedby, A.DepartmentID, D.Department, A.SectionID,"
                             " S.SectionName, A.ItemID, "
-        + productNameSql("M") + ", U.UnitOfMeasure, A.Quantity, A.UnitCost, A.ForRetail, A.isADS,"
-                                " COALESCE(I.OnHand, 0), A.LOTNumber"
-                                " FROM INVENTORY." + table + " A"
-                                " LEFT JOIN INVENTORY.tbInvLocation B ON B.LocationID = A.LocationID"
-                                " LEFT JOIN INVENTORY.tbInvLocation C ON C.LocationID = A.TargetLocationID"
-                                " LEFT JOIN Build_File.tbCoDepartment D ON D.DepartmentID = A.DepartmentID"
-                                " LEFT JOIN Build_File.tbCoSection S ON S.SectionID = A.SectionID"
-                                " LEFT JOIN INVENTORY.tbInvMaster M ON M.ItemID = A.ItemID"
-                                " LEFT JOIN INVENTORY.tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID"
-                                " LEFT JOIN INVENTORY.tbInvent I ON I.ItemID = A.ItemID AND I.LocationID = A.LocationID"
-                                " WHERE A.DocumentNumber = ? ORDER BY A.rowid";
+        + productNameSql("M")
+        + ", U.UnitOfMeasure, A.Quantity, A.UnitCost, A.ForRetail, A.isADS,"
+          " COALESCE(I.OnHand, 0), A.LOTNumber"
+          " FROM INVENTORY."
+        + table
+        + " A"
+          " LEFT JOIN INVENTORY.tbInvLocation B ON B.LocationID = A.LocationID"
+          " LEFT JOIN INVENTORY.tbInvLocation C ON C.LocationID = A.TargetLocationID"
+          " LEFT JOIN Build_File.tbCoDepartment D ON D.DepartmentID = A.DepartmentID"
+          " LEFT JOIN Build_File.tbCoSection S ON S.SectionID = A.SectionID"
+          " LEFT JOIN INVENTORY.tbInvMaster M ON M.ItemID = A.ItemID"
+          " LEFT JOIN INVENTORY.tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID"
+          " LEFT JOIN INVENTORY.tbInvent I ON I.ItemID = A.ItemID AND I.LocationID = A.LocationID"
+          " WHERE A.DocumentNumber = ? ORDER BY A.rowid";
     return typed(context.query(sql, {document}), documentColumns);
 }
 
 bool documentExists(Context& context, int64_t number)
 {
-    return context.query("SELECT 1 FROM INVENTORY.tbInvWithdrawRequest WHERE DocumentNumber = ? LIMIT 1",
-                         {std::to_string(number)})
+    return context
+               .query("SELECT 1 FROM INVENTORY.tbInvWithdrawRequest WHERE DocumentNumber = ? LIMIT 1",
+                   {std::to_string(number)})
                .recordCount()
         > 0;
 }

@@ -45,7 +45,8 @@ int DemoBuilder::pickTarget()
     std::vector<int> weights(m_locations.size(), 0);
     for (std::size_t l = 0; l < m_locations.size(); ++l) {
         const auto kind = m_locations[l].kind;
-        const bool requests = kind == LocationKind::Ward || kind == LocationKind::Clinic || kind == LocationKind::Office;
+        const bool requests
+            = kind == LocationKind::Ward || kind == LocationKind::Clinic || kind == LocationKind::Office;
         if (requests && m_locations[l].active)
             weights[l] = isDemoWard(static_cast<int>(l)) ? 3 : 1;
         total += weights[l];
@@ -82,8 +83,8 @@ const std::string& DemoBuilder::staffOf(int location)
 
 void DemoBuilder::writeRequests()
 {
-    const std::vector<const char*> requestColumns = {"DocumentNumber", "ItemID", "Quantity", "UnitCost", "ForRetail", "isADS",
-        "LocationID", "TargetLocationID", "TransDate", "UserID", "Remarks", "isTOA", "isRequest", "VerifiedBy",
+    const std::vector<const char*> requestColumns = {"DocumentNumber", "ItemID", "Quantity", "UnitCost", "ForRetail",
+        "isADS", "LocationID", "TargetLocationID", "TransDate", "UserID", "Remarks", "isTOA", "isRequest", "VerifiedBy",
         "VerifiedDate", "Status", "ProcessDate", "ProcessBy"};
     Inserter requests(m_db, "INVENTORY.tbInvWithdrawRequest", requestColumns);
     Inserter consolidated(m_db, "INVENTORY.tbInvWithdrawRequestConsolidation", requestColumns);
@@ -123,7 +124,8 @@ void DemoBuilder::writeRequests()
         const auto& candidates = requestable(target, source);
 
         std::set<int> chosen;
-        const std::size_t lines = std::min<std::size_t>(static_cast<std::size_t>(m_random.range(3, 17)), candidates.size());
+        const std::size_t lines
+            = std::min<std::size_t>(static_cast<std::size_t>(m_random.range(3, 17)), candidates.size());
         while (chosen.size() < lines)
             chosen.insert(m_random.pick(candidates));
 
@@ -173,8 +175,8 @@ void DemoBuilder::writeRequests()
             for (Inserter* table : {&requests, consolidate ? &consolidated : nullptr}) {
                 if (table)
                     table->row(document, it.id, quantity, it.listCost, retail, ads, m_locations[source].id,
-                        m_locations[target].id, date, user, remarks, false, true, verifiedBy, verifiedDate,
-                        statusText, processDate, processBy);
+                        m_locations[target].id, date, user, remarks, false, true, verifiedBy, verifiedDate, statusText,
+                        processDate, processBy);
             }
             written.push_back({item, quantity});
         }
@@ -200,9 +202,8 @@ void DemoBuilder::writeRequests()
             const std::optional<std::string> lot = it.medicine
                 ? std::optional<std::string>("L" + std::to_string(m_today.year - 1) + "-" + std::to_string(line.item))
                 : std::nullopt;
-            const std::optional<core::DateTime> expiry = it.medicine
-                ? std::optional<core::DateTime>(daysAgo(-m_random.range(120, 700), 0, 0))
-                : std::nullopt;
+            const std::optional<core::DateTime> expiry
+                = it.medicine ? std::optional<core::DateTime>(daysAgo(-m_random.range(120, 700), 0, 0)) : std::nullopt;
             details.row(recordNumber, it.id, issued, it.averageCost, lot, expiry);
             if (!waiting)
                 continue;
@@ -258,8 +259,8 @@ void DemoBuilder::writeRequestOrders()
         const std::optional<core::DateTime> verifiedDate
             = verified ? std::optional<core::DateTime>(daysAgo(age, 17, 0)) : std::nullopt;
         const std::optional<std::string> status = posted ? std::optional<std::string>("P")
-            : deleted                                   ? std::optional<std::string>("D")
-                                                        : std::nullopt;
+            : deleted                                    ? std::optional<std::string>("D")
+                                                         : std::nullopt;
         const bool processed = posted || deleted;
         const std::optional<core::DateTime> processDate
             = processed ? std::optional<core::DateTime>(daysAgo(age - 3, 11, 0)) : std::nullopt;
@@ -273,16 +274,17 @@ void DemoBuilder::writeRequestOrders()
             = kind == 3 ? std::optional<std::string>(m_random.pick(m_supplierIds)) : std::nullopt;
 
         std::set<int> chosen;
-        const std::size_t lines = std::min<std::size_t>(static_cast<std::size_t>(m_random.range(1, 4)), candidates.size());
+        const std::size_t lines
+            = std::min<std::size_t>(static_cast<std::size_t>(m_random.range(1, 4)), candidates.size());
         while (chosen.size() < lines)
             chosen.insert(m_random.pick(candidates));
         for (int item : chosen) {
             const Item& it = m_items[static_cast<std::size_t>(item)];
             const double qty = m_random.range(10, 200);
             const double cost = it.medicine ? std::round(it.listCost * 95) / 100 : it.listCost;
-            orders.row(number, "20", m_locations[target].id, it.id, qty, cost, std::round(qty * cost * 100) / 100,
-                user, date, "ITEMS NOT AVAILABLE AT THE SOURCE", kind, true, verifiedBy, verifiedDate, status,
-                processDate, processBy, reason, posted, rjepText("PATIENT CENSUS ABOVE CAPACITY"),
+            orders.row(number, "20", m_locations[target].id, it.id, qty, cost, std::round(qty * cost * 100) / 100, user,
+                date, "ITEMS NOT AVAILABLE AT THE SOURCE", kind, true, verifiedBy, verifiedDate, status, processDate,
+                processBy, reason, posted, rjepText("PATIENT CENSUS ABOVE CAPACITY"),
                 rjepText("PROCEDURES WOULD BE POSTPONED"), rjepText("DELIVERY OF THE REGULAR ORDER WAS DELAYED"),
                 supplier);
         }

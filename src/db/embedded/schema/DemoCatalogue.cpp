@@ -132,8 +132,7 @@ const ProductEntry kProducts[] = {
     {"LACTULOSE", "C05", "3.3 G/5 ML SYRUP 120 ML BOTTLE", 165.00, nullptr},
     {"BISACODYL", "C05", "5 MG TABLET;10 MG SUPPOSITORY", 2.20, nullptr},
     {"HYOSCINE N-BUTYLBROMIDE", "C05", "10 MG TABLET;20 MG/ML AMPULE", 5.50, nullptr},
-    {"ALUMINUM HYDROXIDE + MAGNESIUM HYDROXIDE", "C05", "225 MG/200 MG/5 ML SUSPENSION 120 ML BOTTLE", 55.00,
-        nullptr},
+    {"ALUMINUM HYDROXIDE + MAGNESIUM HYDROXIDE", "C05", "225 MG/200 MG/5 ML SUSPENSION 120 ML BOTTLE", 55.00, nullptr},
     // Hormones and endocrine
     {"METFORMIN", "C06", "500 MG TABLET;850 MG TABLET;1 G TABLET", 1.20, nullptr},
     {"GLICLAZIDE", "C06", "30 MG MR TABLET;80 MG TABLET", 4.60, nullptr},
@@ -187,8 +186,7 @@ const ProductEntry kProducts[] = {
     // Topical and ophthalmic
     {"MUPIROCIN", "C11", "2% OINTMENT 15 G TUBE", 180.00, nullptr},
     {"SILVER SULFADIAZINE", "C11", "1% CREAM 500 G JAR;1% CREAM 25 G TUBE", 950.00, nullptr},
-    {"POVIDONE-IODINE", "C11", "10% SOLUTION 120 ML BOTTLE;10% SOLUTION 1 GALLON;7.5% SCRUB 1 GALLON", 75.00,
-        nullptr},
+    {"POVIDONE-IODINE", "C11", "10% SOLUTION 120 ML BOTTLE;10% SOLUTION 1 GALLON;7.5% SCRUB 1 GALLON", 75.00, nullptr},
     {"HYDROCORTISONE", "C11", "1% CREAM 15 G TUBE", 95.00, nullptr},
     {"CLOTRIMAZOLE", "C11", "1% CREAM 20 G TUBE;100 MG VAGINAL TABLET", 85.00, nullptr},
     {"TOBRAMYCIN", "C11", "0.3% EYE DROPS 5 ML BOTTLE;0.3% EYE OINTMENT 3.5 G TUBE", 210.00, nullptr},
@@ -399,23 +397,29 @@ const char* const kSuppliers[] = {
     "VALLEY STAR PHARMACEUTICALS",
 };
 
+// clang-format off
 const char* const kManufacturers[] = {
     "ARCLIGHT LABS", "BRIGHTWELL", "CALDERA PHARMA", "DAWSON HEALTH", "ELMWOOD", "FAIRHAVEN", "GRANITE BIOTECH",
     "HALCYON", "IRONBRIDGE", "JUNIPER LABS", "KESTREL", "LAKESIDE PHARMA", "MERIDIAN", "NOVACURA", "ORCHARD LABS",
     "PINECREST", "QUANTUM MEDICA", "REDWOOD", "SILVERLEAF", "THORNBURY", "UPLAND PHARMA", "VERITAS", "WESTBROOK",
 };
+// clang-format on
 
+// clang-format off
 const char* const kFirstNames[] = {
     "MARIA", "JOSE", "ANNA", "JUAN", "ROSA", "PEDRO", "ELENA", "MARK", "GRACE", "JOHN", "LUZ", "DAVID", "CARMEN",
     "PAUL", "SARAH", "MIGUEL", "JOY", "RICHARD", "LIZA", "ANTONIO", "CLARA", "RAMON", "TERESA", "VICTOR", "ISABEL",
     "DANIEL", "CRISTINA", "ROBERTO", "PATRICIA", "EDWARD", "MONICA", "FERNANDO", "ANGELA", "GABRIEL", "LORNA",
 };
+// clang-format on
 
+// clang-format off
 const char* const kLastNames[] = {
     "SANTOS", "REYES", "CRUZ", "BAUTISTA", "GARCIA", "MENDOZA", "TORRES", "RAMOS", "FLORES", "VILLANUEVA", "CASTILLO",
     "NAVARRO", "AQUINO", "DELA ROSA", "FERNANDEZ", "LOPEZ", "MORALES", "PASCUAL", "SALAZAR", "TAN", "LIM", "VALDEZ",
     "DOMINGO", "GONZALES", "HERRERA", "IGNACIO", "JIMENEZ", "LEGASPI", "MARQUEZ", "OCAMPO",
 };
+// clang-format on
 
 const char* const kRemarks[] = {
     "REPLENISHMENT OF WARD STOCK",
@@ -432,59 +436,26 @@ const char* const kRemarks[] = {
 
 } // namespace
 
-std::span<const ClassificationEntry> classifications()
-{
-    return kClassifications;
-}
+std::span<const ClassificationEntry> classifications() { return kClassifications; }
 
-std::span<const CategoryEntry> categories()
-{
-    return kCategories;
-}
+std::span<const CategoryEntry> categories() { return kCategories; }
 
-std::span<const ProductEntry> products()
-{
-    return kProducts;
-}
+std::span<const ProductEntry> products() { return kProducts; }
 
-std::span<const KitEntry> kits()
-{
-    return kKits;
-}
+std::span<const KitEntry> kits() { return kKits; }
 
-std::span<const LocationEntry> locations()
-{
-    return kLocations;
-}
+std::span<const LocationEntry> locations() { return kLocations; }
 
-std::span<const UnitEntry> units()
-{
-    return kUnits;
-}
+std::span<const UnitEntry> units() { return kUnits; }
 
-std::span<const char* const> supplierNames()
-{
-    return kSuppliers;
-}
+std::span<const char* const> supplierNames() { return kSuppliers; }
 
-std::span<const char* const> manufacturerNames()
-{
-    return kManufacturers;
-}
+std::span<const char* const> manufacturerNames() { return kManufacturers; }
 
-std::span<const char* const> firstNames()
-{
-    return kFirstNames;
-}
+std::span<const char* const> firstNames() { return kFirstNames; }
 
-std::span<const char* const> lastNames()
-{
-    return kLastNames;
-}
+std::span<const char* const> lastNames() { return kLastNames; }
 
-std::span<const char* const> requestRemarks()
-{
-    return kRemarks;
-}
+std::span<const char* const> requestRemarks() { return kRemarks; }
 
 } // namespace demo

@@ -47,8 +47,8 @@ const ScrambledPasswords& scrambledPasswords()
     return passwords;
 }
 
-void createDemoServer(const std::filesystem::path& folder, const DemoOptions& options,
-    const schema::PrepareConnection& prepare)
+void createDemoServer(
+    const std::filesystem::path& folder, const DemoOptions& options, const schema::PrepareConnection& prepare)
 {
     schema::createServer(folder, prepare);
     try {

@@ -35,7 +35,7 @@ const ScrambledPasswords& scrambledPasswords();
 /** Builds a new server in folder (see schema::createServer) filled with a believable hospital: locations, items
  *  with stock, users, requests in every state and transfers waiting for acknowledgement. The same options give the
  *  same data. Throws db::Error on failure or when the folder already holds a server. */
-void createDemoServer(const std::filesystem::path& folder, const DemoOptions& options,
-    const schema::PrepareConnection& prepare);
+void createDemoServer(
+    const std::filesystem::path& folder, const DemoOptions& options, const schema::PrepareConnection& prepare);
 
 } // namespace demo

@@ -22,35 +22,17 @@ Inserter::Inserter(sqlite3* db, std::string table, const std::vector<const char*
     check(sqlite3_prepare_v2(m_db, sql.c_str(), -1, &m_statement, nullptr));
 }
 
-Inserter::~Inserter()
-{
-    sqlite3_finalize(m_statement);
-}
+Inserter::~Inserter() { sqlite3_finalize(m_statement); }
 
-void Inserter::bind(int index, std::nullptr_t)
-{
-    check(sqlite3_bind_null(m_statement, index));
-}
+void Inserter::bind(int index, std::nullptr_t) { check(sqlite3_bind_null(m_statement, index)); }
 
-void Inserter::bind(int index, bool value)
-{
-    check(sqlite3_bind_int(m_statement, index, value ? 1 : 0));
-}
+void Inserter::bind(int index, bool value) { check(sqlite3_bind_int(m_statement, index, value ? 1 : 0)); }
 
-void Inserter::bind(int index, int value)
-{
-    check(sqlite3_bind_int(m_statement, index, value));
-}
+void Inserter::bind(int index, int value) { check(sqlite3_bind_int(m_statement, index, value)); }
 
-void Inserter::bind(int index, int64_t value)
-{
-    check(sqlite3_bind_int64(m_statement, index, value));
-}
+void Inserter::bind(int index, int64_t value) { check(sqlite3_bind_int64(m_statement, index, value)); }
 
-void Inserter::bind(int index, double value)
-{
-    check(sqlite3_bind_double(m_statement, index, value));
-}
+void Inserter::bind(int index, double value) { check(sqlite3_bind_double(m_statement, index, value)); }
 
 void Inserter::bind(int index, const char* value)
 {
@@ -71,8 +53,9 @@ void Inserter::bind(int index, const core::DateTime& value)
 void Inserter::checkCount(std::size_t count) const
 {
     if (count != m_columnCount)
-        throw db::Error(0, "demo", "A row for " + m_table + " has " + std::to_string(count) + " values for "
-                + std::to_string(m_columnCount) + " columns.");
+        throw db::Error(0, "demo",
+            "A row for " + m_table + " has " + std::to_string(count) + " values for " + std::to_string(m_columnCount)
+                + " columns.");
 }
 
 void Inserter::check(int rc) const

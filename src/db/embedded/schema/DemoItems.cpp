@@ -96,8 +96,7 @@ void DemoBuilder::writeItems()
         {"ItemID", "ItemName", "ItemDesc", "SupplierID", "ManufacturerID", "ItemClassificationID", "ItemCategory",
             "GenericID", "UnitOfMeasureID", "Packing", "BarCode", "ListCost", "AverageCost", "PPMPCost", "MarkupIn",
             "MarkupOut", "DownTime", "Freight", "SalesTax", "VAT", "ItemStatus", "ForRetail", "OralInject",
-            "MedicareType", "MedicareCategory", "IncludeInStatement", "IsSeniorDiscounted", "WithLotNumber",
-            "GLCode"});
+            "MedicareType", "MedicareCategory", "IncludeInStatement", "IsSeniorDiscounted", "WithLotNumber", "GLCode"});
 
     const int count = kItemsPerScale * m_options.scale - kKitsPerScale * m_options.scale;
     for (int i = 0; i < count; ++i) {
@@ -194,8 +193,8 @@ void DemoBuilder::writeKits()
         kit.averageCost = roundTo(kit.listCost * 0.97, 4);
         const std::string description = std::string(entry.description)
             + (kit.repetition == 0 ? "" : " (SET " + std::to_string(kit.repetition + 1) + ")");
-        master.row(kit.id, entry.name, description, m_supplierIds.front(), "02", "S07", kit.unit + 1, 1,
-            kit.listCost, kit.averageCost, 15, 25, 12, 0, false, "X", "N", "A", true, false, false, "5-01-02");
+        master.row(kit.id, entry.name, description, m_supplierIds.front(), "02", "S07", kit.unit + 1, 1, kit.listCost,
+            kit.averageCost, 15, 25, 12, 0, false, "X", "N", "A", true, false, false, "5-01-02");
         for (const auto& [component, qty] : kit.components)
             components.row(kit.id, m_items[static_cast<std::size_t>(component)].id, qty);
         m_items.push_back(std::move(kit));
@@ -205,11 +204,11 @@ void DemoBuilder::writeKits()
 void DemoBuilder::writeStock()
 {
     Inserter stock(m_db, "INVENTORY.tbInvent",
-        {"ItemID", "LocationID", "OnHand", "OnOrder", "DamagedQty", "ReservedQty", "PPMP", "ItemStatus",
-            "Markup_In", "Markup_Out", "AverageCost", "NetAmount", "SellingPriceIn", "SellingPriceOut",
-            "MinStockLevel", "MaxStockLevel", "AveConsumption", "MinimumOrAverage", "POMonthsToDeliver", "StartDate",
-            "EndDate", "LastInventoryCount", "ExpiryDate", "LastDeliveryDate", "LastDeliveryQty", "IsFloor",
-            "IsCeiling", "Floor", "Ceiling", "IsADSStock", "ADSStock"});
+        {"ItemID", "LocationID", "OnHand", "OnOrder", "DamagedQty", "ReservedQty", "PPMP", "ItemStatus", "Markup_In",
+            "Markup_Out", "AverageCost", "NetAmount", "SellingPriceIn", "SellingPriceOut", "MinStockLevel",
+            "MaxStockLevel", "AveConsumption", "MinimumOrAverage", "POMonthsToDeliver", "StartDate", "EndDate",
+            "LastInventoryCount", "ExpiryDate", "LastDeliveryDate", "LastDeliveryQty", "IsFloor", "IsCeiling", "Floor",
+            "Ceiling", "IsADSStock", "ADSStock"});
     Inserter lots(m_db, "INVENTORY.tbInvLotExpiry", {"LocationID", "ItemID", "LOTNumber", "ExpiryDate", "Quantity"});
     Inserter plan(m_db, "INVENTORY.tbInvPPMP", {"LocationID", "ItemID", "PlanYear", "PlanQty"});
 
@@ -255,7 +254,7 @@ void DemoBuilder::writeStock()
                 continue;
 
             const bool emptyShelf = m_random.chance(store ? 0.04 : 0.15);
-            double onHand = emptyShelf ? 0.0
+            double onHand = emptyShelf                     ? 0.0
                 : location.kind == LocationKind::Warehouse ? m_random.range(100, 5000)
                 : store                                    ? m_random.range(20, 800)
                                                            : m_random.range(1, 80);
@@ -275,9 +274,8 @@ void DemoBuilder::writeStock()
                 plan.row(location.id, item.id, m_today.year, planned);
                 remainingPlan = std::max(0.0, std::round(planned * (1.0 - yearElapsed) - m_random.range(0, 10)));
             }
-            const std::optional<core::DateTime> expiry = item.medicine
-                ? std::optional<core::DateTime>(daysAgo(-m_random.range(60, 900), 0, 0))
-                : std::nullopt;
+            const std::optional<core::DateTime> expiry
+                = item.medicine ? std::optional<core::DateTime>(daysAgo(-m_random.range(60, 900), 0, 0)) : std::nullopt;
 
             stock.row(item.id, location.id, onHand, store && m_random.chance(0.05) ? 100.0 : 0.0,
                 store && m_random.chance(0.03) ? static_cast<double>(m_random.range(1, 5)) : 0.0,

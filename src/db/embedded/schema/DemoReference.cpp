@@ -91,12 +91,12 @@ void DemoBuilder::writeHospital()
 {
     const char* company = "MERCY VALLEY GENERAL HOSPITAL";
     const char* address = "1200 RIVERSIDE AVENUE, SPRINGFIELD";
-    Inserter inventory(m_db, "INVENTORY.tbHospitalInfo",
-        {"Company", "Address1", "ClientName", "AllowWDZeroOnHand", "IsWDEntered"});
+    Inserter inventory(
+        m_db, "INVENTORY.tbHospitalInfo", {"Company", "Address1", "ClientName", "AllowWDZeroOnHand", "IsWDEntered"});
     inventory.row(company, address, m_options.site, false, false);
 
-    Inserter patient(m_db, "PATIENT_DATA.tbHospitalInfo",
-        {"Company", "Address1", "IsGovernment", "Seafarer", "OPDPassword"});
+    Inserter patient(
+        m_db, "PATIENT_DATA.tbHospitalInfo", {"Company", "Address1", "IsGovernment", "Seafarer", "OPDPassword"});
     patient.row(company, address, "N", false, "OPD123");
 }
 
@@ -149,8 +149,8 @@ void DemoBuilder::writeLocations()
         const char* division = issues ? "2" : (entry.kind == LocationKind::Office ? "3" : "1");
         locations.row(entry.id, entry.name, entry.active ? "A" : "I", !warehouse, !dispensing, warehouse, true,
             kindName(entry.kind), issues ? 20.0 : 0.0, false, division, std::string("WD-") + entry.id, false, false,
-            !issues, entry.kind == LocationKind::Pharmacy, 30.0, 7.0, 14.0, false,
-            entry.kind == LocationKind::Pharmacy, issues ? "RR" : "", warehouse ? "PO" : "");
+            !issues, entry.kind == LocationKind::Pharmacy, 30.0, 7.0, 14.0, false, entry.kind == LocationKind::Pharmacy,
+            issues ? "RR" : "", warehouse ? "PO" : "");
     }
 }
 
@@ -241,8 +241,8 @@ void DemoBuilder::writeMasterData()
     }
 
     Inserter terms(m_db, "INVENTORY.tbInvTerms", {"TermsID", "Terms", "NoDays", "Status"});
-    const std::pair<const char*, int> termList[] = {{"CASH ON DELIVERY", 0}, {"15 DAYS", 15}, {"30 DAYS", 30},
-        {"60 DAYS", 60}, {"90 DAYS", 90}};
+    const std::pair<const char*, int> termList[]
+        = {{"CASH ON DELIVERY", 0}, {"15 DAYS", 15}, {"30 DAYS", 30}, {"60 DAYS", 60}, {"90 DAYS", 90}};
     for (std::size_t t = 0; t < std::size(termList); ++t)
         terms.row(static_cast<int>(t + 1), termList[t].first, termList[t].second, "A");
 
@@ -253,8 +253,8 @@ void DemoBuilder::writeMasterData()
     for (const char* name : supplierNames()) {
         const std::string id = std::to_string(++supplierNumber);
         m_supplierIds.push_back(id);
-        const std::string phone = "(02) 8" + std::to_string(m_random.range(100, 999)) + "-"
-            + std::to_string(m_random.range(1000, 9999));
+        const std::string phone
+            = "(02) 8" + std::to_string(m_random.range(100, 999)) + "-" + std::to_string(m_random.range(1000, 9999));
         const std::string contact = std::string(firstNames()[supplierNumber % firstNames().size()]) + " "
             + lastNames()[(supplierNumber * 7) % lastNames().size()];
         suppliers.row(id, name, supplierNumber == 9 ? "I" : "A", "S",

@@ -15,7 +15,7 @@ public:
     }
 
     std::string database; // empty for the default database
-    std::string schema;   // empty, dbo or INFORMATION_SCHEMA
+    std::string schema; // empty, dbo or INFORMATION_SCHEMA
     std::string name;
 };
 

@@ -22,8 +22,8 @@ public:
 
     /** The columns of a table in declaration order, or nothing when the database (a SQLite schema name) holds no
      *  such table. Names compare case-insensitively. */
-    virtual std::optional<std::vector<CatalogColumn>> columns(const std::string& database,
-                                                              const std::string& table) = 0;
+    virtual std::optional<std::vector<CatalogColumn>> columns(const std::string& database, const std::string& table)
+        = 0;
 };
 
 /** A catalog read from a SQLite handle's own schema (pragma table_info), remembered until clear(). */

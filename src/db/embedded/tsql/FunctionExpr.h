@@ -8,13 +8,13 @@ namespace tsql {
 
 /** Neutral function kinds: the parser maps T-SQL names to these, the writer prints each for SQLite. */
 enum class FunctionId {
-    Coalesce,      // ISNULL, COALESCE
+    Coalesce, // ISNULL, COALESCE
     NullIf,
-    CurrentTime,   // GETDATE()
-    LastIdentity,  // @@IDENTITY, SCOPE_IDENTITY()
+    CurrentTime, // GETDATE()
+    LastIdentity, // @@IDENTITY, SCOPE_IDENTITY()
     IsNumeric,
-    DateAdd,       // datePart set
-    DatePart,      // DATEPART, YEAR, MONTH, DAY
+    DateAdd, // datePart set
+    DatePart, // DATEPART, YEAR, MONTH, DAY
     DateDiff,
     PatIndex,
     CharIndex,
@@ -25,19 +25,19 @@ enum class FunctionId {
     LTrim,
     RTrim,
     Replace,
-    Length,        // LEN: ignores trailing blanks
+    Length, // LEN: ignores trailing blanks
     Upper,
     Lower,
     Round,
     Abs,
     Floor,
     Ceiling,
-    Count,         // COUNT(x), COUNT(*) has no argument
+    Count, // COUNT(x), COUNT(*) has no argument
     Sum,
     Max,
     Min,
     Avg,
-    User,          // a function of the suite: db.dbo.fn_x(...)
+    User, // a function of the suite: db.dbo.fn_x(...)
 };
 
 enum class DatePart { None, Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Millisecond };
@@ -58,7 +58,7 @@ public:
     ExprList args;
     DatePart datePart = DatePart::None;
     bool distinct = false; // COUNT(DISTINCT x) and the like
-    std::string name;      // User: the function's own name, without database and schema
+    std::string name; // User: the function's own name, without database and schema
 };
 
 } // namespace tsql

@@ -83,10 +83,7 @@ std::string_view textOf(sqlite3_value* value)
     return {reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_value_bytes(value))};
 }
 
-bool isNull(sqlite3_value* value)
-{
-    return sqlite3_value_type(value) == SQLITE_NULL;
-}
+bool isNull(sqlite3_value* value) { return sqlite3_value_type(value) == SQLITE_NULL; }
 
 bool anyNull(int argc, sqlite3_value** argv)
 {
@@ -100,8 +97,8 @@ bool anyNull(int argc, sqlite3_value** argv)
 
 void conversionError(sqlite3_context* context, std::string_view text, std::string_view type)
 {
-    std::string message = "Conversion failed when converting the varchar value '" + std::string(text) +
-                          "' to data type " + std::string(type) + ".";
+    std::string message = "Conversion failed when converting the varchar value '" + std::string(text)
+        + "' to data type " + std::string(type) + ".";
     sqlite3_result_error(context, message.c_str(), -1);
 }
 

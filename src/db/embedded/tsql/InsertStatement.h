@@ -24,8 +24,8 @@ public:
     std::unique_ptr<BaseTableRef> target;
     std::vector<std::string> columns; // empty: every column of the table
     std::vector<SourcePos> columnPositions;
-    std::vector<ExprList> rows;       // VALUES
-    QueryNodePtr query;               // or SELECT
+    std::vector<ExprList> rows; // VALUES
+    QueryNodePtr query; // or SELECT
 };
 
 } // namespace tsql

@@ -20,10 +20,7 @@ std::vector<Token> Lexer::tokenize(std::string_view text)
     return tokens;
 }
 
-SourcePos Lexer::here() const
-{
-    return {m_line, static_cast<int>(m_offset - m_lineStart) + 1};
-}
+SourcePos Lexer::here() const { return {m_line, static_cast<int>(m_offset - m_lineStart) + 1}; }
 
 void Lexer::advance(size_t count)
 {
@@ -156,9 +153,8 @@ Token Lexer::lexNumber(size_t start, SourcePos pos)
         }
     }
     if (m_offset < m_text.size() && isNameStart(m_text[m_offset])) {
-        throw TranslateError("Incorrect syntax near '" + std::string(m_text.substr(start, m_offset - start + 1)) +
-                                 "'.",
-                             pos);
+        throw TranslateError(
+            "Incorrect syntax near '" + std::string(m_text.substr(start, m_offset - start + 1)) + "'.", pos);
     }
     return make(TokenKind::Number, start, pos);
 }

@@ -23,7 +23,7 @@ public:
     }
 
     LiteralType type;
-    int slot;         // -1 for NULL
+    int slot; // -1 for NULL
     std::string text; // the value as written (text unquoted)
 };
 

@@ -15,6 +15,7 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// clang-format off
 constexpr std::array<std::string_view, 52> reservedWords = {
     "SELECT", "FROM",    "WHERE",   "GROUP",   "ORDER",  "HAVING",   "UNION",  "JOIN",     "INNER",
     "LEFT",   "RIGHT",   "OUTER",   "CROSS",   "FULL",   "ON",       "AND",    "OR",       "NOT",
@@ -23,13 +24,16 @@ constexpr std::array<std::string_view, 52> reservedWords = {
     "IN",     "LIKE",    "BETWEEN", "EXISTS",  "DISTINCT", "TOP",    "BY",     "ASC",      "DESC",
     "ALL",    "ESCAPE",  "CREATE",  "DROP",    "ALTER",  "BEGIN",    "IF",
 };
+// clang-format on
 
 // Statements outside the subset, refused by name rather than as bad syntax.
+// clang-format off
 constexpr std::array<std::string_view, 27> unsupportedStatements = {
     "ALTER",  "BEGIN",  "COMMIT",     "ROLLBACK", "IF",    "WHILE",    "RETURN", "PRINT",
     "TRUNCATE", "MERGE", "USE",  "GO",     "RAISERROR",  "OPEN",     "FETCH", "CLOSE",    "DEALLOCATE", "GRANT",
     "REVOKE", "BULK",  "SAVE",   "THROW",  "WAITFOR",    "GOTO",     "BREAK", "CONTINUE", "MERGE",
 };
+// clang-format on
 
 } // namespace
 
@@ -221,8 +225,7 @@ ParsedBatch Parser::parseBatch()
 {
     bool first = true;
     for (;;) {
-        while (acceptSymbol(";")) {
-        }
+        while (acceptSymbol(";")) { }
         if (peek().kind == TokenKind::End) {
             break;
         }

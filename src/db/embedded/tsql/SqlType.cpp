@@ -14,7 +14,7 @@ std::string lower(std::string_view text)
 {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return result;
 }
 
@@ -37,6 +37,7 @@ int number(std::string_view text)
     return value;
 }
 
+// clang-format off
 const std::array<std::pair<std::string_view, TypeKind>, 24> typeNames = {{
     {"varchar", TypeKind::Text},      {"nvarchar", TypeKind::Text},       {"char", TypeKind::Text},
     {"nchar", TypeKind::Text},        {"text", TypeKind::Text},           {"ntext", TypeKind::Text},
@@ -47,6 +48,7 @@ const std::array<std::pair<std::string_view, TypeKind>, 24> typeNames = {{
     {"decimal", TypeKind::Decimal},   {"numeric", TypeKind::Decimal},     {"datetime", TypeKind::DateTime},
     {"smalldatetime", TypeKind::DateTime}, {"datetime2", TypeKind::DateTime}, {"date", TypeKind::Date},
 }};
+// clang-format on
 
 } // namespace
 

@@ -7,16 +7,16 @@ namespace tsql {
 
 /** What the translator knows of a value's type before running the statement. */
 enum class TypeKind {
-    Unknown,  // decided at run time (a `?` parameter, a column of unknown type)
-    Null,     // the NULL literal
-    Text,     // char, varchar, nvarchar, text
-    Integer,  // int, smallint, tinyint, bigint
-    Bit,      // bit: 0/1, read back as a Boolean
-    Float,    // float, real
-    Money,    // money, smallmoney: four decimals
-    Decimal,  // decimal(p, s), numeric(p, s)
+    Unknown, // decided at run time (a `?` parameter, a column of unknown type)
+    Null, // the NULL literal
+    Text, // char, varchar, nvarchar, text
+    Integer, // int, smallint, tinyint, bigint
+    Bit, // bit: 0/1, read back as a Boolean
+    Float, // float, real
+    Money, // money, smallmoney: four decimals
+    Decimal, // decimal(p, s), numeric(p, s)
     DateTime, // datetime, smalldatetime, datetime2: ISO text "yyyy-MM-dd HH:mm:ss.zzz"
-    Date,     // date: ISO text at midnight
+    Date, // date: ISO text at midnight
 };
 
 /** A static type: kind plus length (text) or scale (decimal); -1 when not given. */

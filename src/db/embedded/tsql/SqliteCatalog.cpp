@@ -29,8 +29,7 @@ SqliteCatalog::SqliteCatalog(sqlite3* handle)
 {
 }
 
-std::optional<std::vector<CatalogColumn>> SqliteCatalog::columns(const std::string& database,
-                                                                 const std::string& table)
+std::optional<std::vector<CatalogColumn>> SqliteCatalog::columns(const std::string& database, const std::string& table)
 {
     std::string key = lowerKey(database, table);
     if (auto found = m_tables.find(key); found != m_tables.end()) {

@@ -24,7 +24,7 @@ public:
     SubqueryType type;
     QueryNodePtr query;
     ExprPtr operand; // In only
-    bool negated;    // NOT IN, NOT EXISTS
+    bool negated; // NOT IN, NOT EXISTS
 };
 
 } // namespace tsql

@@ -4,10 +4,7 @@ namespace tsql {
 
 namespace {
 
-char fold(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view trimTrailingBlanks(std::string_view text)
 {
@@ -46,8 +43,8 @@ bool matchClass(std::string_view pattern, size_t at, char c, size_t& length)
 }
 
 /** Matches one pattern element (not %) at pattern[p] against the character at text[t]. */
-bool matchOne(std::string_view text, size_t t, std::string_view pattern, size_t p, size_t& textLength,
-              size_t& patternLength)
+bool matchOne(
+    std::string_view text, size_t t, std::string_view pattern, size_t p, size_t& textLength, size_t& patternLength)
 {
     textLength = characterLength(text, t);
     patternLength = 1;

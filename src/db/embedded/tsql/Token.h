@@ -8,14 +8,14 @@ namespace tsql {
 
 enum class TokenKind {
     End,
-    Word,           // plain identifier or keyword
-    QuotedName,     // [name] or "name"
-    Variable,       // @name
+    Word, // plain identifier or keyword
+    QuotedName, // [name] or "name"
+    Variable, // @name
     SystemVariable, // @@name
-    String,         // 'text' or N'text'
-    Number,         // 12, 1.5, .5, 1e-05
-    Parameter,      // ?
-    Symbol,         // ( ) , . ; and operators
+    String, // 'text' or N'text'
+    Number, // 12, 1.5, .5, 1e-05
+    Parameter, // ?
+    Symbol, // ( ) , . ; and operators
 };
 
 /** One token; text views the statement (for String the raw text between and including the quotes). */

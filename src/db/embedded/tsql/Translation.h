@@ -10,9 +10,9 @@
 namespace tsql {
 
 enum class ParamSourceKind {
-    Literal,    // a literal lifted out of the statement text: TranslatedBatch::literals[index]
+    Literal, // a literal lifted out of the statement text: TranslatedBatch::literals[index]
     Positional, // the index-th `?` of the batch (from 0)
-    Variable,   // the current value of a batch variable (variable = its lower-case name with @)
+    Variable, // the current value of a batch variable (variable = its lower-case name with @)
 };
 
 /** Where the value of one SQLite parameter comes from. */
@@ -33,9 +33,9 @@ struct ResultColumn {
 
 enum class StepKind {
     Statement, // run sql; returnsRows tells a query from INSERT/UPDATE/DELETE
-    Declare,   // create variable, Null, of variableType
-    Assign,    // run sql (one row, one column) and store the value in variable
-    Call,      // call database.procedure; the arguments are the row of sql (no sql: no arguments)
+    Declare, // create variable, Null, of variableType
+    Assign, // run sql (one row, one column) and store the value in variable
+    Call, // call database.procedure; the arguments are the row of sql (no sql: no arguments)
 };
 
 /** One executable step of a translated batch. sql uses numbered parameters ?1, ?2, ...; params[i] gives the value

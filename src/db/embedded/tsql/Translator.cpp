@@ -91,8 +91,8 @@ int bindLiteral(sqlite3_stmt* statement, int index, const Literal& literal)
     case LiteralKind::Text:
         break;
     }
-    return sqlite3_bind_text(statement, index, literal.text.data(), static_cast<int>(literal.text.size()),
-                             SQLITE_TRANSIENT);
+    return sqlite3_bind_text(
+        statement, index, literal.text.data(), static_cast<int>(literal.text.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace tsql

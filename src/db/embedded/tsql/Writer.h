@@ -82,13 +82,13 @@ public:
     // Queries (write_select.cpp, write_from.cpp).
     /** Writes a query; storeTypes, when given, are the column types its rows are inserted into. */
     std::vector<ColumnInfo> writeQuery(const QueryNode& query, const Scope* parent, std::string& out,
-                                       const std::vector<SqlType>* storeTypes = nullptr);
-    std::vector<ColumnInfo> writeQueryBody(const QueryNode& query, const Scope* parent, std::string& out,
-                                           const std::vector<SqlType>* storeTypes);
-    std::vector<ColumnInfo> writeSelect(const SelectNode& select, const Scope* parent, std::string& out,
-                                        const std::vector<SqlType>* storeTypes);
-    std::vector<ColumnInfo> writeUnion(const UnionNode& node, const Scope* parent, std::string& out,
-                                       const std::vector<SqlType>* storeTypes);
+        const std::vector<SqlType>* storeTypes = nullptr);
+    std::vector<ColumnInfo> writeQueryBody(
+        const QueryNode& query, const Scope* parent, std::string& out, const std::vector<SqlType>* storeTypes);
+    std::vector<ColumnInfo> writeSelect(
+        const SelectNode& select, const Scope* parent, std::string& out, const std::vector<SqlType>* storeTypes);
+    std::vector<ColumnInfo> writeUnion(
+        const UnionNode& node, const Scope* parent, std::string& out, const std::vector<SqlType>* storeTypes);
     void writeOrderBy(const QueryNode& query, Scope& scope, std::string& out);
     void writeTableRef(const TableRef& ref, Scope& scope, std::string& out);
     void writeBaseTable(const BaseTableRef& table, Scope& scope, std::string& out);
@@ -106,8 +106,8 @@ public:
     SqlType writeCase(const Expr& expr, const Scope& scope, std::string& out);
     SqlType writeSubquery(const Expr& expr, const Scope& scope, std::string& out);
     /** Writes `left op right` with SQL Server's conversions and text collation. */
-    void writeComparison(std::string left, SqlType leftType, std::string_view op, std::string right,
-                         SqlType rightType, std::string& out);
+    void writeComparison(std::string left, SqlType leftType, std::string_view op, std::string right, SqlType rightType,
+        std::string& out);
     /** Converts both sides of a comparison to a common type; true when they compare as text. */
     bool harmonize(std::string& left, SqlType& leftType, std::string& right, SqlType& rightType);
     /** SQL that converts an expression of type `from` to type `to`. */

@@ -117,12 +117,12 @@ std::string fixedText(double value, int decimals)
 /** SQL Server's default date-time text: "Aug 14 2024 10:59PM". */
 std::string dateTimeText(const core::DateTime& value)
 {
-    static constexpr std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static constexpr std::array<const char*, 12> months
+        = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     int hour = value.hour % 12 == 0 ? 12 : value.hour % 12;
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s %2d %04d %2d:%02d%s", months[value.month - 1], value.day, value.year,
-                  hour, value.minute, value.hour < 12 ? "AM" : "PM");
+    std::snprintf(buffer, sizeof buffer, "%s %2d %04d %2d:%02d%s", months[value.month - 1], value.day, value.year, hour,
+        value.minute, value.hour < 12 ? "AM" : "PM");
     return buffer;
 }
 
@@ -150,7 +150,8 @@ void toVarchar(sqlite3_context* context, int, sqlite3_value** argv)
         text = format > 0 ? fixedText(static_cast<double>(sqlite3_value_int64(argv[0])), format)
                           : std::to_string(sqlite3_value_int64(argv[0]));
     } else if (type == SQLITE_FLOAT) {
-        text = format >= 0 ? fixedText(sqlite3_value_double(argv[0]), format) : floatText(sqlite3_value_double(argv[0]));
+        text
+            = format >= 0 ? fixedText(sqlite3_value_double(argv[0]), format) : floatText(sqlite3_value_double(argv[0]));
     } else {
         text = textOf(argv[0]);
     }

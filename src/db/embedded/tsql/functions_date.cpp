@@ -12,10 +12,7 @@ namespace {
 
 constexpr int64_t msPerDay = 86400000;
 
-void resultDateTime(sqlite3_context* context, const core::DateTime& value)
-{
-    resultText(context, value.isoText());
-}
+void resultDateTime(sqlite3_context* context, const core::DateTime& value) { resultText(context, value.isoText()); }
 
 int64_t floorDiv(int64_t value, int64_t divisor)
 {
@@ -45,10 +42,7 @@ core::DateTime addMs(const core::DateTime& value, int64_t ms)
 }
 
 /** Sunday is 1, as with SQL Server's default first day of the week; 1900-01-01 (day 0) was a Monday. */
-int weekday(const core::DateTime& value)
-{
-    return static_cast<int>(((value.dayNumber() + 1) % 7 + 7) % 7) + 1;
-}
+int weekday(const core::DateTime& value) { return static_cast<int>(((value.dayNumber() + 1) % 7 + 7) % 7) + 1; }
 
 int64_t part(std::string_view name, const core::DateTime& value)
 {
@@ -194,10 +188,7 @@ void datediff(sqlite3_context* context, int argc, sqlite3_value** argv)
     }
 }
 
-void destroyClock(void* clock)
-{
-    delete static_cast<std::function<core::DateTime()>*>(clock);
-}
+void destroyClock(void* clock) { delete static_cast<std::function<core::DateTime()>*>(clock); }
 
 } // namespace
 
@@ -232,8 +223,8 @@ void registerDateFunctions(sqlite3* handle, std::function<core::DateTime()> cloc
 {
     auto owned = std::make_unique<std::function<core::DateTime()>>(std::move(clock));
     // Not deterministic: the time moves on between statements.
-    int rc = sqlite3_create_function_v2(handle, "tsql_getdate", 0, SQLITE_UTF8, owned.get(), getdate, nullptr,
-                                        nullptr, destroyClock);
+    int rc = sqlite3_create_function_v2(
+        handle, "tsql_getdate", 0, SQLITE_UTF8, owned.get(), getdate, nullptr, nullptr, destroyClock);
     owned.release(); // SQLite calls destroyClock, also when the registration fails
     if (rc != SQLITE_OK) {
         throw std::runtime_error(std::string("registering tsql_getdate: ") + sqlite3_errmsg(handle));

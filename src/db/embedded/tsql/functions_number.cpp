@@ -77,15 +77,9 @@ void wholeNumber(sqlite3_context* context, int, sqlite3_value** argv)
     }
 }
 
-double floorOf(double value)
-{
-    return std::floor(value);
-}
+double floorOf(double value) { return std::floor(value); }
 
-double ceilingOf(double value)
-{
-    return std::ceil(value);
-}
+double ceilingOf(double value) { return std::ceil(value); }
 
 /** SQL Server's ISNUMERIC: true for text that converts to any numeric type, money included, so "$1,000", "1e5",
  *  "-", "." and "$" are numeric while "" and "1.2.3" are not. */

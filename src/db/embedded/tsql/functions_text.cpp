@@ -42,10 +42,7 @@ std::string_view characters(std::string_view text, int64_t start, int64_t length
     return text.substr(from, to - from);
 }
 
-char fold(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 /** Byte offset of needle in text from `from`, ignoring case; npos when absent. */
 size_t findNoCase(std::string_view text, std::string_view needle, size_t from)
@@ -233,7 +230,7 @@ void len(sqlite3_context* context, int, sqlite3_value** argv)
 int collate(void*, int leftLength, const void* left, int rightLength, const void* right)
 {
     return compareText({static_cast<const char*>(left), static_cast<size_t>(leftLength)},
-                       {static_cast<const char*>(right), static_cast<size_t>(rightLength)});
+        {static_cast<const char*>(right), static_cast<size_t>(rightLength)});
 }
 
 } // namespace

@@ -33,8 +33,8 @@ StatementPtr Parser::parseExec(bool keyword)
         throw TranslateError("Could not find stored procedure '" + schema + "." + exec->procedure + "'.", namePos);
     }
     // The arguments end with the batch, a semicolon or the next statement.
-    static constexpr std::string_view nextStatement[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "DECLARE",
-                                                         "SET",    "EXEC",   "EXECUTE", "WITH"};
+    static constexpr std::string_view nextStatement[]
+        = {"SELECT", "INSERT", "UPDATE", "DELETE", "DECLARE", "SET", "EXEC", "EXECUTE", "WITH"};
     if (peek().kind == TokenKind::End || isSymbol(";")) {
         return exec;
     }

@@ -161,9 +161,9 @@ ExprPtr Parser::parseMultiplicative()
     ExprPtr left = parseUnary();
     while (isSymbol("*") || isSymbol("/") || isSymbol("%")) {
         Token op = take();
-        OperatorType type = op.text == "*"   ? OperatorType::Multiply
-                            : op.text == "/" ? OperatorType::Divide
-                                             : OperatorType::Modulo;
+        OperatorType type = op.text == "*" ? OperatorType::Multiply
+            : op.text == "/"               ? OperatorType::Divide
+                                           : OperatorType::Modulo;
         left = std::make_unique<OperatorExpr>(op.pos, type, std::move(left), parseUnary());
     }
     return left;
@@ -191,8 +191,8 @@ ExprPtr Parser::parsePrimary()
     }
     case TokenKind::Number: {
         Token literal = take();
-        return std::make_unique<LiteralExpr>(literal.pos, numberType(literal.text), literal.slot,
-                                             std::string(literal.text));
+        return std::make_unique<LiteralExpr>(
+            literal.pos, numberType(literal.text), literal.slot, std::string(literal.text));
     }
     case TokenKind::Parameter: {
         SourcePos pos = take().pos;
@@ -311,9 +311,6 @@ ExprList Parser::parseArguments()
     return args;
 }
 
-bool Parser::atQueryStart(size_t ahead) const
-{
-    return isWord("SELECT", ahead) || isWord("WITH", ahead);
-}
+bool Parser::atQueryStart(size_t ahead) const { return isWord("SELECT", ahead) || isWord("WITH", ahead); }
 
 } // namespace tsql

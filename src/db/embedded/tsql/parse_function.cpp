@@ -19,46 +19,27 @@ struct FunctionSpec {
 };
 
 constexpr std::array<FunctionSpec, 34> builtins = {{
-    {"ISNULL", FunctionId::Coalesce, 2, 2},
-    {"COALESCE", FunctionId::Coalesce, 2, 16},
-    {"NULLIF", FunctionId::NullIf, 2, 2},
-    {"GETDATE", FunctionId::CurrentTime, 0, 0},
-    {"SCOPE_IDENTITY", FunctionId::LastIdentity, 0, 0},
-    {"ISNUMERIC", FunctionId::IsNumeric, 1, 1},
-    {"DATEADD", FunctionId::DateAdd, 3, 3},
-    {"DATEPART", FunctionId::DatePart, 2, 2},
-    {"DATEDIFF", FunctionId::DateDiff, 3, 3},
-    {"YEAR", FunctionId::DatePart, 1, 1, DatePart::Year},
-    {"MONTH", FunctionId::DatePart, 1, 1, DatePart::Month},
-    {"DAY", FunctionId::DatePart, 1, 1, DatePart::Day},
-    {"PATINDEX", FunctionId::PatIndex, 2, 2},
-    {"CHARINDEX", FunctionId::CharIndex, 2, 3},
-    {"SUBSTRING", FunctionId::Substring, 3, 3},
-    {"LEFT", FunctionId::Left, 2, 2},
-    {"RIGHT", FunctionId::Right, 2, 2},
-    {"SPACE", FunctionId::Space, 1, 1},
-    {"LTRIM", FunctionId::LTrim, 1, 1},
-    {"RTRIM", FunctionId::RTrim, 1, 1},
-    {"REPLACE", FunctionId::Replace, 3, 3},
-    {"LEN", FunctionId::Length, 1, 1},
-    {"UPPER", FunctionId::Upper, 1, 1},
-    {"LOWER", FunctionId::Lower, 1, 1},
-    {"ROUND", FunctionId::Round, 2, 3},
-    {"ABS", FunctionId::Abs, 1, 1},
-    {"FLOOR", FunctionId::Floor, 1, 1},
-    {"CEILING", FunctionId::Ceiling, 1, 1},
-    {"COUNT", FunctionId::Count, 0, 1},
-    {"SUM", FunctionId::Sum, 1, 1},
-    {"MAX", FunctionId::Max, 1, 1},
-    {"MIN", FunctionId::Min, 1, 1},
+    {"ISNULL", FunctionId::Coalesce, 2, 2}, {"COALESCE", FunctionId::Coalesce, 2, 16},
+    {"NULLIF", FunctionId::NullIf, 2, 2}, {"GETDATE", FunctionId::CurrentTime, 0, 0},
+    {"SCOPE_IDENTITY", FunctionId::LastIdentity, 0, 0}, {"ISNUMERIC", FunctionId::IsNumeric, 1, 1},
+    {"DATEADD", FunctionId::DateAdd, 3, 3}, {"DATEPART", FunctionId::DatePart, 2, 2},
+    {"DATEDIFF", FunctionId::DateDiff, 3, 3}, {"YEAR", FunctionId::DatePart, 1, 1, DatePart::Year},
+    {"MONTH", FunctionId::DatePart, 1, 1, DatePart::Month}, {"DAY", FunctionId::DatePart, 1, 1, DatePart::Day},
+    {"PATINDEX", FunctionId::PatIndex, 2, 2}, {"CHARINDEX", FunctionId::CharIndex, 2, 3},
+    {"SUBSTRING", FunctionId::Substring, 3, 3}, {"LEFT", FunctionId::Left, 2, 2}, {"RIGHT", FunctionId::Right, 2, 2},
+    {"SPACE", FunctionId::Space, 1, 1}, {"LTRIM", FunctionId::LTrim, 1, 1}, {"RTRIM", FunctionId::RTrim, 1, 1},
+    {"REPLACE", FunctionId::Replace, 3, 3}, {"LEN", FunctionId::Length, 1, 1}, {"UPPER", FunctionId::Upper, 1, 1},
+    {"LOWER", FunctionId::Lower, 1, 1}, {"ROUND", FunctionId::Round, 2, 3}, {"ABS", FunctionId::Abs, 1, 1},
+    {"FLOOR", FunctionId::Floor, 1, 1}, {"CEILING", FunctionId::Ceiling, 1, 1}, {"COUNT", FunctionId::Count, 0, 1},
+    {"SUM", FunctionId::Sum, 1, 1}, {"MAX", FunctionId::Max, 1, 1}, {"MIN", FunctionId::Min, 1, 1},
     {"AVG", FunctionId::Avg, 1, 1},
     {"GETUTCDATE", FunctionId::CurrentTime, -1, -1}, // refused below: the embedded server keeps local time only
 }};
 
 bool isAggregate(FunctionId id)
 {
-    return id == FunctionId::Count || id == FunctionId::Sum || id == FunctionId::Max || id == FunctionId::Min ||
-           id == FunctionId::Avg;
+    return id == FunctionId::Count || id == FunctionId::Sum || id == FunctionId::Max || id == FunctionId::Min
+        || id == FunctionId::Avg;
 }
 
 struct PartName {
@@ -67,16 +48,35 @@ struct PartName {
 };
 
 constexpr std::array<PartName, 29> partNames = {{
-    {"YEAR", DatePart::Year},       {"YY", DatePart::Year},           {"YYYY", DatePart::Year},
-    {"QUARTER", DatePart::Quarter}, {"QQ", DatePart::Quarter},        {"Q", DatePart::Quarter},
-    {"MONTH", DatePart::Month},     {"MM", DatePart::Month},          {"M", DatePart::Month},
-    {"DAYOFYEAR", DatePart::DayOfYear}, {"DY", DatePart::DayOfYear},  {"Y", DatePart::DayOfYear},
-    {"DAY", DatePart::Day},         {"DD", DatePart::Day},            {"D", DatePart::Day},
-    {"WEEK", DatePart::Week},       {"WK", DatePart::Week},           {"WW", DatePart::Week},
-    {"WEEKDAY", DatePart::Weekday}, {"DW", DatePart::Weekday},        {"HOUR", DatePart::Hour},
-    {"HH", DatePart::Hour},         {"MINUTE", DatePart::Minute},     {"MI", DatePart::Minute},
-    {"N", DatePart::Minute},        {"SECOND", DatePart::Second},     {"SS", DatePart::Second},
-    {"S", DatePart::Second},        {"MILLISECOND", DatePart::Millisecond},
+    {"YEAR", DatePart::Year},
+    {"YY", DatePart::Year},
+    {"YYYY", DatePart::Year},
+    {"QUARTER", DatePart::Quarter},
+    {"QQ", DatePart::Quarter},
+    {"Q", DatePart::Quarter},
+    {"MONTH", DatePart::Month},
+    {"MM", DatePart::Month},
+    {"M", DatePart::Month},
+    {"DAYOFYEAR", DatePart::DayOfYear},
+    {"DY", DatePart::DayOfYear},
+    {"Y", DatePart::DayOfYear},
+    {"DAY", DatePart::Day},
+    {"DD", DatePart::Day},
+    {"D", DatePart::Day},
+    {"WEEK", DatePart::Week},
+    {"WK", DatePart::Week},
+    {"WW", DatePart::Week},
+    {"WEEKDAY", DatePart::Weekday},
+    {"DW", DatePart::Weekday},
+    {"HOUR", DatePart::Hour},
+    {"HH", DatePart::Hour},
+    {"MINUTE", DatePart::Minute},
+    {"MI", DatePart::Minute},
+    {"N", DatePart::Minute},
+    {"SECOND", DatePart::Second},
+    {"SS", DatePart::Second},
+    {"S", DatePart::Second},
+    {"MILLISECOND", DatePart::Millisecond},
 }};
 
 } // namespace
@@ -103,9 +103,8 @@ ExprPtr Parser::parseFunction(const std::vector<std::string>& parts, SourcePos p
         unsupported("the function " + parts[0], pos);
     }
     DatePart part = spec->part;
-    bool partArgument = spec->part == DatePart::None && (spec->id == FunctionId::DateAdd ||
-                                                         spec->id == FunctionId::DatePart ||
-                                                         spec->id == FunctionId::DateDiff);
+    bool partArgument = spec->part == DatePart::None
+        && (spec->id == FunctionId::DateAdd || spec->id == FunctionId::DatePart || spec->id == FunctionId::DateDiff);
     if (partArgument) {
         Token partToken = peek();
         std::string partName = parseName();
@@ -135,9 +134,9 @@ ExprPtr Parser::parseFunction(const std::vector<std::string>& parts, SourcePos p
     int minArgs = spec->id == FunctionId::Count ? (star ? 0 : 1) : spec->minArgs;
     int maxArgs = spec->id == FunctionId::Count ? minArgs : spec->maxArgs;
     if (count < minArgs || count > maxArgs) {
-        throw TranslateError("The " + parts[0] + " function requires " + std::to_string(minArgs) +
-                                 (maxArgs != minArgs ? " to " + std::to_string(maxArgs) : "") + " argument(s).",
-                             pos);
+        throw TranslateError("The " + parts[0] + " function requires " + std::to_string(minArgs)
+                + (maxArgs != minArgs ? " to " + std::to_string(maxArgs) : "") + " argument(s).",
+            pos);
     }
     auto function = std::make_unique<FunctionExpr>(pos, spec->id, std::move(args));
     function->datePart = part;

@@ -22,8 +22,7 @@ void Writer::writeDeclare(const DeclareStatement& statement)
     for (const DeclareStatement::Variable& variable : statement.variables) {
         std::string name = lowerName(variable.name);
         if (m_variables.count(name)) {
-            throw TranslateError("The variable name '" + variable.name + "' has already been declared.",
-                                 variable.pos);
+            throw TranslateError("The variable name '" + variable.name + "' has already been declared.", variable.pos);
         }
         Step& step = beginStep(StepKind::Declare);
         step.variable = name;

@@ -22,15 +22,9 @@ int textFormat(const SqlType& from)
     }
 }
 
-bool isExact(const SqlType& type)
-{
-    return type.kind == TypeKind::Integer || type.kind == TypeKind::Bit;
-}
+bool isExact(const SqlType& type) { return type.kind == TypeKind::Integer || type.kind == TypeKind::Bit; }
 
-std::string call(std::string_view function, const std::string& sql)
-{
-    return std::string(function) + '(' + sql + ')';
-}
+std::string call(std::string_view function, const std::string& sql) { return std::string(function) + '(' + sql + ')'; }
 
 } // namespace
 
@@ -50,8 +44,8 @@ std::string Writer::convert(std::string sql, SqlType from, SqlType to, Conversio
         }
         // Storing into a column refuses text that does not fit; CAST and variables cut it.
         int refuse = purpose == ConversionPurpose::Store ? 1 : 0;
-        return "tsql_varchar(" + sql + ", " + std::to_string(std::max(to.length, 0)) + ", " +
-               std::to_string(textFormat(from)) + ", " + std::to_string(refuse) + ')';
+        return "tsql_varchar(" + sql + ", " + std::to_string(std::max(to.length, 0)) + ", "
+            + std::to_string(textFormat(from)) + ", " + std::to_string(refuse) + ')';
     }
     case TypeKind::Integer:
         return isExact(from) ? sql : call("tsql_int", sql);

@@ -55,9 +55,9 @@ void Writer::writeDropTable(const DropTableStatement& statement)
     const BaseTableRef& table = *statement.target;
     const bool exists = m_catalog.columns(databaseOf(table.database, table.pos()), table.name).has_value();
     if (!exists && !statement.ifExists) {
-        throw TranslateError("Cannot drop the table '" + table.name
-                                 + "', because it does not exist or you do not have permission.",
-                             table.pos());
+        throw TranslateError(
+            "Cannot drop the table '" + table.name + "', because it does not exist or you do not have permission.",
+            table.pos());
     }
     step.sql = std::string("DROP TABLE ") + (statement.ifExists ? "IF EXISTS " : "") + qualifiedTable(table);
 }

@@ -107,8 +107,8 @@ SqlType Writer::writeExpr(const Expr& expr, const Scope& scope, std::string& out
         std::string name = lowerName(expr.as<VariableExpr>().name);
         auto found = m_variables.find(name);
         if (found == m_variables.end()) {
-            throw TranslateError("Must declare the scalar variable \"" + expr.as<VariableExpr>().name + "\".",
-                                 expr.pos());
+            throw TranslateError(
+                "Must declare the scalar variable \"" + expr.as<VariableExpr>().name + "\".", expr.pos());
         }
         out += parameter({ParamSourceKind::Variable, -1, name});
         return found->second;
@@ -240,9 +240,8 @@ SqlType Writer::writeColumnRef(const ColumnRefExpr& ref, const Scope& scope, std
         }
     }
     if (!ref.qualifier.empty()) {
-        throw TranslateError("The multi-part identifier \"" + ref.qualifier + "." + ref.column +
-                                 "\" could not be bound.",
-                             ref.pos());
+        throw TranslateError(
+            "The multi-part identifier \"" + ref.qualifier + "." + ref.column + "\" could not be bound.", ref.pos());
     }
     throw TranslateError("Invalid column name '" + ref.column + "'.", ref.pos());
 }
@@ -271,8 +270,8 @@ SqlType Writer::writeOperator(const OperatorExpr& op, const Scope& scope, std::s
             out += "tsql_dateadd('day', " + (leftDate ? right : left) + ", " + (leftDate ? left : right) + ')';
             return SqlType::of(TypeKind::DateTime);
         }
-        if ((leftType.isNumeric() || leftType.kind == TypeKind::Null) &&
-            (rightType.isNumeric() || rightType.kind == TypeKind::Null)) {
+        if ((leftType.isNumeric() || leftType.kind == TypeKind::Null)
+            && (rightType.isNumeric() || rightType.kind == TypeKind::Null)) {
             out += '(' + left + " + " + right + ')';
             return promote(leftType, rightType);
         }
@@ -305,10 +304,7 @@ SqlType Writer::writeOperator(const OperatorExpr& op, const Scope& scope, std::s
     throw TranslateError("Unsupported operator.", op.pos());
 }
 
-std::string Writer::numeric(std::string sql, SqlType type)
-{
-    return type.isText() ? "tsql_num(" + sql + ')' : sql;
-}
+std::string Writer::numeric(std::string sql, SqlType type) { return type.isText() ? "tsql_num(" + sql + ')' : sql; }
 
 bool Writer::harmonize(std::string& left, SqlType& leftType, std::string& right, SqlType& rightType)
 {
@@ -341,8 +337,8 @@ bool Writer::harmonize(std::string& left, SqlType& leftType, std::string& right,
     return leftType.maybeText() && rightType.maybeText();
 }
 
-void Writer::writeComparison(std::string left, SqlType leftType, std::string_view op, std::string right,
-                             SqlType rightType, std::string& out)
+void Writer::writeComparison(
+    std::string left, SqlType leftType, std::string_view op, std::string right, SqlType rightType, std::string& out)
 {
     bool text = harmonize(left, leftType, right, rightType);
     out += '(' + left + ' ' + std::string(op) + ' ' + right;
@@ -364,7 +360,7 @@ SqlType Writer::writeSubquery(const Expr& expr, const Scope& scope, std::string&
     if (columns.size() != 1) {
         throw TranslateError("Only one expression can be specified in the select list when the subquery is not "
                              "introduced with EXISTS.",
-                             subquery.query->pos());
+            subquery.query->pos());
     }
     if (subquery.type == SubqueryType::Scalar) {
         out += '(' + sql + ')';

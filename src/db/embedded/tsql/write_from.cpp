@@ -29,22 +29,26 @@ std::string quoteText(const std::string& text)
 std::string informationSchemaColumns(const std::string& database)
 {
     std::string schema = quoteName(database);
-    return "(SELECT " + quoteText(database) +
-           " AS \"TABLE_CATALOG\", 'dbo' AS \"TABLE_SCHEMA\", m.\"name\" AS \"TABLE_NAME\", "
-           "p.\"name\" AS \"COLUMN_NAME\", p.\"cid\" + 1 AS \"ORDINAL_POSITION\", "
-           "CASE WHEN p.\"notnull\" THEN 'NO' ELSE 'YES' END AS \"IS_NULLABLE\", "
-           "lower(CASE WHEN instr(p.\"type\", '(') > 0 THEN substr(p.\"type\", 1, instr(p.\"type\", '(') - 1) "
-           "ELSE p.\"type\" END) AS \"DATA_TYPE\" "
-           "FROM " + schema + ".\"sqlite_master\" AS m JOIN pragma_table_info(m.\"name\", " + quoteText(database) +
-           ") AS p WHERE m.\"type\" IN ('table', 'view') AND m.\"name\" NOT LIKE 'sqlite\\_%' ESCAPE '\\')";
+    return "(SELECT " + quoteText(database)
+        + " AS \"TABLE_CATALOG\", 'dbo' AS \"TABLE_SCHEMA\", m.\"name\" AS \"TABLE_NAME\", "
+          "p.\"name\" AS \"COLUMN_NAME\", p.\"cid\" + 1 AS \"ORDINAL_POSITION\", "
+          "CASE WHEN p.\"notnull\" THEN 'NO' ELSE 'YES' END AS \"IS_NULLABLE\", "
+          "lower(CASE WHEN instr(p.\"type\", '(') > 0 THEN substr(p.\"type\", 1, instr(p.\"type\", '(') - 1) "
+          "ELSE p.\"type\" END) AS \"DATA_TYPE\" "
+          "FROM "
+        + schema + ".\"sqlite_master\" AS m JOIN pragma_table_info(m.\"name\", " + quoteText(database)
+        + ") AS p WHERE m.\"type\" IN ('table', 'view') AND m.\"name\" NOT LIKE 'sqlite\\_%' ESCAPE '\\')";
 }
 
 const std::vector<ColumnInfo>& informationSchemaColumnTypes()
 {
     static const std::vector<ColumnInfo> columns = {
-        {"TABLE_CATALOG", SqlType::text(128)}, {"TABLE_SCHEMA", SqlType::text(128)},
-        {"TABLE_NAME", SqlType::text(128)},    {"COLUMN_NAME", SqlType::text(128)},
-        {"ORDINAL_POSITION", SqlType::of(TypeKind::Integer)}, {"IS_NULLABLE", SqlType::text(3)},
+        {"TABLE_CATALOG", SqlType::text(128)},
+        {"TABLE_SCHEMA", SqlType::text(128)},
+        {"TABLE_NAME", SqlType::text(128)},
+        {"COLUMN_NAME", SqlType::text(128)},
+        {"ORDINAL_POSITION", SqlType::of(TypeKind::Integer)},
+        {"IS_NULLABLE", SqlType::text(3)},
         {"DATA_TYPE", SqlType::text(128)},
     };
     return columns;
@@ -54,9 +58,9 @@ void addSource(Scope& scope, SourceInfo source, SourcePos pos)
 {
     for (const SourceInfo& existing : scope.sources) {
         if (sameName(existing.name, source.name)) {
-            throw TranslateError("The objects \"" + existing.name + "\" and \"" + source.name +
-                                     "\" in the FROM clause have the same exposed names.",
-                                 pos);
+            throw TranslateError("The objects \"" + existing.name + "\" and \"" + source.name
+                    + "\" in the FROM clause have the same exposed names.",
+                pos);
         }
     }
     scope.sources.push_back(std::move(source));
@@ -79,15 +83,15 @@ void Writer::writeTableRef(const TableRef& ref, Scope& scope, std::string& out)
         std::vector<ColumnInfo> columns = writeQuery(*ref.as<SubqueryRef>().query, scope.parent, sql);
         for (size_t i = 0; i < columns.size(); ++i) {
             if (columns[i].name.empty()) {
-                throw TranslateError("No column name was specified for column " + std::to_string(i + 1) + " of '" +
-                                         ref.alias + "'.",
-                                     ref.pos());
+                throw TranslateError(
+                    "No column name was specified for column " + std::to_string(i + 1) + " of '" + ref.alias + "'.",
+                    ref.pos());
             }
             for (size_t j = 0; j < i; ++j) {
                 if (sameName(columns[i].name, columns[j].name)) {
-                    throw TranslateError("The column '" + columns[i].name + "' was specified multiple times for '" +
-                                             ref.alias + "'.",
-                                         ref.pos());
+                    throw TranslateError(
+                        "The column '" + columns[i].name + "' was specified multiple times for '" + ref.alias + "'.",
+                        ref.pos());
                 }
             }
         }

@@ -105,8 +105,8 @@ SqlType Writer::writeFunction(const FunctionExpr& function, const Scope& scope, 
         out += quoteName(function.name) + '(' + joined() + ')';
         return SqlType::of(TypeKind::Unknown);
     case FunctionId::Count:
-        out += function.args.empty() ? "count(*)" : "count(" + std::string(function.distinct ? "DISTINCT " : "") +
-                                                         joined() + ')';
+        out += function.args.empty() ? "count(*)"
+                                     : "count(" + std::string(function.distinct ? "DISTINCT " : "") + joined() + ')';
         return SqlType::of(TypeKind::Integer);
     case FunctionId::Avg:
         if (types[0].kind == TypeKind::Integer || types[0].kind == TypeKind::Bit) {

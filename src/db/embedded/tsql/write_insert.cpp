@@ -45,9 +45,10 @@ void Writer::writeInsert(const InsertStatement& statement)
         const ColumnInfo& column = findColumn(tableColumns, statement.columns[i], statement.columnPositions[i]);
         for (const ColumnInfo& earlier : columns) {
             if (sameName(earlier.name, column.name)) {
-                throw TranslateError("The column name '" + column.name + "' is specified more than once in the "
-                                     "column list of an INSERT.",
-                                     statement.columnPositions[i]);
+                throw TranslateError("The column name '" + column.name
+                        + "' is specified more than once in the "
+                          "column list of an INSERT.",
+                    statement.columnPositions[i]);
             }
         }
         columns.push_back(column);

@@ -41,8 +41,8 @@ bool namesOutput(const Expr& expr, const std::vector<ColumnInfo>& outputs)
 
 } // namespace
 
-std::vector<ColumnInfo> Writer::writeQuery(const QueryNode& query, const Scope* parent, std::string& out,
-                                           const std::vector<SqlType>* storeTypes)
+std::vector<ColumnInfo> Writer::writeQuery(
+    const QueryNode& query, const Scope* parent, std::string& out, const std::vector<SqlType>* storeTypes)
 {
     size_t outerTables = m_commonTables.size();
     if (!query.with.empty()) {
@@ -53,9 +53,10 @@ std::vector<ColumnInfo> Writer::writeQuery(const QueryNode& query, const Scope* 
             std::vector<ColumnInfo> columns = writeQuery(*table.query, parent, sql);
             if (!table.columns.empty()) {
                 if (table.columns.size() != columns.size()) {
-                    throw TranslateError("'" + table.name + "' has a different number of columns than were "
-                                         "specified in the column list.",
-                                         table.pos);
+                    throw TranslateError("'" + table.name
+                            + "' has a different number of columns than were "
+                              "specified in the column list.",
+                        table.pos);
                 }
                 for (size_t c = 0; c < columns.size(); ++c) {
                     columns[c].name = table.columns[c];
@@ -64,9 +65,9 @@ std::vector<ColumnInfo> Writer::writeQuery(const QueryNode& query, const Scope* 
             out += (i ? ", " : "") + quoteName(table.name) + '(';
             for (size_t c = 0; c < columns.size(); ++c) {
                 if (columns[c].name.empty()) {
-                    throw TranslateError("No column name was specified for column " + std::to_string(c + 1) +
-                                             " of '" + table.name + "'.",
-                                         table.pos);
+                    throw TranslateError("No column name was specified for column " + std::to_string(c + 1) + " of '"
+                            + table.name + "'.",
+                        table.pos);
                 }
                 out += (c ? ", " : "") + quoteName(columns[c].name);
             }
@@ -80,8 +81,8 @@ std::vector<ColumnInfo> Writer::writeQuery(const QueryNode& query, const Scope* 
     return columns;
 }
 
-std::vector<ColumnInfo> Writer::writeQueryBody(const QueryNode& query, const Scope* parent, std::string& out,
-                                               const std::vector<SqlType>* storeTypes)
+std::vector<ColumnInfo> Writer::writeQueryBody(
+    const QueryNode& query, const Scope* parent, std::string& out, const std::vector<SqlType>* storeTypes)
 {
     if (query.kind() == QueryKind::Union) {
         return writeUnion(query.as<UnionNode>(), parent, out, storeTypes);
@@ -89,8 +90,8 @@ std::vector<ColumnInfo> Writer::writeQueryBody(const QueryNode& query, const Sco
     return writeSelect(query.as<SelectNode>(), parent, out, storeTypes);
 }
 
-std::vector<ColumnInfo> Writer::writeSelect(const SelectNode& select, const Scope* parent, std::string& out,
-                                            const std::vector<SqlType>* storeTypes)
+std::vector<ColumnInfo> Writer::writeSelect(
+    const SelectNode& select, const Scope* parent, std::string& out, const std::vector<SqlType>* storeTypes)
 {
     Scope scope;
     scope.parent = parent;
@@ -128,19 +129,19 @@ std::vector<ColumnInfo> Writer::writeSelect(const SelectNode& select, const Scop
                 }
             }
             if (!matched) {
-                throw TranslateError(qualifier.empty() ? "SELECT * with no tables specified is not valid."
-                                                       : "The multi-part identifier \"" + qualifier +
-                                                             "\" could not be bound.",
-                                     item.expr->pos());
+                throw TranslateError(qualifier.empty()
+                        ? "SELECT * with no tables specified is not valid."
+                        : "The multi-part identifier \"" + qualifier + "\" could not be bound.",
+                    item.expr->pos());
             }
             continue;
         }
         std::string sql;
         SqlType type = writeExpr(*item.expr, scope, sql);
         collateComputedText(*item.expr, type, sql);
-        std::string name = item.hasAlias ? item.alias
-                           : item.expr->kind() == ExprKind::ColumnRef ? item.expr->as<ColumnRefExpr>().column
-                                                                      : std::string();
+        std::string name = item.hasAlias               ? item.alias
+            : item.expr->kind() == ExprKind::ColumnRef ? item.expr->as<ColumnRefExpr>().column
+                                                       : std::string();
         addItem(std::move(sql), type, name);
     }
     if (!from.empty()) {
@@ -170,8 +171,8 @@ std::vector<ColumnInfo> Writer::writeSelect(const SelectNode& select, const Scop
     return outputs;
 }
 
-std::vector<ColumnInfo> Writer::writeUnion(const UnionNode& node, const Scope* parent, std::string& out,
-                                           const std::vector<SqlType>* storeTypes)
+std::vector<ColumnInfo> Writer::writeUnion(
+    const UnionNode& node, const Scope* parent, std::string& out, const std::vector<SqlType>* storeTypes)
 {
     auto branch = [&](const QueryNode& query) {
         // SQLite takes LIMIT only at the end of a compound query: a branch with TOP becomes a subquery.
@@ -187,7 +188,7 @@ std::vector<ColumnInfo> Writer::writeUnion(const UnionNode& node, const Scope* p
     if (left.size() != right.size()) {
         throw TranslateError("All queries combined using a UNION operator must have an equal number of "
                              "expressions in their target lists.",
-                             node.pos());
+            node.pos());
     }
     for (size_t i = 0; i < left.size(); ++i) {
         if (left[i].type.kind == TypeKind::Null) {
@@ -213,9 +214,9 @@ void Writer::writeOrderBy(const QueryNode& query, Scope& scope, std::string& out
             // A position in the select list (its literal is pinned: it is part of the cached SQL).
             long position = std::stol(expr.as<LiteralExpr>().text);
             if (position < 1 || position > static_cast<long>(outputs.size())) {
-                throw TranslateError("The ORDER BY position number " + std::to_string(position) +
-                                         " is out of range of the number of items in the select list.",
-                                     expr.pos());
+                throw TranslateError("The ORDER BY position number " + std::to_string(position)
+                        + " is out of range of the number of items in the select list.",
+                    expr.pos());
             }
             out += std::to_string(position);
         } else if (namesOutput(expr, outputs)) {

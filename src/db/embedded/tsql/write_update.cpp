@@ -40,8 +40,7 @@ bool isTarget(const TableRef& source, const BaseTableRef& target)
     if (!table.alias.empty()) {
         return target.database.empty() && target.schema.empty() && sameName(table.alias, target.name);
     }
-    return sameName(table.name, target.name) &&
-           (target.database.empty() || sameName(table.database, target.database));
+    return sameName(table.name, target.name) && (target.database.empty() || sameName(table.database, target.database));
 }
 
 } // namespace
@@ -62,7 +61,7 @@ void Writer::writeUpdate(const UpdateStatement& statement)
         std::vector<FromItem> items;
         flatten(*statement.from, items);
         auto found = std::find_if(items.begin(), items.end(),
-                                  [&](const FromItem& item) { return isTarget(*item.source, *statement.target); });
+            [&](const FromItem& item) { return isTarget(*item.source, *statement.target); });
         if (found == items.end() || found->source->kind() != TableRefKind::BaseTable) {
             unsupported("UPDATE of a table that its FROM clause does not name", statement.target->pos());
         }
@@ -91,15 +90,15 @@ void Writer::writeUpdate(const UpdateStatement& statement)
     const std::vector<ColumnInfo>& columns = scope.sources.front().columns;
     for (size_t i = 0; i < statement.assignments.size(); ++i) {
         const UpdateStatement::Assignment& assignment = statement.assignments[i];
-        auto column = std::find_if(columns.begin(), columns.end(),
-                                   [&](const ColumnInfo& c) { return sameName(c.name, assignment.column); });
+        auto column = std::find_if(
+            columns.begin(), columns.end(), [&](const ColumnInfo& c) { return sameName(c.name, assignment.column); });
         if (column == columns.end()) {
             throw TranslateError("Invalid column name '" + assignment.column + "'.", assignment.pos);
         }
         std::string value;
         SqlType type = writeExpr(*assignment.value, scope, value);
-        step.sql += (i ? ", " : "") + quoteName(column->name) + " = " +
-                    convert(std::move(value), type, column->type, ConversionPurpose::Store);
+        step.sql += (i ? ", " : "") + quoteName(column->name) + " = "
+            + convert(std::move(value), type, column->type, ConversionPurpose::Store);
     }
     step.sql += tail;
 }
