@@ -104,10 +104,11 @@ TEST_F(PostingProcedures, postingAutoReceivesTheTaggedLineAsPiecesAtTheValueTran
     EXPECT_EQ(field(ledger, 0, "TransNum"), Value("NEW"));
     EXPECT_EQ(field(ledger, 0, "RecordNumber"), Value(7));
 
-    // Once the caller marks the tag posted, the same line is refused rather than received twice.
-    exec("UPDATE INVENTORY.tbInvWDItemTransfer SET Status = 'P'");
+    // The tag is marked posted with the stock, so the same line is refused rather than received twice.
+    EXPECT_EQ(scalar("SELECT Status FROM INVENTORY.tbInvWDItemTransfer"), Value("P"));
     EXPECT_THROW(call("sp_Inv_WithdrawalPosting_Auto", postingArguments(tags, 0)), db::Error);
     EXPECT_EQ(onHand("21", "B1PC"), 40.0);
+    EXPECT_EQ(ledgerRows("TP"), 1);
 }
 
 TEST_F(PostingProcedures, postingAutoKitReceivesAComponentOfATaggedKit)
@@ -138,6 +139,44 @@ TEST_F(PostingProcedures, withdrawalWdIssuesEveryLineOutOfTheSourceOnce)
     call("sp_Inv_Insert_Withdrawal_WD", wdArguments);
     EXPECT_EQ(onHand("20", "A1"), 90.0) << "a second acknowledgement of the same transfer";
     EXPECT_EQ(ledgerRows("WD"), 2);
+}
+
+TEST_F(PostingProcedures, aFailedPieceReceiptLeavesTheTagUnposted)
+{
+    exec("CREATE TEMP TRIGGER refuseTag BEFORE UPDATE ON INVENTORY.tbInvWDItemTransfer"
+         " BEGIN SELECT RAISE(ABORT, 'tag refused'); END;");
+    const db::Recordset tags = call("sp_Inv_GetWDTransDetails", {7});
+    EXPECT_THROW(call("sp_Inv_WithdrawalPosting_Auto", postingArguments(tags, 0)), db::Error);
+    EXPECT_EQ(onHand("21", "B1PC"), 0.0);
+    EXPECT_EQ(ledgerRows("TP"), 0);
+    EXPECT_EQ(call("sp_Inv_GetWDTransDetails", {7}).recordCount(), 1u);
+}
+
+// A target that is both a warehouse and a dispensing area gets no RT from the acknowledgement: the issue receives
+// the lines there, but for those received as pieces, and a later RT adds nothing.
+TEST_F(PostingProcedures, withdrawalWdReceivesIntoATargetThatIsWarehouseAndDispensingArea)
+{
+    const struct {
+        bool warehouse;
+        bool dispensing;
+        double targetA1;
+    } cases[] = {{true, true, 15.0}, {true, false, 5.0}, {false, true, 5.0}, {false, false, 5.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.warehouse) + std::to_string(c.dispensing));
+        exec("DELETE FROM INVENTORY.tbInvLedger; UPDATE INVENTORY.tbInvent SET OnHand = 5 WHERE LocationID = '21'"
+             " AND ItemID = 'A1'; DELETE FROM INVENTORY.tbInvent WHERE LocationID = '21' AND ItemID = 'B1';"
+             "DELETE FROM INVENTORY.tbInvLocation; INSERT INTO INVENTORY.tbInvLocation"
+             " (LocationID, isWarehouse, isDispensingArea) VALUES ('21', "
+            + std::to_string(c.warehouse) + ", " + std::to_string(c.dispensing) + ");"
+            + "UPDATE INVENTORY.tbInvWDItemTransfer SET Status = 'P'");
+        call("sp_Inv_Insert_Withdrawal_WD", wdArguments);
+        EXPECT_EQ(onHand("21", "A1"), c.targetA1);
+        EXPECT_EQ(query("SELECT 1 FROM INVENTORY.tbInvent WHERE LocationID = '21' AND ItemID = 'B1'").recordCount(), 0u)
+            << "the boxes came as pieces";
+        call("sp_Inv_Insert_Withdrawal_RT", rtArguments);
+        EXPECT_EQ(onHand("21", "A1"), 15.0);
+        EXPECT_EQ(ledgerRows("RT"), 1);
+    }
 }
 
 TEST_F(PostingProcedures, withdrawalRtReceivesTheLinesNotReceivedAsPiecesAtTheirCost)

@@ -179,6 +179,14 @@ const Presence kPresent[] = {
     {"posted transfers", "SELECT COUNT(*) FROM INVENTORY.tbInvWithdrawHeader WHERE Status = 'P'"},
     {"tagged item lines", "SELECT COUNT(*) FROM INVENTORY.tbInvWDItemTransfer"},
     {"tagged kit lines", "SELECT COUNT(*) FROM INVENTORY.tbInvWDKitItemTransfer"},
+    {"tagged items and kits waiting for the demo user",
+        "SELECT MIN(n) FROM ("
+        "SELECT COUNT(*) AS n FROM INVENTORY.tbInvWDItemTransfer x JOIN INVENTORY.tbInvWithdrawHeader h ON "
+        "h.RecordNumber = x.RecordNumber WHERE h.Status = 'F' AND h.TargetLocationID IN (SELECT LocationID FROM "
+        "INVENTORY.tbInvUserLocation WHERE UserID = '1001') UNION ALL SELECT COUNT(*) FROM "
+        "INVENTORY.tbInvWDKitItemTransfer x JOIN INVENTORY.tbInvWithdrawHeader h ON h.RecordNumber = x.RecordNumber "
+        "WHERE h.Status = 'F' AND h.TargetLocationID IN (SELECT LocationID FROM INVENTORY.tbInvUserLocation "
+        "WHERE UserID = '1001'))"},
     {"unverified pending requests",
         "SELECT COUNT(*) FROM INVENTORY.tbInvWithdrawRequest WHERE (Status = '' OR Status IS NULL) "
         "AND VerifiedBy IS NULL"},

@@ -91,6 +91,24 @@ void requireTransfer(Context& context, int64_t record)
         throw procedureError("The transfer with record number " + std::to_string(record) + " does not exist.");
 }
 
+/** True when the location is both a warehouse and a dispensing area: the acknowledgement posts no receipt (RT)
+ *  into such a location, so its issue (WD) receives the lines there itself. */
+bool receivesWithTheIssue(Context& context, const std::string& location)
+{
+    const db::Recordset flags
+        = context.query("SELECT COALESCE(IsWarehouse, 0) AND COALESCE(IsDispensingArea, 0) FROM INVENTORY.tbInvLocation"
+                        " WHERE LocationID = ?",
+            {location});
+    return flags.recordCount() > 0 && flags.at(0, 0).toBool();
+}
+
+/** Whether the transfer line d was received as pieces, by an item or a kit tag. */
+constexpr const char* kReceivedAsPieces
+    = "(EXISTS (SELECT 1 FROM INVENTORY.tbInvWDItemTransfer t WHERE t.RecordNumber = d.RecordNumber"
+      " AND t.SourceItem = d.ItemID AND t.Status = 'P')"
+      " OR EXISTS (SELECT 1 FROM INVENTORY.tbInvWDKitItemTransfer k WHERE k.RecordNumber = d.RecordNumber"
+      " AND k.SourceItem = d.ItemID AND k.Status = 'P'))";
+
 bool alreadyPosted(Context& context, int64_t record, const char* type)
 {
     return context
@@ -173,6 +191,11 @@ void postIntoPieces(Context& context, const TagTable& tags, const Arguments& arg
         const double balance = receive(context, target, receivingItem, received, unitCost, date);
         writeLedger(
             context, {date, target, receivingItem, "TP", transferNumber, record, received, 0, unitCost, balance, user});
+        // Marked here, with the stock, so that an acknowledgement ended before its own status update cannot
+        // receive the line a second time.
+        context.execute(std::string("UPDATE INVENTORY.") + tags.table
+                + " SET Status = 'P' WHERE RecordNumber = ? AND SourceItem = ? AND ReceivingItem = ?",
+            {record, sourceItem, receivingItem});
     });
 }
 
@@ -205,11 +228,13 @@ db::Recordset sp_Inv_WithdrawalPosting_Auto_Kit(Context& context, const Argument
 }
 
 // The issue of an acknowledged transfer: every line leaves the source location's stock, with a 'WD' ledger row.
-// Arguments: source, target, posting date, transfer number, released by, record number, pieces flag. A transfer
-// already issued is not issued again.
+// A target that is both a warehouse and a dispensing area gets no receipt from the acknowledgement, so the issue
+// receives the lines there too ('RT' rows). Arguments: source, target, posting date, transfer number, released by,
+// record number, pieces flag. A transfer already issued is not issued again.
 db::Recordset sp_Inv_Insert_Withdrawal_WD(Context& context, const Arguments& arguments)
 {
     const std::string source = textArgument(arguments, 0);
+    const std::string target = textArgument(arguments, 1);
     const core::DateTime date = dateArgument(arguments, 2, "posting date");
     const std::string transferNumber = textArgument(arguments, 3);
     const std::string releasedBy = textArgument(arguments, 4);
@@ -219,18 +244,25 @@ db::Recordset sp_Inv_Insert_Withdrawal_WD(Context& context, const Arguments& arg
         if (alreadyPosted(context, record, "WD"))
             return;
         const db::Recordset lines
-            = context.query("SELECT d.ItemID, COALESCE(d.Quantity, 0), COALESCE(d.UnitCost, s.AverageCost, 0)"
-                            " FROM INVENTORY.tbInvWithdrawDetails d"
-                            " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = d.ItemID AND s.LocationID = ?"
-                            " WHERE d.RecordNumber = ? ORDER BY d.rowid",
+            = context.query("SELECT d.ItemID, COALESCE(d.Quantity, 0), COALESCE(d.UnitCost, s.AverageCost, 0), "
+                    + std::string(kReceivedAsPieces)
+                    + " FROM INVENTORY.tbInvWithdrawDetails d"
+                      " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = d.ItemID AND s.LocationID = ?"
+                      " WHERE d.RecordNumber = ? ORDER BY d.rowid",
                 {source, record});
+        const bool receiving = receivesWithTheIssue(context, target) && !alreadyPosted(context, record, "RT");
         for (const auto& line : lines.rows()) {
             const std::string item = line[0].toText();
             const double quantity = line[1].toDouble();
+            const double unitCost = line[2].toDouble();
             const double balance = issue(context, source, item, quantity);
             writeLedger(context,
-                {date, source, item, "WD", transferNumber, record, 0, quantity, line[2].toDouble(), balance,
-                    releasedBy});
+                {date, source, item, "WD", transferNumber, record, 0, quantity, unitCost, balance, releasedBy});
+            if (receiving && !line[3].toBool()) {
+                const double received = receive(context, target, item, quantity, unitCost, date);
+                writeLedger(context,
+                    {date, target, item, "RT", transferNumber, record, quantity, 0, unitCost, received, releasedBy});
+            }
         }
     });
     return {};
@@ -258,11 +290,8 @@ db::Recordset sp_Inv_Insert_Withdrawal_RT(Context& context, const Arguments& arg
             " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = d.ItemID AND s.LocationID = ?"
             " LEFT JOIN INVENTORY.tbInvMaster m ON m.ItemID = d.ItemID"
             " WHERE d.RecordNumber = ?"
-            " AND NOT EXISTS (SELECT 1 FROM INVENTORY.tbInvWDItemTransfer t WHERE t.RecordNumber = d.RecordNumber"
-            " AND t.SourceItem = d.ItemID AND t.Status = 'P')"
-            " AND NOT EXISTS (SELECT 1 FROM INVENTORY.tbInvWDKitItemTransfer k WHERE k.RecordNumber = d.RecordNumber"
-            " AND k.SourceItem = d.ItemID AND k.Status = 'P')"
-            " ORDER BY d.rowid",
+            " AND NOT "
+                + std::string(kReceivedAsPieces) + " ORDER BY d.rowid",
             {source, record});
         for (const auto& line : lines.rows()) {
             const std::string item = line[0].toText();

@@ -212,20 +212,24 @@ void DemoBuilder::writeRequests()
             // components.
             if (it.product >= 0 && !tagged && recordNumber % 5 == 0) {
                 tagged = true;
-                const int firstBrand = line.item % m_variantCount;
-                const int other = firstBrand != line.item ? firstBrand : line.item + m_variantCount;
-                const int receiving
-                    = other < static_cast<int>(m_items.size()) && m_items[static_cast<std::size_t>(other)].product >= 0
-                    ? other
-                    : line.item;
-                taggedItems.row(recordNumber, it.id, m_items[static_cast<std::size_t>(receiving)].id, issued,
-                    issued * it.packing, nullptr);
+                taggedItems.row(recordNumber, it.id, m_items[static_cast<std::size_t>(otherBrand(line.item))].id,
+                    issued, issued * it.packing, nullptr);
             }
             for (const auto& [component, qty] : it.components)
                 taggedKits.row(recordNumber, it.id, m_items[static_cast<std::size_t>(component)].id, issued,
                     issued * qty, nullptr);
         }
     }
+}
+
+int DemoBuilder::otherBrand(int item) const
+{
+    if (m_items[static_cast<std::size_t>(item)].product < 0)
+        return item;
+    const int firstBrand = item % m_variantCount;
+    const int other = firstBrand != item ? firstBrand : item + m_variantCount;
+    return other < static_cast<int>(m_items.size()) && m_items[static_cast<std::size_t>(other)].product >= 0 ? other
+                                                                                                             : item;
 }
 
 void DemoBuilder::writeRequestOrders()

@@ -78,6 +78,10 @@ private:
     int pickTarget();
     const std::vector<int>& requestable(int target, int source);
     const std::string& staffOf(int location);
+    /** Another brand of the item's product form, or the item itself when it has none (or is a kit). */
+    int otherBrand(int item) const;
+    // DemoAcknowledgements.cpp
+    void tagDemoUserTransfers();
 
     int locationIndex(const std::string& id) const;
     bool isDemoWard(int location) const;

@@ -54,6 +54,7 @@ void DemoBuilder::build()
     writeKits();
     writeStock();
     writeRequests();
+    tagDemoUserTransfers();
     writeRequestOrders();
     writeCounters();
 }
