@@ -37,6 +37,9 @@ public:
     virtual void beginTrans() = 0;
     virtual void commitTrans() = 0;
     virtual void rollbackTrans() = 0;
+    /** Takes an exclusive lock on a named resource until the open transaction ends, so that the programs taking
+     *  the same lock run such transactions one after the other. Throws Error when no transaction is open. */
+    virtual void lockExclusive(const std::string& resource) = 0;
 
     /** The database that unqualified names refer to. */
     virtual std::string defaultDatabase() const = 0;

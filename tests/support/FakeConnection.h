@@ -32,6 +32,7 @@ public:
     void beginTrans() override { }
     void commitTrans() override { }
     void rollbackTrans() override { }
+    void lockExclusive(const std::string&) override { }
     std::string defaultDatabase() const override { return m_database; }
     void setDefaultDatabase(const std::string& database) override { m_database = database; }
     std::string serverName() const override { return "fake-server"; }

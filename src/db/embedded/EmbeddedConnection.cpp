@@ -137,6 +137,8 @@ void EmbeddedConnection::rollbackTrans()
     run("ROLLBACK");
 }
 
+void EmbeddedConnection::lockExclusive(const std::string&) { requireTransaction(true); }
+
 void EmbeddedConnection::setDefaultDatabase(const std::string& database)
 {
     const auto found = std::find_if(databaseNames.begin(), databaseNames.end(),

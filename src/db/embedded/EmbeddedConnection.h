@@ -39,6 +39,9 @@ public:
     void commitTrans() override;
     /** Rolls back the open transaction; throws Error when none is open. */
     void rollbackTrans() override;
+    /** Nothing more to take: the open transaction already holds the server's write lock, which excludes every other
+     *  writer until it ends. */
+    void lockExclusive(const std::string& resource) override;
 
     std::string defaultDatabase() const override { return m_defaultDatabase; }
     /** Makes unqualified names refer to another of the four databases (named in any case). Throws Error for an

@@ -498,6 +498,20 @@ void OdbcConnection::rollbackTrans()
     setAutoCommit(true);
 }
 
+void OdbcConnection::lockExclusive(const std::string& resource)
+{
+    if (!m_inTransaction)
+        throw Error(unknownNativeError, errorSource, "An application lock needs an open transaction.");
+    std::string name;
+    for (char c : resource)
+        name += c == '\'' ? std::string("''") : std::string(1, c);
+    const Recordset granted = open("DECLARE @Granted int; EXEC @Granted = sp_getapplock @Resource = N'" + name
+        + "', @LockMode = 'Exclusive', @LockOwner = 'Transaction', @LockTimeout = 30000; SELECT @Granted AS Granted");
+    // 0 granted at once, 1 after waiting; negative: timed out, cancelled, a deadlock victim or refused.
+    if (granted.recordCount() == 0 || granted.at(0, 0).toInt() < 0)
+        throw Error(unknownNativeError, errorSource, "The lock " + resource + " was not granted.");
+}
+
 std::string OdbcConnection::defaultDatabase() const
 {
     std::string name(256, '\0');

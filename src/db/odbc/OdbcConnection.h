@@ -25,6 +25,9 @@ public:
     void commitTrans() override;
     /** Rolls back the open transaction; throws Error when none is open or the rollback fails. */
     void rollbackTrans() override;
+    /** SQL Server's application lock (sp_getapplock, exclusive, owned by the transaction), waiting up to 30
+     *  seconds for another holder; throws Error when it is not granted. */
+    void lockExclusive(const std::string& resource) override;
 
     /** The current catalog as the server reports it; for drivers without catalogs, the last one set. */
     std::string defaultDatabase() const override;

@@ -1,0 +1,44 @@
+// Saves new requests on a server folder, as one workstation would, and prints each document number drawn. The
+// concurrency test runs several at once. Arguments: folder, how many requests.
+#include "app/AppValues.h"
+#include "app/HospitalInfo.h"
+#include "app/SettingsStore.h"
+#include "request/document/RequestStore.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc != 3)
+        return 2;
+    QTemporaryDir settings;
+    app::useSettingsFile(settings.filePath("settings.ini"));
+    modInventory::CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
+    modInventory::CurrentUser->PasswordDeptCode = "4";
+    const QString refused = modInventory::CurrentUser->attemptLogin({argv[1], "0001", "demo", "", ""});
+    if (!refused.isEmpty()) {
+        std::cerr << refused.toStdString() << "\n";
+        return 1;
+    }
+    try {
+        modInventory::LoadHospitalInfo();
+        const int count = std::stoi(argv[2]);
+        for (int i = 0; i < count; ++i) {
+            request::document::RequestDocument document;
+            document.locationId = "20";
+            document.targetLocationId = "30";
+            document.remarks = "STANDING ORDER";
+            for (const char* item : {"1001", "1002", "1003"})
+                document.lines.push_back({item, "ITEM", "", std::to_string(i + 1), "1.25", "", "Y", "N", "", ""});
+            std::cout << request::document::saveRequest(document, {}).documentNumber << std::endl;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+    modInventory::ResetApplicationValues();
+    return 0;
+}
