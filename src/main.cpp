@@ -1,4 +1,5 @@
 #include "app/modInventory.h"
+#include "request/document/ImportRequest.h"
 #include "request/frmMain.h"
 
 #include <QApplication>
@@ -6,5 +7,5 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    return modInventory::Main(application, &request::LoadMainScreen);
+    return modInventory::Main(application, &request::LoadMainScreen, &request::document::runImportRequest);
 }

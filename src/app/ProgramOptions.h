@@ -13,6 +13,9 @@ struct ProgramOptions {
     QString user; ///< employee code for a login without the dialog
     QString password; ///< its password; INVREQ_PASSWORD in the environment stands in when absent
     QString smokeShotPath; ///< with --smoke: where the screenshot of the main window goes
+    QString importFile; ///< with --import-request: the file of request lines to save as a new request
+    QString unit; ///< with --import-request: the requesting unit's LocationID
+    QString source; ///< with --import-request: the source's LocationID
 };
 
 /** Reads the program's arguments (without the program name). Returns nothing and fills the message on bad usage. */

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace modInventory {
 
@@ -60,9 +61,8 @@ void loadApplicationValues()
     AllowedInventoryTypes = "A";
 }
 
-} // namespace
-
-StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreenFactory& createMainScreen)
+// Start-up up to the loaded application values: nothing when it went on, else the exit code.
+std::optional<int> logInAndLoad(const app::ProgramOptions& options)
 {
     CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
     ShellObject = std::make_unique<ui::Shell>();
@@ -73,9 +73,9 @@ StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreen
         // A cancelled dialog ends silently; a refused command-line login says why.
         if (!CurrentUser->lastError().isEmpty()) {
             std::fprintf(stderr, "Login failed: %s\n", qPrintable(CurrentUser->lastError()));
-            return {nullptr, 1};
+            return 1;
         }
-        return {nullptr, 0};
+        return 0;
     }
 
     try {
@@ -83,9 +83,17 @@ StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreen
     } catch (const std::exception& error) {
         // Start-up cannot go on without the hospital information or the switches.
         ui::Prompter::instance().message(QString::fromStdString(app::errorDescription(error)), ui::Icon::Critical);
-        return {nullptr, 1};
+        return 1;
     }
+    return std::nullopt;
+}
 
+} // namespace
+
+StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreenFactory& createMainScreen)
+{
+    if (const auto ended = logInAndLoad(options))
+        return {nullptr, *ended};
     StartedProgram started;
     started.window = createMainScreen();
     frmMain = started.window.get();
@@ -93,7 +101,7 @@ StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreen
     return started;
 }
 
-int Main(QApplication& application, const MainScreenFactory& createMainScreen)
+int Main(QApplication& application, const MainScreenFactory& createMainScreen, const CommandLineTask& importRequest)
 {
     QString message;
     const auto options = app::parseProgramOptions(application.arguments().mid(1), message);
@@ -105,6 +113,11 @@ int Main(QApplication& application, const MainScreenFactory& createMainScreen)
     if (unattended)
         ui::Prompter::replace(std::make_unique<ui::ConsolePrompter>());
 
+    if (!options->importFile.isEmpty()) {
+        if (const auto ended = logInAndLoad(*options))
+            return *ended;
+        return importRequest(*options);
+    }
     StartedProgram started = StartProgram(*options, createMainScreen);
     if (!started.window)
         return started.exitCode;

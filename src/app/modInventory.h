@@ -16,6 +16,10 @@ namespace modInventory {
 /** Creates the main screen and runs its load handler; it is shown by the caller. */
 using MainScreenFactory = std::function<std::unique_ptr<QMainWindow>()>;
 
+/** A task of the command line, run once the user is logged in and the application values are loaded; gives the
+ *  exit code. */
+using CommandLineTask = std::function<int(const app::ProgramOptions&)>;
+
 /** What start-up left: the shown main screen (also in frmMain), or none with the exit code when it ended before. */
 struct StartedProgram {
     std::unique_ptr<QMainWindow> window;
@@ -29,7 +33,8 @@ struct StartedProgram {
 StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreenFactory& createMainScreen);
 
 /** The program's entry routine: reads the command line, starts the program and runs until the main screen closes
- *  (or, with --smoke, saves its screenshot). Returns the process exit code. */
-int Main(QApplication& application, const MainScreenFactory& createMainScreen);
+ *  (or, with --smoke, saves its screenshot; with --import-request, runs importRequest instead of the screen).
+ *  Returns the process exit code. */
+int Main(QApplication& application, const MainScreenFactory& createMainScreen, const CommandLineTask& importRequest);
 
 } // namespace modInventory

@@ -21,6 +21,10 @@ TEST(ProgramOptions, readsEachOptionAndRefusesBadUsage)
             "", "/tmp/a.png"},
         {{"--server"}, false, "", "", ""},
         {{"--colour", "red"}, false, "", "", ""},
+        {{"--user", "0001", "--import-request", "a.csv", "--unit", "30", "--source", "20"}, true, "", "0001", ""},
+        {{"--user", "0001", "--import-request", "a.csv", "--unit", "30"}, false, "", "", ""},
+        {{"--import-request", "a.csv", "--unit", "30", "--source", "20"}, false, "", "", ""},
+        {{"--unit", "30"}, false, "", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

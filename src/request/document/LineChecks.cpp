@@ -63,28 +63,29 @@ LineVerdict checkLine(const LineEntry& entry)
     if (!core::isNumeric(entry.quantity))
         return refuse(verdict, {info("Invalid quantity...")}, EntryField::Withdraw);
     if (entry.stockLimit && h < q)
-        return refuse(
-            verdict, {info("Quantity must be less than or equal to Current Stock...")}, EntryField::Withdraw);
+        return refuse(verdict, {info("Quantity must be less than or equal to Current Stock...")}, EntryField::Withdraw);
     if (q == 0)
         return refuse(verdict, {info("Please enter a value for Quantity.")}, EntryField::Withdraw);
     if (!core::isNumeric(entry.unitCost) || core::toNumber(entry.unitCost) < 0)
         return refuse(verdict, {info("Invalid unit cost...")}, EntryField::UnitCost);
     if (q < 0)
-        return refuse(verdict, {{"Quantity must not be lesser than zero.", Icon::Information, "HEY!"}},
-            EntryField::Withdraw);
+        return refuse(
+            verdict, {{"Quantity must not be lesser than zero.", Icon::Information, "HEY!"}}, EntryField::Withdraw);
     if (entry.allowWDZeroOnHand && h <= 0)
         return refuse(verdict,
             {{"Zero Item Onhand", Icon::Critical, "HEY!"}, {"Enter another item", Icon::Information, "OK"}},
             EntryField::ProdCode);
     if (entry.site == "KARVEN" && h < q)
-        verdict.warnings.push_back({"The requested quantity is greater than the current stock", Icon::Critical, "HEY!"});
+        verdict.warnings.push_back(
+            {"The requested quantity is greater than the current stock", Icon::Critical, "HEY!"});
     if (q7xb && entry.ppmp != "CONS" && fieldNumber(entry.ppmp) < q)
         return refuse(verdict, {info("Your PPMP allocation is not enough for your request!")}, EntryField::Withdraw);
 
     if (q > 0 && h < q) {
         if (q7xb) {
-            verdict.question = Notice{"Quantity is greater than current stock.  Do you want to add item to Request Order?",
-                Icon::Question, kApplicationTitle};
+            verdict.question
+                = Notice{"Quantity is greater than current stock.  Do you want to add item to Request Order?",
+                    Icon::Question, kApplicationTitle};
             verdict.outcome = LineOutcome::ToRequestOrder;
             return verdict;
         }
@@ -92,8 +93,7 @@ LineVerdict checkLine(const LineEntry& entry)
             return refuse(verdict, {{"Quantity is greater than current stock!", Icon::Critical, kApplicationTitle}},
                 EntryField::Withdraw);
         if (entry.allowWDZeroOnHand)
-            return refuse(verdict,
-                {{"Quantity is greater than current stock.", Icon::Exclamation, kApplicationTitle}},
+            return refuse(verdict, {{"Quantity is greater than current stock.", Icon::Exclamation, kApplicationTitle}},
                 EntryField::Withdraw);
         verdict.question = Notice{
             "Quantity is greater than current stock.  Do you want to continue?", Icon::Question, kApplicationTitle};

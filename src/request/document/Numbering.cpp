@@ -24,7 +24,10 @@ std::string trimmed(const std::string& text) { return QString::fromStdString(tex
 
 int requestOrderKindIndex(int kind) { return kind >= 0 && kind < static_cast<int>(kinds.size()) ? kind : 0; }
 
-const RequestOrderKind& requestOrderKind(int kind) { return kinds[static_cast<std::size_t>(requestOrderKindIndex(kind))]; }
+const RequestOrderKind& requestOrderKind(int kind)
+{
+    return kinds[static_cast<std::size_t>(requestOrderKindIndex(kind))];
+}
 
 std::string getNewDocNumber(db::Connection& connection)
 {
@@ -68,8 +71,7 @@ std::string getNewRONumber(db::Connection& connection, int kind)
     std::string result;
     if (!number.eof())
         result = number.field("RONumber").toText();
-    connection.execute(
-        "UPDATE INVENTORY..tbInvCANumber SET " + counter + " = ISNULL(" + counter + ", 0) + 1 ");
+    connection.execute("UPDATE INVENTORY..tbInvCANumber SET " + counter + " = ISNULL(" + counter + ", 0) + 1 ");
     return result;
 }
 

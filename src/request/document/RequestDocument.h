@@ -17,6 +17,7 @@ struct RequestLine {
     std::string isADS = "N"; ///< "Y" or "N"
     std::string onHand;
     std::string lotNumber;
+    std::string remarks; ///< stored with this line in place of the document's (an imported line's own)
 };
 
 /** One line of the request-order grid. */

@@ -41,8 +41,8 @@ RequestLine readLine(const db::Recordset& rows)
 
 std::optional<RequestDocument> readRequest(db::Connection& connection, const std::string& documentNumber)
 {
-    db::Recordset rows = connection.open(
-        "EXEC INVENTORY..sp_Inv_LoadWithdrawalRequest '" + app::sqlText(documentNumber) + "'");
+    db::Recordset rows
+        = connection.open("EXEC INVENTORY..sp_Inv_LoadWithdrawalRequest '" + app::sqlText(documentNumber) + "'");
     if (rows.recordCount() == 0)
         return std::nullopt;
     rows.moveFirst();
@@ -68,13 +68,13 @@ std::optional<RequestDocument> readRequest(db::Connection& connection, const std
 std::vector<RequestOrderLine> readRequestOrderLines(db::Connection& connection, const std::string& documentNumber)
 {
     // The unit of measure joins on the item's unit; joined on itself it would repeat every line once per unit.
-    db::Recordset rows = connection.open(
-        "SELECT A.ItemID, B.ItemName, B.UnitOfMeasureID AS UOM, A.Qty, A.UnitCost, A.TotalCost "
-        "FROM INVENTORY..tbInvRequestOrder A "
-        "LEFT JOIN INVENTORY..tbInvMaster B ON B.ItemID = A.ItemID "
-        "LEFT JOIN INVENTORY..tbInvUnitOfMeasure C ON C.UnitOfMeasureID = B.UnitOfMeasureID "
-        "WHERE DocumentNumber = '"
-        + app::sqlText(documentNumber) + "' ");
+    db::Recordset rows
+        = connection.open("SELECT A.ItemID, B.ItemName, B.UnitOfMeasureID AS UOM, A.Qty, A.UnitCost, A.TotalCost "
+                          "FROM INVENTORY..tbInvRequestOrder A "
+                          "LEFT JOIN INVENTORY..tbInvMaster B ON B.ItemID = A.ItemID "
+                          "LEFT JOIN INVENTORY..tbInvUnitOfMeasure C ON C.UnitOfMeasureID = B.UnitOfMeasureID "
+                          "WHERE DocumentNumber = '"
+            + app::sqlText(documentNumber) + "' ");
     std::vector<RequestOrderLine> lines;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext())
         lines.push_back({rows.field("ItemID").toText(), rows.field("ItemName").toText(), rows.field("UOM").toText(),

@@ -50,7 +50,8 @@ std::string transDateLiteral()
 {
     const auto date = core::parseDateTime(ServerDate);
     if (!date)
-        throw db::Error(db::vbObjectError + 100, saveSource, "The server's date \"" + ServerDate + "\" cannot be read.");
+        throw db::Error(
+            db::vbObjectError + 100, saveSource, "The server's date \"" + ServerDate + "\" cannot be read.");
     return "'" + core::formatDateTime(*date, "MM/dd/yyyy HH:mm:ss AMPM") + "'";
 }
 
@@ -113,8 +114,8 @@ SavedDocument Save::run()
     verify();
     if (ClientName == "TZRA" && IsTOA) {
         m_step = 15;
-        m_db.execute("UPDATE INVENTORY..tbInvWithdrawHeader SET isTOA = 1 WHERE TransNum =  '" + app::sqlText(m_number)
-            + "'");
+        m_db.execute(
+            "UPDATE INVENTORY..tbInvWithdrawHeader SET isTOA = 1 WHERE TransNum =  '" + app::sqlText(m_number) + "'");
     }
     return {m_number, m_roNumber, m_verified};
 }
@@ -150,7 +151,7 @@ void Save::writeLines()
             + numberLiteral(line.unitCost, line.itemId) + ", '" + app::sqlText(line.forRetail) + "', '"
             + (trimmed(line.isADS) == "Y" ? "1" : "0") + "', '" + app::sqlText(m_document.locationId) + "', '"
             + app::sqlText(m_document.targetLocationId) + "', " + m_transDate + ", '" + app::sqlText(m_userId) + "', '"
-            + app::sqlText(m_document.remarks) + "')");
+            + app::sqlText(line.remarks.empty() ? m_document.remarks : line.remarks) + "')");
         if (InvSwitches.Switch91())
             m_db.execute("UPDATE " + into + " SET LOTNumber = '" + app::sqlText(line.lotNumber) + "' " + where()
                 + " AND ItemID = '" + item + "' ");
@@ -175,11 +176,10 @@ void Save::writeRequestOrder()
                      "Qty, UnitCost, TotalCost, UserID, TransDate, Remarks, ReqType) VALUES ('"
             + app::sqlText(m_roNumber) + "', '" + app::sqlText(source) + "', '" + app::sqlText(unit) + "', '"
             + app::sqlText(line.itemId) + "', '" + app::sqlText(withoutCommas(line.quantity)) + "', '"
-            + app::sqlText(withoutCommas(line.unitCost)) + "', '" + app::sqlText(withoutCommas(line.totalCost))
-            + "', '" + app::sqlText(CurrentUser->Employeecode()) + "', " + m_transDate + ", '"
+            + app::sqlText(withoutCommas(line.unitCost)) + "', '" + app::sqlText(withoutCommas(line.totalCost)) + "', '"
+            + app::sqlText(CurrentUser->Employeecode()) + "', " + m_transDate + ", '"
             + withoutApostrophes(m_document.remarks) + "', '"
-            + std::to_string(requestOrderKindIndex(m_document.requestOrderKind))
-            + "') ");
+            + std::to_string(requestOrderKindIndex(m_document.requestOrderKind)) + "') ");
     }
 }
 
@@ -193,10 +193,11 @@ void Save::writeHeaderColumns()
     }
     if (ClientName == "TZRA") {
         m_step = 13;
-        m_db.execute("UPDATE " + table + " SET ApprovingOfficerID = '" + app::sqlText(trimmed(m_document.approvingOfficerId))
-            + "', DepartmentID = '" + app::sqlText(m_document.department) + "', SectionID = '"
-            + app::sqlText(m_document.section) + "', Requestedby = '" + app::sqlText(trimmed(m_document.requestedBy))
-            + "' WHERE DocumentNumber =  '" + app::sqlText(m_number) + "' ");
+        m_db.execute("UPDATE " + table + " SET ApprovingOfficerID = '"
+            + app::sqlText(trimmed(m_document.approvingOfficerId)) + "', DepartmentID = '"
+            + app::sqlText(m_document.department) + "', SectionID = '" + app::sqlText(m_document.section)
+            + "', Requestedby = '" + app::sqlText(trimmed(m_document.requestedBy)) + "' WHERE DocumentNumber =  '"
+            + app::sqlText(m_number) + "' ");
     }
 }
 

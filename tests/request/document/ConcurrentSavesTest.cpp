@@ -40,8 +40,9 @@ TEST(ConcurrentSaves, fourProgramsDrawDistinctNumbersAndStoreEveryLine)
     EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), numbers.size());
 
     db::EmbeddedConnection check(folder.filePath("server").toStdString());
-    const db::Recordset stored = check.open("SELECT COUNT(*), COUNT(DISTINCT DocumentNumber), MIN(CAST(DocumentNumber "
-                                            "AS INT)), MAX(CAST(DocumentNumber AS INT)) FROM INVENTORY..tbInvWithdrawRequest");
+    const db::Recordset stored
+        = check.open("SELECT COUNT(*), COUNT(DISTINCT DocumentNumber), MIN(CAST(DocumentNumber "
+                     "AS INT)), MAX(CAST(DocumentNumber AS INT)) FROM INVENTORY..tbInvWithdrawRequest");
     EXPECT_EQ(stored.at(0, 0).toInt(), programs * requests * 3);
     EXPECT_EQ(stored.at(0, 1).toInt(), programs * requests);
     EXPECT_EQ(stored.at(0, 2).toInt(), 1);

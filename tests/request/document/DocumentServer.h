@@ -33,9 +33,11 @@ protected:
         m_server->location("30", "WARD A");
         m_server->exec("INSERT INTO INVENTORY..tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES (1, 'BOX')");
         m_server->exec("INSERT INTO INVENTORY..tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES (2, 'PC')");
-        for (const char* item : {"'1001', 'GAUZE', '4X4', 1", "'1002', 'SYRINGE', '5ML', 2", "'1003', 'TAPE', '1IN', 2"})
-            m_server->exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, UnitOfMeasureID, ItemStatus) "
-                           "VALUES ("
+        for (const char* item :
+            {"'1001', 'GAUZE', '4X4', 1", "'1002', 'SYRINGE', '5ML', 2", "'1003', 'TAPE', '1IN', 2"})
+            m_server->exec(
+                "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, UnitOfMeasureID, ItemStatus) "
+                "VALUES ("
                 + std::string(item) + ", 0)");
         m_server->exec("INSERT INTO INVENTORY..tbInvMRISDocnum (SequenceNumber) VALUES (40)");
         m_server->exec("INSERT INTO INVENTORY..tbInvCANumber (RONumber, CONumber, RJEPNumber, OFNumber) "

@@ -13,7 +13,7 @@ struct CodePair {
     bool same;
 };
 
-class SameItemCode : public testing::TestWithParam<CodePair> {};
+class SameItemCode : public testing::TestWithParam<CodePair> { };
 
 TEST_P(SameItemCode, ComparesNumbersAsNumbersAndOtherCodesAsTrimmedText)
 {

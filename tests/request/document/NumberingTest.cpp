@@ -1,7 +1,7 @@
 // Document and request-order numbers drawn from the stored requests and the counters.
+#include "request/document/Numbering.h"
 #include "DocumentServer.h"
 #include "core/DateTime.h"
-#include "request/document/Numbering.h"
 
 #include <QDate>
 
@@ -68,7 +68,8 @@ TEST_F(Numbering, eachRequestOrderKindDrawsFromItsOwnCounter)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(getNewRONumber(db(), c.kind), c.number);
-        const std::string counters = rowsOf("SELECT RONumber, CONumber, RJEPNumber, OFNumber FROM INVENTORY..tbInvCANumber");
+        const std::string counters
+            = rowsOf("SELECT RONumber, CONumber, RJEPNumber, OFNumber FROM INVENTORY..tbInvCANumber");
         EXPECT_EQ(counters, c.counters) << c.kind;
     }
 }

@@ -1,9 +1,9 @@
 // Saving request documents and reading them back: numbers, lines, the site's columns, and a failure at any
 // statement leaving everything as it was.
+#include "request/document/RequestStore.h"
 #include "DocumentServer.h"
 #include "app/ClassErrors.h"
 #include "request/document/RequestReader.h"
-#include "request/document/RequestStore.h"
 
 #include <QDate>
 #include <iostream>
@@ -133,17 +133,20 @@ TEST_F(RequestStore, theSitesAndSwitchesWriteTheirColumns)
         db().execute("DELETE INVENTORY..tbInvWithdrawRequest");
         db().execute("DELETE INVENTORY..tbInvRequestOrder");
         db().execute("UPDATE INVENTORY..tbInvMRISDocnum SET SequenceNumber = 40");
-        db().execute("UPDATE INVENTORY..tbInvCANumber SET RONumber = 14, CONumber = NULL, RJEPNumber = 3, OFNumber = 7");
+        db().execute(
+            "UPDATE INVENTORY..tbInvCANumber SET RONumber = 14, CONumber = NULL, RJEPNumber = 3, OFNumber = 7");
         db().execute("DELETE INVENTORY..tbInvSwitch");
-        db().execute("INSERT INTO INVENTORY..tbInvWithdrawRequest (DocumentNumber, ItemID, Status) VALUES ('7', '1001', 'D')");
-        db().execute("UPDATE INVENTORY..tbHospitalInfo SET ClientName = '" + std::string(c.site) + "', IsWDEntered = "
-            + (c.wdEntered ? "1" : "0"));
+        db().execute(
+            "INSERT INTO INVENTORY..tbInvWithdrawRequest (DocumentNumber, ItemID, Status) VALUES ('7', '1001', 'D')");
+        db().execute("UPDATE INVENTORY..tbHospitalInfo SET ClientName = '" + std::string(c.site)
+            + "', IsWDEntered = " + (c.wdEntered ? "1" : "0"));
         if (c.switch91)
             db().execute("INSERT INTO INVENTORY..tbInvSwitch (IDKey, KeyValue) VALUES ('91', '1')");
         modInventory::LoadHospitalInfo();
         modInventory::IsTOA = c.toa;
         db().execute("DELETE INVENTORY..tbInvWithdrawHeader");
-        db().execute("INSERT INTO INVENTORY..tbInvWithdrawHeader (RecordNumber, TransNum, Status) VALUES (1, '8', 'F')");
+        db().execute(
+            "INSERT INTO INVENTORY..tbInvWithdrawHeader (RecordNumber, TransNum, Status) VALUES (1, '8', 'F')");
 
         RequestDocument document = requestFor({"1001"});
         document.lines[0].lotNumber = "LOT-1001";
@@ -157,7 +160,8 @@ TEST_F(RequestStore, theSitesAndSwitchesWriteTheirColumns)
         document.requestedBy = "0002";
         document.requestOrderKind = c.kind;
         if (std::string(c.site) == "Q7XB")
-            document.requestOrderLines = {{"1001", "GAUZE", "", "2", "1,500", "3,000"}, {"1002", "", "", "1", "1", "1"}};
+            document.requestOrderLines
+                = {{"1001", "GAUZE", "", "2", "1,500", "3,000"}, {"1002", "", "", "1", "1", "1"}};
         const SavedDocument saved = saveRequest(document, c.verification);
 
         db().execute("DELETE INVENTORY..tbInvWithdrawRequest WHERE DocumentNumber = '7'");
@@ -167,7 +171,8 @@ TEST_F(RequestStore, theSitesAndSwitchesWriteTheirColumns)
                 + rowsOf("SELECT RONumber, CONumber, RJEPNumber, OFNumber FROM INVENTORY..tbInvCANumber"),
             c.counters);
         EXPECT_EQ(saved.documentNumber, c.lines.substr(0, c.lines.find('|')));
-        EXPECT_EQ(saved.verified, c.verification.onSave && (c.site == std::string("TZRA") || !c.verification.supervisorId.empty()));
+        EXPECT_EQ(saved.verified,
+            c.verification.onSave && (c.site == std::string("TZRA") || !c.verification.supervisorId.empty()));
         EXPECT_EQ(rowsOf("SELECT isTOA FROM INVENTORY..tbInvWithdrawHeader"), c.toa ? "True" : "");
     }
 }
@@ -183,7 +188,8 @@ TEST_F(RequestStore, aFailureAtAnyStatementLeavesTheStoredDocumentAndCountersAsT
     } cases[] = {{"Q7XB", false, "0002"}, {"TZRA", true, "0001"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.site);
-        db().execute("UPDATE INVENTORY..tbHospitalInfo SET ClientName = '" + std::string(c.site) + "', IsWDEntered = 1");
+        db().execute(
+            "UPDATE INVENTORY..tbHospitalInfo SET ClientName = '" + std::string(c.site) + "', IsWDEntered = 1");
         db().execute("DELETE INVENTORY..tbInvSwitch");
         db().execute("INSERT INTO INVENTORY..tbInvSwitch (IDKey, KeyValue) VALUES ('91', '1')");
         modInventory::LoadHospitalInfo();
@@ -223,12 +229,12 @@ TEST_F(RequestStore, aFailureAtAnyStatementLeavesTheStoredDocumentAndCountersAsT
             EXPECT_EQ(snapshot(), before) << "after a failure at " << connection().statements().back();
         }
         connection().failAt(0);
-        std::cout << c.site << ": a save of 2 lines and 1 request-order line runs " << failing - 1
-                  << " statements\n";
+        std::cout << c.site << ": a save of 2 lines and 1 request-order line runs " << failing - 1 << " statements\n";
         EXPECT_GT(failing, 12);
         EXPECT_NE(snapshot(), before);
-        EXPECT_EQ(rowsOf("SELECT ItemID, Quantity, VerifiedBy FROM INVENTORY..tbInvWithdrawRequest WHERE DocumentNumber = '"
-                     + first.documentNumber + "' ORDER BY ItemID"),
+        EXPECT_EQ(
+            rowsOf("SELECT ItemID, Quantity, VerifiedBy FROM INVENTORY..tbInvWithdrawRequest WHERE DocumentNumber = '"
+                + first.documentNumber + "' ORDER BY ItemID"),
             "1001|9|" + std::string(c.verifier) + ";1002|2|" + c.verifier);
         db().execute("DELETE INVENTORY..tbInvWithdrawHeader");
     }
