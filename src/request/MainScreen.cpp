@@ -56,7 +56,7 @@ void MainScreen::Form_Load()
         }
         m_form.state().IsItemLoaded = false;
         m_form.locations().ResetLocations();
-        showTransactionDate();
+        showTransactionDate(ServerDate);
         m_form.requestList().loadList();
         c.SSTab->setCurrentIndex(0);
         c.cboLocation->setEnabled(false);
@@ -117,11 +117,11 @@ void MainScreen::adjustCaptionsBySite()
         showAll({c.lblMin, c.lblMax, c.txtMin, c.txtMax});
 }
 
-void MainScreen::showTransactionDate()
+void MainScreen::showTransactionDate(const std::string& dateText)
 {
-    const auto date = core::parseDateTime(ServerDate);
+    const auto date = core::parseDateTime(dateText);
     if (!date)
-        throw std::runtime_error("The server's date \"" + ServerDate + "\" cannot be read.");
+        throw std::runtime_error("The date \"" + dateText + "\" cannot be read.");
     m_form.controls().txtTransDate->setDateTime(
         QDateTime(QDate(date->year, date->month, date->day), QTime(date->hour, date->minute, date->second)));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class frmMain;
 
 namespace request {
@@ -23,12 +25,14 @@ public:
     void SSTab_Click(int PreviousTab);
     /** Asks whether to leave without saving; Yes closes the screen, which ends the program. */
     void cmdExit_Click();
+    /** Shows a date-time text ("MM/dd/yyyy HH:mm:ss AMPM" or the regional form) in txtTransDate; throws when it
+     *  reads as no date. */
+    void showTransactionDate(const std::string& dateText);
 
 private:
     void adjustHeaderBySite();
     void adjustForSwitches();
     void adjustCaptionsBySite();
-    void showTransactionDate();
     void clearFields();
 
     frmMain& m_form;

@@ -4,8 +4,10 @@
 #include "request/DetailLines.h"
 #include "request/LocationHandlers.h"
 #include "request/MainScreen.h"
+#include "request/Opening.h"
 #include "request/RequestList.h"
 #include "request/RequestOrders.h"
+#include "request/Saving.h"
 #include "request/Verification.h"
 #include "ui/KeyHandling.h"
 #include "ui_frmMain.h"
@@ -46,6 +48,8 @@ frmMain::frmMain(QWidget* parent)
     m_verification = std::make_unique<request::Verification>(*this);
     m_detailLines = std::make_unique<request::DetailLines>(*this);
     m_requestOrders = std::make_unique<request::RequestOrders>(*this);
+    m_saving = std::make_unique<request::Saving>(*this);
+    m_opening = std::make_unique<request::Opening>(*this);
     // As designed: the detail grid has its header and one empty line until it is laid out.
     m_ui->grdDetails->setCols(10);
     m_ui->grdDetails->setRows(2);
@@ -55,6 +59,7 @@ frmMain::frmMain(QWidget* parent)
     connectFrame();
     connectLocations();
     connectList();
+    connectDocument();
     watchValidation();
 }
 
@@ -129,6 +134,17 @@ void frmMain::connectList()
     connect(m_ui->grdRequestList, &ui::FlexGrid::DblClick, this, [this] { m_requestList->grdRequestList_DblClick(); });
     connect(m_ui->cmdList, &QPushButton::clicked, this, [this] { m_requestList->cmdList_Click(); });
     connect(m_tmrRefresh, &QTimer::timeout, this, [this] { m_requestList->tmrRefresh_Timer(); });
+}
+
+void frmMain::connectDocument()
+{
+    connect(m_ui->cmdNew, &QPushButton::clicked, this, [this] { m_opening->cmdNew_Click(); });
+    connect(m_ui->cmdEdit, &QPushButton::clicked, this, [this] { m_opening->cmdEdit_Click(); });
+    connect(m_ui->cmdDetails, &QPushButton::clicked, this, [this] { m_opening->cmdDetails_Click(); });
+    connect(m_ui->cmdCancel, &QPushButton::clicked, this, [this] { m_opening->cmdCancel_Click(); });
+    connect(m_ui->cmdSave, &QPushButton::clicked, this, [this] { m_saving->cmdSave_Click(); });
+    connect(this, &frmMain::editCommand, this, [this] { m_opening->cmdEdit_Click(); });
+    connect(this, &frmMain::cancelCommand, this, [this] { m_opening->cmdCancel_Click(); });
 }
 
 void frmMain::watchValidation()

@@ -18,8 +18,10 @@ namespace request {
 class DetailLines;
 class LocationHandlers;
 class MainScreen;
+class Opening;
 class RequestList;
 class RequestOrders;
+class Saving;
 class Verification;
 
 /** What the main screen remembers between events; all False when it loads. */
@@ -30,6 +32,8 @@ struct MainState {
     bool IsConsolidatedView = false; ///< the open request comes from the consolidation list
     bool TargetRequestable = false; ///< the typed requesting unit can request (site PIX)
     bool IsItemLoaded = false; ///< item entry has loaded an item into the entry fields
+    bool RequestMode = true; ///< a request (the unit asks the source); False for a return
+    bool Consolidation = false; ///< the document is entered or stored as a consolidation (TZRA)
 };
 
 } // namespace request
@@ -58,6 +62,8 @@ public:
     request::Verification& verification() { return *m_verification; }
     request::DetailLines& detailLines() { return *m_detailLines; }
     request::RequestOrders& requestOrders() { return *m_requestOrders; }
+    request::Saving& saving() { return *m_saving; }
+    request::Opening& opening() { return *m_opening; }
 
     QTimer& tmrRefresh() { return *m_tmrRefresh; }
     QTimer& tmrAcknowledge() { return *m_tmrAcknowledge; }
@@ -83,6 +89,7 @@ private:
     void connectFrame();
     void connectLocations();
     void connectList();
+    void connectDocument();
     void watchValidation();
     bool validateOnLeaving(QWidget& control);
 
@@ -97,6 +104,8 @@ private:
     std::unique_ptr<request::Verification> m_verification;
     std::unique_ptr<request::DetailLines> m_detailLines;
     std::unique_ptr<request::RequestOrders> m_requestOrders;
+    std::unique_ptr<request::Saving> m_saving;
+    std::unique_ptr<request::Opening> m_opening;
     ui::FormKeyFilter* m_formKeyPress = nullptr; // Form_KeyPress: Enter moves on, capitals, no apostrophes
     QTimer* m_tmrRefresh = nullptr;
     QTimer* m_tmrAcknowledge = nullptr;

@@ -205,8 +205,9 @@ ImportResult importRequest(const ImportOptions& options, std::ostream& out, std:
 int runImportRequest(const app::ProgramOptions& options)
 {
     try {
-        return importRequest({options.importFile.toStdString(), options.unit.toStdString(), options.source.toStdString()},
-            std::cout, std::cerr);
+        return importRequest(
+            {options.importFile.toStdString(), options.unit.toStdString(), options.source.toStdString()}, std::cout,
+            std::cerr);
     } catch (const std::exception& error) {
         std::cerr << app::errorDescription(error) << "\n";
         return kImportNothingSaved;

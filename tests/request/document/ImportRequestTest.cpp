@@ -1,6 +1,6 @@
 // The import command's work: a file of request lines checked as item entry checks them and saved as one request.
-#include "DocumentServer.h"
 #include "request/document/ImportRequest.h"
+#include "DocumentServer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,9 +94,10 @@ TEST_F(ImportRequest, whatChangesNothing)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(import(c.lines, c.unit), kImportNothingSaved);
         EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
-        EXPECT_EQ(out.str(), c.name == std::string("every line refused") ? "line 1: 9999: Item not found.\n"
-                                                                           "line 2: 1003: TAPE 1IN is inactive.\n"
-                                                                         : "");
+        EXPECT_EQ(out.str(),
+            c.name == std::string("every line refused") ? "line 1: 9999: Item not found.\n"
+                                                          "line 2: 1003: TAPE 1IN is inactive.\n"
+                                                        : "");
         EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM INVENTORY..tbInvWithdrawRequest"), "0");
         EXPECT_EQ(rowsOf("SELECT RONumber FROM INVENTORY..tbInvCANumber"), "14");
     }

@@ -1,0 +1,271 @@
+#include "request/Opening.h"
+
+#include "app/AppValues.h"
+#include "app/HospitalInfo.h"
+#include "app/LocationLists.h"
+#include "dialogs/frmRequestType.h"
+#include "dialogs/frmTransactionType.h"
+#include "request/Controls.h"
+#include "request/DetailLines.h"
+#include "request/Handler.h"
+#include "request/LocationHandlers.h"
+#include "request/MainScreen.h"
+#include "request/RequestOrders.h"
+#include "request/Verification.h"
+#include "request/document/Numbering.h"
+#include "request/document/RequestReader.h"
+#include "request/frmMain.h"
+#include "ui/ModalRunner.h"
+#include "ui/Prompter.h"
+#include "ui/Tag.h"
+#include "ui_frmMain.h"
+
+#include <QRadioButton>
+
+using namespace modInventory;
+
+namespace request {
+
+namespace {
+
+constexpr int kDocumentCol = 1;
+constexpr int kPlainDocumentCol = 9; // TZRA shows "RIS-" or "TOA-" before the number in column 1
+constexpr int kTargetLocationCol = 7;
+constexpr int kUserCol = 8;
+
+QString qText(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+Opening::Opening(::frmMain& form)
+    : m_form(form)
+{
+}
+
+std::string Opening::listedDocumentNumber() const
+{
+    const ui::FlexGrid& list = *m_form.controls().grdRequestList;
+    const int col = ClientName == "TZRA" ? kPlainDocumentCol : kDocumentCol;
+    return list.Row() >= 1 && col < list.Cols() ? list.TextMatrix(list.Row(), col).toStdString() : std::string();
+}
+
+bool Opening::authorisedForListedRow() const
+{
+    const ui::FlexGrid& list = *m_form.controls().grdRequestList;
+    const int row = list.Row();
+    return m_form.verification().CheckAuthority(CurrentUser->Employeecode(),
+        list.TextMatrix(row, kTargetLocationCol).toStdString(), list.TextMatrix(row, kUserCol).toStdString());
+}
+
+void Opening::showRequestMode()
+{
+    Ui::frmMain& c = m_form.controls();
+    const bool request = m_form.state().RequestMode;
+    c.lblInvRequest->setText(request ? QStringLiteral("Inventory Request") : QStringLiteral("Inventory Return"));
+    c.lblRequestingUnit->setText(request ? QStringLiteral("Requesting Unit") : QStringLiteral("Returning Unit"));
+    c.lblSourceLocation->setText(request ? QStringLiteral("Source Location") : QStringLiteral("Target Location"));
+}
+
+void Opening::LoadDetails()
+{
+    guarded("LoadDetails", [&] {
+        Ui::frmMain& c = m_form.controls();
+        const std::string number = listedDocumentNumber();
+        const auto document
+            = document::readRequest(CurrentConnection(), m_form.state().IsNewRequest ? "NEW" : number);
+        if (document) {
+            showDocument(*document);
+        } else {
+            c.txtDocNum->setText(QStringLiteral("NEW"));
+            m_form.mainScreen().ClearAll();
+        }
+        m_form.detailLines().initGrid(true);
+        if (ClientName == "Q7XB")
+            loadRequestOrder(number);
+        m_form.state().IsNewRequest = false;
+    });
+}
+
+void Opening::showDocument(const document::RequestDocument& document)
+{
+    Ui::frmMain& c = m_form.controls();
+    MainState& state = m_form.state();
+    if (ClientName == "TZRA") {
+        LoadDepartment(*c.cboDepartment);
+        c.cboDepartment->setEditText(qText(document.department));
+        c.cboSection->setEditText(qText(document.section));
+        c.txtOfficer->setText(qText(document.approvingOfficerId));
+        c.txtReqID->setText(qText(document.requestedBy));
+        IsTOA = document.isTOA;
+    }
+    state.RequestMode = true;
+    if (InvSwitches.Switch91()) {
+        c.frameLotNumber->setVisible(true);
+        state.RequestMode = document.isRequest;
+    }
+    const std::string& source = state.RequestMode ? document.locationId : document.targetLocationId;
+    const std::string& unit = state.RequestMode ? document.targetLocationId : document.locationId;
+    c.cboLocation->setBoundText(qText(source));
+    c.cboTargetLocation->setBoundText(qText(unit));
+    showRequestMode();
+    c.txtDocNum->setText(qText(document.documentNumber));
+    ui::setTag(*c.txtDocNum, qText(ClientName == "TZRA" ? document.documentTag : document.documentNumber));
+    c.txtRemarks->setText(qText(document.remarks));
+    m_form.mainScreen().showTransactionDate(document.transDate);
+    loadLines(document);
+}
+
+void Opening::loadLines(const document::RequestDocument& document)
+{
+    ui::FlexGrid& grid = *m_form.controls().grdDetails;
+    grid.Clear();
+    grid.setCols(10);
+    grid.setRows(static_cast<int>(document.lines.size()) + 1);
+    int row = 1;
+    for (const document::RequestLine& line : document.lines) {
+        const std::string cells[] = {line.itemId, line.description, line.unitOfMeasure, line.quantity, line.unitCost,
+            line.totalCost, line.forRetail, line.isADS, InvSwitches.Switch92() ? line.onHand : "0",
+            InvSwitches.Switch91() ? line.lotNumber : ""};
+        for (int col = 0; col < 10; ++col)
+            grid.setTextMatrix(row, col, qText(cells[col]));
+        ++row;
+    }
+    grid.setRow(1);
+}
+
+void Opening::loadRequestOrder(const std::string& documentNumber)
+{
+    Ui::frmMain& c = m_form.controls();
+    RequestOrders& orders = m_form.requestOrders();
+    orders.setfgRO(true);
+    const auto lines = document::readRequestOrderLines(CurrentConnection(), documentNumber);
+    c.FrameType->setEnabled(lines.empty());
+    int row = 1;
+    for (const document::RequestOrderLine& line : lines) {
+        if (row >= c.fgRO->Rows())
+            c.fgRO->setRows(row + 1);
+        const std::string cells[]
+            = {line.itemId, line.description, line.unitOfMeasure, line.quantity, line.unitCost, line.totalCost};
+        for (int col = 0; col < 6; ++col)
+            c.fgRO->setTextMatrix(row, col, qText(cells[col]));
+        ++row;
+    }
+    orders.setfgRO(false);
+    const auto order = document::readRequestOrder(CurrentConnection(), documentNumber);
+    if (!order) {
+        c.txtRODocNum->setText(QStringLiteral("NEW"));
+        element<QRadioButton>(m_form, "optReqType", 1).setChecked(false);
+        return;
+    }
+    c.cboLocation->setBoundText(qText(order->locationId));
+    c.cboTargetLocation->setBoundText(qText(order->targetLocationId));
+    c.txtRODocNum->setText(qText(order->documentNumber));
+    m_form.mainScreen().showTransactionDate(order->transDate);
+    c.txtRemarks->setText(qText(order->remarks));
+    element<QRadioButton>(m_form, "optReqType", document::requestOrderKindIndex(order->kind)).setChecked(true);
+}
+
+void Opening::cmdNew_Click()
+{
+    guarded("cmdNew_Click", [&] {
+        Ui::frmMain& c = m_form.controls();
+        MainState& state = m_form.state();
+        LoadHospitalInfo();
+        c.txtSearch->clear();
+        state.RequestMode = true;
+        state.Consolidation = false;
+        if (InvSwitches.Switch91()) {
+            c.frameLotNumber->setVisible(true);
+            frmRequestType type(&m_form);
+            type.move(c.cmdNew->mapToGlobal(QPoint(c.cmdNew->width(), 0)));
+            ui::ModalRunner::instance().run(type);
+            if (type.Cancelled())
+                return;
+            state.RequestMode = type.Value();
+        }
+        if (ClientName == "TZRA") {
+            frmTransactionType type(IsConsolidateIR, &m_form);
+            ui::ModalRunner::instance().run(type);
+            if (type.Cancelled())
+                return;
+            state.Consolidation = type.Value();
+            LoadDepartment(*c.cboDepartment);
+        }
+        if (ClientName == "KLWE")
+            LoadSpecificLocation(*c.cboLocation, "26");
+        showRequestMode();
+        m_form.mainScreen().showTransactionDate(ServerDate);
+        state.IsNewRequest = true;
+        c.SSTab->setCurrentIndex(1);
+        if (ClientName == "Q7XB") {
+            m_form.requestOrders().setfgRO(true);
+            c.frmRO->setVisible(true);
+        }
+        m_form.mainScreen().ClearAll();
+        c.txtDocNum->setText(QStringLiteral("NEW"));
+        c.txtDocNum->setReadOnly(true);
+        if (c.txtProdCode->isEnabled())
+            c.txtProdCode->setFocus();
+        if (ClientName == "Q7XB") {
+            c.FrameType->setEnabled(true);
+            c.txtRODocNum->setText(QStringLiteral("NEW"));
+            element<QRadioButton>(m_form, "optReqType", 0).setChecked(true);
+        }
+        c.cmdOK->setText(QStringLiteral("ADD TO LIST"));
+        m_form.locations().ResetLocations();
+        (ClientName == "KLWE" ? c.cboTargetLocation : c.cboLocation)->setFocus();
+        bool refused = false;
+        m_form.locations().cboLocation_Validate(refused);
+    });
+}
+
+void Opening::cmdEdit_Click()
+{
+    guarded("cmdEdit_Click", [&] {
+        Ui::frmMain& c = m_form.controls();
+        c.txtSearch->clear();
+        if (!m_form.state().IsNewRequest && !authorisedForListedRow())
+            return;
+        if (ClientName == "Q7XB")
+            c.frmRO->setVisible(true);
+        LoadDetails();
+        c.SSTab->setCurrentIndex(1);
+        c.cboTargetLocation->setEnabled(false);
+        c.cboLocation->setEnabled(false);
+        c.txtDocNum->setReadOnly(true);
+        if (c.txtProdCode->isEnabled())
+            c.txtProdCode->setFocus();
+    });
+}
+
+void Opening::cmdDetails_Click()
+{
+    guarded("cmdDetails_Click", [&] {
+        m_form.state().IsNewRequest = false;
+        if (listedDocumentNumber().empty() || !authorisedForListedRow())
+            return;
+        m_form.controls().SSTab->setCurrentIndex(1);
+        LoadDetails();
+    });
+}
+
+void Opening::cmdCancel_Click()
+{
+    guarded("cmdCancel_Click", [&] {
+        Ui::frmMain& c = m_form.controls();
+        const ui::Answer answer = ui::Prompter::instance().message(QStringLiteral("Do you want to leave without saving?"),
+            ui::Icon::Question, ui::Buttons::YesNo, QStringLiteral("Inventory Request"));
+        if (answer != ui::Answer::Yes) {
+            if (c.txtProdCode->isEnabled())
+                c.txtProdCode->setFocus();
+            return;
+        }
+        c.SSTab->setCurrentIndex(0);
+        if (ClientName == "Q7XB")
+            c.frmRO->setVisible(false);
+        c.cboLocation->setText({});
+        c.cboTargetLocation->setText({});
+    });
+}
+
+} // namespace request

@@ -1,0 +1,150 @@
+#include "request/Saving.h"
+
+#include "app/AppValues.h"
+#include "request/Controls.h"
+#include "request/DetailLines.h"
+#include "request/Handler.h"
+#include "request/LocationHandlers.h"
+#include "request/RequestList.h"
+#include "request/RequestOrders.h"
+#include "request/document/Numbering.h"
+#include "request/frmMain.h"
+#include "ui/BusyPointer.h"
+#include "ui/Prompter.h"
+#include "ui/Tag.h"
+#include "ui_frmMain.h"
+
+#include <QRadioButton>
+
+using namespace modInventory;
+
+namespace request {
+
+namespace {
+
+std::string text(const QString& value) { return value.toStdString(); }
+std::string trimmedText(const QString& value) { return value.trimmed().toStdString(); }
+
+void inform(const QString& message, ui::Icon icon = ui::Icon::Information)
+{
+    ui::Prompter::instance().message(message, icon, ui::Buttons::Ok, ui::kApplicationTitle);
+}
+
+} // namespace
+
+Saving::Saving(::frmMain& form)
+    : m_form(form)
+{
+}
+
+void Saving::cmdSave_Click()
+{
+    guarded("cmdSave_Click", [&] {
+        Ui::frmMain& c = m_form.controls();
+        if (c.cboTargetLocation->currentText().trimmed().isEmpty()) {
+            inform(QStringLiteral("Source location required."));
+            c.cboTargetLocation->setFocus();
+            return;
+        }
+        if (c.txtDocNum->text().trimmed().isEmpty()) {
+            inform(QStringLiteral("Document number required."));
+            c.txtDocNum->setFocus();
+            return;
+        }
+        if (c.txtRemarks->text().trimmed().isEmpty()) {
+            inform(QStringLiteral("Purpose/Justification required."));
+            c.txtRemarks->setFocus();
+            return;
+        }
+        if (!c.txtDocNum->isReadOnly()
+            && document::verifyDocumentNumber(CurrentConnection(), trimmedText(c.txtDocNum->text()))) {
+            inform(QStringLiteral("Document Number already exists."), ui::Icon::Critical);
+            c.txtDocNum->setFocus();
+            return;
+        }
+        if (!saveData())
+            return;
+        m_form.requestList().loadList();
+        c.SSTab->setCurrentIndex(0);
+        if (ClientName == "Q7XB") {
+            m_form.requestOrders().setfgRO(true);
+            c.frmRO->setVisible(false);
+        }
+    });
+}
+
+bool Saving::saveData(const document::Verification& verification)
+{
+    Ui::frmMain& c = m_form.controls();
+    std::optional<ui::BusyPointer> busy(std::in_place);
+    bool refused = false;
+    m_form.locations().cboLocation_Validate(refused);
+    if (refused)
+        return false;
+    const document::RequestDocument document = documentOnScreen();
+    if (QString::fromStdString(document.targetLocationId).trimmed().isEmpty()) {
+        busy.reset();
+        ui::Prompter::instance().message(
+            QStringLiteral("Requesting Unit is required."), ui::Icon::None, ui::Buttons::Ok, ui::kApplicationTitle);
+        (m_form.state().RequestMode ? c.cboTargetLocation : c.cboLocation)->setFocus();
+        return false;
+    }
+    const document::SavedDocument saved = document::saveRequest(document, verification);
+    busy.reset();
+    c.txtDocNum->setText(QString::fromStdString(saved.documentNumber));
+    c.txtRODocNum->setText(QString::fromStdString(saved.requestOrderNumber));
+    if (verification.onSave && !saved.verified)
+        inform(QStringLiteral("Request not verified!"), ui::Icon::Critical);
+    else if (!verification.onSave && !c.grdDetails->TextMatrix(1, 1).isEmpty())
+        inform(QStringLiteral("Document #: %1 still needs to be verified ").arg(saved.documentNumber.c_str()));
+    return true;
+}
+
+std::string Saving::getOrigUserID()
+{
+    return document::getOrigUserID(CurrentConnection(), text(m_form.controls().txtDocNum->text()));
+}
+
+document::RequestDocument Saving::documentOnScreen() const
+{
+    Ui::frmMain& c = m_form.controls();
+    const MainState& state = m_form.state();
+    document::RequestDocument document;
+    document.documentNumber = text(c.txtDocNum->text());
+    document.isRequest = state.RequestMode;
+    document.consolidation = state.Consolidation;
+    document.isTOA = IsTOA;
+    const std::string source = text(c.cboLocation->BoundText());
+    const std::string unit = text(c.cboTargetLocation->BoundText());
+    document.locationId = state.RequestMode ? source : unit;
+    document.targetLocationId = state.RequestMode ? unit : source;
+    document.remarks = text(c.txtRemarks->text());
+    document.approvingOfficerId = text(c.txtOfficer->text());
+    document.department = text(ui::Tag(*c.cboDepartment));
+    document.section = text(ui::Tag(*c.cboSection));
+    document.requestedBy = text(c.txtReqID->text());
+    const ui::FlexGrid& lines = *c.grdDetails;
+    for (int row = 1; row < lines.Rows(); ++row) {
+        auto cell = [&](int col) { return col < lines.Cols() ? text(lines.TextMatrix(row, col)) : std::string(); };
+        document.lines.push_back({cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8),
+            cell(9)});
+    }
+    document.requestOrderNumber = text(c.txtRODocNum->text());
+    document.requestOrderKind = selectedRequestOrderKind();
+    const ui::FlexGrid& orders = *c.fgRO;
+    for (int row = 1; row < orders.Rows(); ++row) {
+        auto cell = [&](int col) { return col < orders.Cols() ? text(orders.TextMatrix(row, col)) : std::string(); };
+        document.requestOrderLines.push_back({cell(0), cell(1), cell(2), cell(3), cell(4), cell(5)});
+    }
+    return document;
+}
+
+int Saving::selectedRequestOrderKind() const
+{
+    for (int kind = 0; kind < 4; ++kind)
+        if (element<QRadioButton>(m_form, "optReqType", kind).isChecked())
+            return kind;
+    return 0;
+}
+
+} // namespace request

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "request/document/RequestDocument.h"
+#include "request/document/RequestStore.h"
+
+class frmMain;
+
+namespace request {
+
+/** Saving the request on the main screen: the checks of cmdSave, and saveData, which builds the document from the
+ *  screen and hands it to the store. */
+class Saving {
+public:
+    explicit Saving(frmMain& form);
+
+    /** Checks the requesting unit, the number, the lines, their quantities, the purpose and (for a typed number)
+     *  that the number is free; then saves and goes back to the list. */
+    void cmdSave_Click();
+    /** Saves the document; False when it stopped at a check with its message. A database error reaches the
+     *  caller as saveData's error, with nothing of the save stored. The supervisor's confirmation of a verifying
+     *  save comes with verification, asked for before. */
+    bool saveData(const document::Verification& verification = {});
+    /** The user ID the document keeps: that of its first save, else the current user. */
+    std::string getOrigUserID();
+
+    /** The request as the screen shows it: header, the detail grid's lines and the request order's. */
+    document::RequestDocument documentOnScreen() const;
+
+private:
+    /** The index of the first request-order kind button that is set, 0 when none is. */
+    int selectedRequestOrderKind() const;
+
+    frmMain& m_form;
+};
+
+} // namespace request
