@@ -10,6 +10,7 @@ packages=(
     unixodbc unixodbc-dev tdsodbc libsqliteodbc
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    poppler-utils
 )
 
 missing=()

@@ -9,6 +9,7 @@ QString programUsage()
     return QStringLiteral(
         "Usage: inventory-request [--server SERVER] [--user CODE] [--password PASSWORD] [--smoke PNG]\n"
         "       inventory-request --server SERVER --user CODE --import-request FILE.csv --unit ID --source ID\n"
+        "       inventory-request --server SERVER --user CODE --report TEMPLATE [--param VALUE]... --pdf FILE\n"
         "\n"
         "  --server SERVER    an embedded server folder, or odbc:CONNECTION-STRING for SQL Server\n"
         "  --user CODE        log in as this employee code without the login dialog\n"
@@ -18,7 +19,10 @@ QString programUsage()
         "                     save the lines \"item code,quantity[,remarks]\" of FILE.csv as one new request of the "
         "unit\n"
         "                     --unit from the source --source (location IDs), checked as item entry checks them;\n"
-        "                     exits 0 when every line was saved, 2 when some were refused, 1 when nothing was saved\n");
+        "                     exits 0 when every line was saved, 2 when some were refused, 1 when nothing was saved\n"
+        "  --report TEMPLATE  render a report template (DepartmentRequest.rpt, or a path) to PDF without a window\n"
+        "  --param VALUE      the next parameter of the report, in the template's order\n"
+        "  --pdf FILE         where --report writes the PDF\n");
 }
 
 std::optional<ProgramOptions> parseProgramOptions(const QStringList& arguments, QString& message)
@@ -42,6 +46,12 @@ std::optional<ProgramOptions> parseProgramOptions(const QStringList& arguments, 
             target = &options.unit;
         else if (name == QLatin1String("--source"))
             target = &options.source;
+        else if (name == QLatin1String("--report"))
+            target = &options.reportTemplate;
+        else if (name == QLatin1String("--pdf"))
+            target = &options.pdfPath;
+        else if (name == QLatin1String("--param"))
+            target = &options.reportParameters.emplace_back();
         if (!target) {
             message = QStringLiteral("Unknown option: %1").arg(name);
             return std::nullopt;
@@ -59,6 +69,14 @@ std::optional<ProgramOptions> parseProgramOptions(const QStringList& arguments, 
     }
     if (!importing && (!options.unit.isEmpty() || !options.source.isEmpty())) {
         message = QStringLiteral("--unit and --source go with --import-request.");
+        return std::nullopt;
+    }
+    if (options.reportTemplate.isEmpty() != options.pdfPath.isEmpty()) {
+        message = QStringLiteral("--report and --pdf go together.");
+        return std::nullopt;
+    }
+    if (!options.reportTemplate.isEmpty() && options.user.isEmpty()) {
+        message = QStringLiteral("--report needs --user (and the password) to log in.");
         return std::nullopt;
     }
     return options;

@@ -16,6 +16,9 @@ struct ProgramOptions {
     QString importFile; ///< with --import-request: the file of request lines to save as a new request
     QString unit; ///< with --import-request: the requesting unit's LocationID
     QString source; ///< with --import-request: the source's LocationID
+    QString reportTemplate; ///< with --report: the template to render, by name or path
+    QStringList reportParameters; ///< the values of --param, in order
+    QString pdfPath; ///< with --pdf: where the rendered report goes
 };
 
 /** Reads the program's arguments (without the program name). Returns nothing and fills the message on bad usage. */

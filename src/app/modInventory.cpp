@@ -101,7 +101,8 @@ StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreen
     return started;
 }
 
-int Main(QApplication& application, const MainScreenFactory& createMainScreen, const CommandLineTask& importRequest)
+int Main(QApplication& application, const MainScreenFactory& createMainScreen, const CommandLineTask& importRequest,
+    const CommandLineTask& exportReport)
 {
     QString message;
     const auto options = app::parseProgramOptions(application.arguments().mid(1), message);
@@ -117,6 +118,11 @@ int Main(QApplication& application, const MainScreenFactory& createMainScreen, c
         if (const auto ended = logInAndLoad(*options))
             return *ended;
         return importRequest(*options);
+    }
+    if (!options->reportTemplate.isEmpty()) {
+        if (const auto ended = logInAndLoad(*options))
+            return *ended;
+        return exportReport(*options);
     }
     StartedProgram started = StartProgram(*options, createMainScreen);
     if (!started.window)

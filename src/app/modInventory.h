@@ -33,8 +33,10 @@ struct StartedProgram {
 StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreenFactory& createMainScreen);
 
 /** The program's entry routine: reads the command line, starts the program and runs until the main screen closes
- *  (or, with --smoke, saves its screenshot; with --import-request, runs importRequest instead of the screen).
+ *  (or, with --smoke, saves its screenshot; with --import-request or --report, runs importRequest or exportReport
+ *  instead of the screen).
  *  Returns the process exit code. */
-int Main(QApplication& application, const MainScreenFactory& createMainScreen, const CommandLineTask& importRequest);
+int Main(QApplication& application, const MainScreenFactory& createMainScreen, const CommandLineTask& importRequest,
+    const CommandLineTask& exportReport);
 
 } // namespace modInventory

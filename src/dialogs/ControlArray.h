@@ -15,7 +15,8 @@ void connectButtonArray(
     int index = 0;
     for (QPushButton* button : buttons) {
         button->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));
-        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, handler, index] { (dialog.*handler)(index); });
+        QObject::connect(
+            button, &QPushButton::clicked, &dialog, [&dialog, handler, index] { (dialog.*handler)(index); });
         ++index;
     }
 }

@@ -10,7 +10,8 @@ frmRequestType::frmRequestType(QWidget* parent)
     , m_ui(std::make_unique<Ui::frmRequestType>())
 {
     m_ui->setupUi(this);
-    dialogs::connectButtonArray(*this, "cmdInvRequest", {m_ui->cmdInvRequest_0_, m_ui->cmdInvRequest_1_}, &frmRequestType::cmdInvRequest_Click);
+    dialogs::connectButtonArray(
+        *this, "cmdInvRequest", {m_ui->cmdInvRequest_0_, m_ui->cmdInvRequest_1_}, &frmRequestType::cmdInvRequest_Click);
     connect(m_ui->cmdX, &QPushButton::clicked, this, &frmRequestType::reject);
 }
 

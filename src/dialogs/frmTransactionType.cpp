@@ -11,7 +11,8 @@ frmTransactionType::frmTransactionType(bool consolidate, QWidget* parent)
     , m_ui(std::make_unique<Ui::frmTransactionType>())
 {
     m_ui->setupUi(this);
-    dialogs::connectButtonArray(*this, "cmdInvRequest", {m_ui->cmdInvRequest_0_, m_ui->cmdInvRequest_1_, m_ui->cmdInvRequest_2_},
+    dialogs::connectButtonArray(*this, "cmdInvRequest",
+        {m_ui->cmdInvRequest_0_, m_ui->cmdInvRequest_1_, m_ui->cmdInvRequest_2_},
         &frmTransactionType::cmdInvRequest_Click);
     connect(m_ui->cmdX, &QPushButton::clicked, this, &frmTransactionType::reject);
     m_ui->cmdInvRequest_1_->setEnabled(consolidate);

@@ -71,8 +71,7 @@ void Opening::LoadDetails()
     guarded("LoadDetails", [&] {
         Ui::frmMain& c = m_form.controls();
         const std::string number = listedDocumentNumber();
-        const auto document
-            = document::readRequest(CurrentConnection(), m_form.state().IsNewRequest ? "NEW" : number);
+        const auto document = document::readRequest(CurrentConnection(), m_form.state().IsNewRequest ? "NEW" : number);
         if (document) {
             showDocument(*document);
         } else {
@@ -253,8 +252,9 @@ void Opening::cmdCancel_Click()
 {
     guarded("cmdCancel_Click", [&] {
         Ui::frmMain& c = m_form.controls();
-        const ui::Answer answer = ui::Prompter::instance().message(QStringLiteral("Do you want to leave without saving?"),
-            ui::Icon::Question, ui::Buttons::YesNo, QStringLiteral("Inventory Request"));
+        const ui::Answer answer
+            = ui::Prompter::instance().message(QStringLiteral("Do you want to leave without saving?"),
+                ui::Icon::Question, ui::Buttons::YesNo, QStringLiteral("Inventory Request"));
         if (answer != ui::Answer::Yes) {
             if (c.txtProdCode->isEnabled())
                 c.txtProdCode->setFocus();

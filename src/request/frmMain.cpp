@@ -7,6 +7,7 @@
 #include "request/Opening.h"
 #include "request/RequestList.h"
 #include "request/RequestOrders.h"
+#include "request/RequestPrinting.h"
 #include "request/Saving.h"
 #include "request/Verification.h"
 #include "ui/KeyHandling.h"
@@ -50,6 +51,7 @@ frmMain::frmMain(QWidget* parent)
     m_requestOrders = std::make_unique<request::RequestOrders>(*this);
     m_saving = std::make_unique<request::Saving>(*this);
     m_opening = std::make_unique<request::Opening>(*this);
+    m_printing = std::make_unique<request::RequestPrinting>(*this);
     // As designed: the detail grid has its header and one empty line until it is laid out.
     m_ui->grdDetails->setCols(10);
     m_ui->grdDetails->setRows(2);
@@ -99,6 +101,10 @@ void frmMain::connectFrame()
     });
     connect(m_ui->cmdExit, &QPushButton::clicked, this, [this] { m_mainScreen->cmdExit_Click(); });
     connect(m_tmrAcknowledge, &QTimer::timeout, this, &frmMain::acknowledgeTick);
+    connect(m_ui->cmdView, &QPushButton::clicked, this, [this] { m_printing->cmdView_Click(); });
+    connect(m_ui->mnuIssuedReports, &QAction::triggered, this, [this] { m_printing->mnuIssuedReports_Click(); });
+    connect(m_ui->mnuDetailedIssuedReport, &QAction::triggered, this,
+        [this] { m_printing->mnuDetailedIssuedReport_Click(); });
 }
 
 void frmMain::connectLocations()

@@ -22,6 +22,7 @@ class Opening;
 class RequestList;
 class RequestOrders;
 class Saving;
+class RequestPrinting;
 class Verification;
 
 /** What the main screen remembers between events; all False when it loads. */
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<request::RequestOrders> m_requestOrders;
     std::unique_ptr<request::Saving> m_saving;
     std::unique_ptr<request::Opening> m_opening;
+    std::unique_ptr<request::RequestPrinting> m_printing;
     ui::FormKeyFilter* m_formKeyPress = nullptr; // Form_KeyPress: Enter moves on, capitals, no apostrophes
     QTimer* m_tmrRefresh = nullptr;
     QTimer* m_tmrAcknowledge = nullptr;

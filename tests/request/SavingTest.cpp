@@ -96,7 +96,8 @@ private slots:
         QCOMPARE(rowsOf(server,
                      "SELECT DocumentNumber, ItemID, Quantity, UnitCost, ForRetail, LocationID, TargetLocationID, "
                      "UserID, Remarks FROM INVENTORY..tbInvWithdrawRequest ORDER BY ItemID"),
-            QStringLiteral("1|1001|2|1.5|Y|20|30|1001|O'NEIL'S WARD STOCK;1|1002|3|1.5|Y|20|30|1001|O'NEIL'S WARD STOCK"));
+            QStringLiteral(
+                "1|1001|2|1.5|Y|20|30|1001|O'NEIL'S WARD STOCK;1|1002|3|1.5|Y|20|30|1001|O'NEIL'S WARD STOCK"));
 
         auto& list = program.find<ui::FlexGrid>("grdRequestList");
         const int row = listRowOf(list, "1");
@@ -120,8 +121,9 @@ private slots:
         // Saved again: the lines are rewritten under the same number.
         program.find<ui::FlexGrid>("grdDetails").setTextMatrix(1, 3, "9");
         program.find<QPushButton>("cmdSave").click();
-        QCOMPARE(rowsOf(server, "SELECT DocumentNumber, ItemID, Quantity FROM INVENTORY..tbInvWithdrawRequest ORDER BY "
-                                "ItemID"),
+        QCOMPARE(rowsOf(server,
+                     "SELECT DocumentNumber, ItemID, Quantity FROM INVENTORY..tbInvWithdrawRequest ORDER BY "
+                     "ItemID"),
             QStringLiteral("1|1001|9;1|1002|3"));
         QCOMPARE(program.ends(), 0);
     }
@@ -130,10 +132,14 @@ private slots:
     {
         QTest::addColumn<QString>("wrong");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no requesting unit") << "unit" << "Source location required.";
-        QTest::newRow("no number") << "number" << "Document number required.";
-        QTest::newRow("no purpose") << "purpose" << "Purpose/Justification required.";
-        QTest::newRow("a typed number already stored") << "taken" << "Document Number already exists.";
+        QTest::newRow("no requesting unit") << "unit"
+                                            << "Source location required.";
+        QTest::newRow("no number") << "number"
+                                   << "Document number required.";
+        QTest::newRow("no purpose") << "purpose"
+                                    << "Purpose/Justification required.";
+        QTest::newRow("a typed number already stored") << "taken"
+                                                       << "Document Number already exists.";
     }
 
     void theChecksOfSavingStopBeforeAnythingIsStored()
@@ -200,9 +206,8 @@ private slots:
         program.find<QPushButton>("cmdNew").click();
         QCOMPARE(program.find<QTabWidget>("SSTab").currentIndex(), 0);
 
-        program.runner().queue([](QDialog& dialog) {
-            dialog.findChild<QPushButton*>(QStringLiteral("cmdInvRequest(1)"))->click();
-        });
+        program.runner().queue(
+            [](QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("cmdInvRequest(1)"))->click(); });
         program.find<QPushButton>("cmdNew").click();
         QCOMPARE(program.runner().shownDialogs(), (QStringList{"frmLogin", "frmRequestType", "frmRequestType"}));
         QCOMPARE(program.find<QTabWidget>("SSTab").currentIndex(), 1);

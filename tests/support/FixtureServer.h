@@ -38,6 +38,9 @@ public:
 
     QString folder() const { return m_folder; }
 
+    /** The server's own connection, for code under test that reads through one. */
+    db::Connection& connection() { return *m_db; }
+
     /** Runs a statement on the server (T-SQL, as the program writes it). */
     void exec(const std::string& sql) { m_db->execute(sql); }
 

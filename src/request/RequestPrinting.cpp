@@ -1,0 +1,127 @@
+#include "request/RequestPrinting.h"
+
+#include "app/AppValues.h"
+#include "app/HospitalInfo.h"
+#include "app/SqlText.h"
+#include "request/Controls.h"
+#include "request/Handler.h"
+#include "request/frmMain.h"
+#include "request/printing/ReportRunner.h"
+#include "request/printing/frmDateRange.h"
+#include "ui/BusyPointer.h"
+#include "ui/ModalRunner.h"
+#include "ui_frmMain.h"
+
+#include <QRadioButton>
+
+using namespace modInventory;
+
+namespace request {
+
+namespace {
+
+bool printable(const QString& number) { return !number.isEmpty() && number != QLatin1String("NEW"); }
+
+void run(const char* name, const QStringList& parameters)
+{
+    ui::BusyPointer busy;
+    printing::RunReport(printing::templatePath(QString::fromLatin1(name)), parameters);
+}
+
+QString company() { return QString::fromStdString(Company); }
+
+QString address() { return QString::fromStdString(Address1); }
+
+void showDateRange(const QString& reportType)
+{
+    frmDateRange dateRange;
+    dateRange.setReportType(reportType);
+    dateRange.Form_Load();
+    ui::ModalRunner::instance().run(dateRange);
+}
+
+} // namespace
+
+int getReqType(const QString& documentNumber)
+{
+    db::Recordset types = CurrentConnection().open(
+        "SELECT ISNULL(ReqType, 0) AS ReqType FROM INVENTORY..tbInvRequestOrder WHERE DocumentNumber = '"
+        + app::sqlText(documentNumber.toStdString()) + "'");
+    if (types.recordCount() == 0)
+        return 0;
+    types.moveFirst();
+    return static_cast<int>(types.field("ReqType").toInt());
+}
+
+RequestPrinting::RequestPrinting(::frmMain& form)
+    : m_form(form)
+{
+}
+
+void RequestPrinting::cmdView_Click()
+{
+    guarded("cmdView_Click", [&] {
+        auto& c = m_form.controls();
+        QString document;
+        QString order;
+        if (c.SSTab->currentIndex() == 0) {
+            const int row = c.grdRequestList->Row();
+            if (element<QRadioButton>(m_form, "optRequestOrder", 1).isChecked())
+                order = c.grdRequestList->TextMatrix(row, 1).trimmed();
+            else
+                document = c.grdRequestList->TextMatrix(row, ClientName == "TZRA" ? 9 : 1);
+        } else {
+            document = c.txtDocNum->text();
+            if (!c.fgRO->TextMatrix(1, 1).isEmpty())
+                order = c.txtRODocNum->text().trimmed();
+        }
+        if (printable(document))
+            printRequest(document);
+        if (printable(order))
+            printRequestOrder(order);
+    });
+}
+
+void RequestPrinting::printRequest(const QString& document)
+{
+    if (ClientName != "WEBO") {
+        if (m_form.controls().chkPrint->isChecked())
+            run("\\DepartmentRequest_Short.rpt", {document});
+        else
+            run("\\DepartmentRequest.rpt", {company(), address(), document});
+    } else {
+        const bool shortForm = DocumentCount(document.toStdString()) <= 13;
+        run(shortForm ? "\\DepartmentRequest_short.rpt" : "\\DepartmentRequest.rpt", {company(), address(), document});
+    }
+    printing::ShowReport(false, QStringLiteral("Withdrawal Request"));
+}
+
+void RequestPrinting::printRequestOrder(const QString& order)
+{
+    struct Kind {
+        const char* file;
+        bool withHospital;
+        const char* caption;
+    };
+    static const Kind kinds[]
+        = {{"\\RequestOrder.rpt", true, "Request Order"}, {"\\RequestOrder_Cons.rpt", false, "Consignment Order"},
+            {"\\RequestOrder_RJEPS.rpt", false, "RJEPS"}, {"\\RequestOrder_OrderForm.rpt", false, "Order From"}};
+    const int type = getReqType(order);
+    if (type < 0 || type > 3)
+        return;
+    const Kind& kind = kinds[type];
+    run(kind.file, kind.withHospital ? QStringList{company(), address(), order} : QStringList{order});
+    printing::ShowReport(false, QString::fromLatin1(kind.caption));
+}
+
+void RequestPrinting::mnuIssuedReports_Click()
+{
+    guarded("mnuIssuedReports_Click", [] { showDateRange(QStringLiteral("1")); });
+}
+
+void RequestPrinting::mnuDetailedIssuedReport_Click()
+{
+    guarded("mnuDetailedIssuedReport_Click", [] { showDateRange(QStringLiteral("2")); });
+}
+
+} // namespace request

@@ -1,0 +1,306 @@
+#include "request/printing/ReportLayout.h"
+
+#include "core/Convert.h"
+#include "db/Value.h"
+#include "request/printing/TemplateParser.h"
+#include "request/printing/TemplateText.h"
+
+#include "core/DateTime.h"
+
+namespace printing {
+
+namespace {
+
+// Stands for the page count until every page is laid out.
+const QString kPagesMark = QStringLiteral("\uE000");
+
+QString valueText(const db::Value& value, const QString& format)
+{
+    if (value.isNull())
+        return {};
+    const std::string pattern = format.toStdString();
+    switch (value.type()) {
+    case db::ValueType::DateTime:
+        return QString::fromStdString(pattern.empty() ? core::regionalDateTimeText(value.toDateTime())
+                                                      : core::formatDateTime(value.toDateTime(), pattern));
+    case db::ValueType::Text:
+        return QString::fromStdString(value.toText());
+    default:
+        if (value.isNumber() && !pattern.empty())
+            return QString::fromStdString(core::formatNumber(value.toDouble(), pattern));
+        return QString::fromStdString(value.toText());
+    }
+}
+
+// A running total: money adds up exactly, other numbers as numbers.
+struct TotalState {
+    TotalState(const RunningTotal* total, int summed)
+        : definition(total)
+        , column(summed)
+    {
+    }
+
+    const RunningTotal* definition;
+    int column;
+    db::Currency money;
+    double number = 0;
+    bool allMoney = true;
+    long count = 0;
+
+    void add(const db::Recordset& data, std::size_t row)
+    {
+        ++count;
+        if (definition->kind == RunningTotal::Kind::Count)
+            return;
+        const db::Value& value = data.at(row, static_cast<std::size_t>(column));
+        if (value.isNull())
+            return;
+        if (value.type() == db::ValueType::Currency)
+            money.tenThousandths += value.toCurrency().tenThousandths;
+        else
+            allMoney = false;
+        number += value.toDouble();
+    }
+    db::Value value() const
+    {
+        if (definition->kind == RunningTotal::Kind::Count)
+            return db::Value(static_cast<int64_t>(count));
+        return allMoney ? db::Value(money) : db::Value(number);
+    }
+    void reset() { *this = TotalState(definition, column); }
+};
+
+class Layout {
+public:
+    Layout(const ReportTemplate& reportTemplate, const db::Recordset& data, const ReportValues& values)
+        : m_template(reportTemplate)
+        , m_data(data)
+        , m_values(values)
+    {
+        m_result.setup = reportTemplate.page;
+        for (const QString& group : reportTemplate.groups)
+            m_groupColumns.push_back(column(group, 0));
+        for (const RunningTotal& total : reportTemplate.totals)
+            m_totals.emplace_back(&total, total.kind == RunningTotal::Kind::Sum ? column(total.field, total.line) : -1);
+        checkFields();
+        const Band* footer = reportTemplate.band(Band::Kind::PageFooter);
+        m_limit = m_template.page.height() - m_template.page.bottom - (footer ? footer->height : 0);
+    }
+
+    ReportPages run(const Progress& progress)
+    {
+        const std::size_t rows = m_data.recordCount();
+        startPage();
+        for (std::size_t row = 0; row < rows; ++row) {
+            if (progress && row % 200 == 0 && !progress(static_cast<int>(row), static_cast<int>(rows)))
+                throw Cancelled();
+            const std::size_t changed = row == 0 ? 0 : firstChangedGroup(row);
+            if (row > 0)
+                groupFooters(changed);
+            m_row = row;
+            groupHeaders(changed);
+            const Band* detail = m_template.band(Band::Kind::Detail);
+            makeRoom(detail ? detail->height : 0);
+            for (TotalState& total : m_totals)
+                total.add(m_data, row);
+            draw(detail);
+        }
+        if (rows > 0)
+            groupFooters(0);
+        const Band* footer = m_template.band(Band::Kind::ReportFooter);
+        makeRoom(footer ? footer->height : 0);
+        draw(footer);
+        finishPage();
+        numberPages();
+        return std::move(m_result);
+    }
+
+private:
+    int column(const QString& name, int line) const
+    {
+        const int index = m_data.fieldIndex(name.toStdString());
+        if (index < 0)
+            throw TemplateError(m_template.file, line, QStringLiteral("unknown field {%1}").arg(name));
+        return index;
+    }
+
+    void checkFields() const
+    {
+        for (const Band& band : m_template.bands) {
+            for (const Element& element : band.elements) {
+                QString message;
+                for (const Reference& reference : findReferences(element.text, message))
+                    if (reference.kind == Reference::Kind::Field)
+                        column(reference.name, element.line);
+            }
+        }
+    }
+
+    bool hasRows() const { return m_data.recordCount() > 0; }
+
+    QString groupKey(std::size_t level, std::size_t row) const
+    {
+        return QString::fromStdString(m_data.at(row, static_cast<std::size_t>(m_groupColumns[level])).toText());
+    }
+
+    std::size_t firstChangedGroup(std::size_t row) const
+    {
+        for (std::size_t level = 0; level < m_groupColumns.size(); ++level)
+            if (groupKey(level, row) != groupKey(level, row - 1))
+                return level;
+        return m_groupColumns.size();
+    }
+
+    // Footers from the innermost group out to the level that changed; each resets its group's totals.
+    void groupFooters(std::size_t changed)
+    {
+        for (std::size_t level = m_groupColumns.size(); level-- > changed;) {
+            const QString& group = m_template.groups[level];
+            const Band* footer = m_template.band(Band::Kind::GroupFooter, group);
+            makeRoom(footer ? footer->height : 0);
+            draw(footer);
+            for (TotalState& total : m_totals)
+                if (total.definition->reset == RunningTotal::Reset::Group
+                    && total.definition->group.compare(group, Qt::CaseInsensitive) == 0)
+                    total.reset();
+        }
+    }
+
+    // A group header keeps the group's first line with it on the page.
+    void groupHeaders(std::size_t changed)
+    {
+        const Band* detail = m_template.band(Band::Kind::Detail);
+        for (std::size_t level = changed; level < m_groupColumns.size(); ++level) {
+            const Band* header = m_template.band(Band::Kind::GroupHeader, m_template.groups[level]);
+            makeRoom((header ? header->height : 0) + (detail ? detail->height : 0));
+            m_result.groups.push_back(
+                {static_cast<int>(level), groupKey(level, m_row), static_cast<int>(m_result.pages.size()) - 1});
+            draw(header);
+        }
+    }
+
+    void makeRoom(double height)
+    {
+        if (m_y + height > m_limit && m_y > m_contentTop) {
+            finishPage();
+            startPage();
+        }
+    }
+
+    void startPage()
+    {
+        m_result.pages.emplace_back();
+        m_y = m_template.page.top;
+        if (m_result.pages.size() == 1)
+            draw(m_template.band(Band::Kind::ReportHeader));
+        draw(m_template.band(Band::Kind::PageHeader));
+        m_contentTop = m_y;
+    }
+
+    void finishPage()
+    {
+        if (const Band* footer = m_template.band(Band::Kind::PageFooter)) {
+            m_y = m_limit;
+            draw(footer);
+        }
+        for (TotalState& total : m_totals)
+            if (total.definition->reset == RunningTotal::Reset::Page)
+                total.reset();
+    }
+
+    void draw(const Band* band)
+    {
+        if (!band)
+            return;
+        Page& page = m_result.pages.back();
+        const double left = m_template.page.left;
+        for (const Element& element : band->elements) {
+            DrawItem item;
+            item.kind = element.kind;
+            item.penWidth = element.penWidth;
+            if (element.kind == Element::Kind::Line) {
+                item.line = QLineF(left + element.x, m_y + element.y, left + element.w, m_y + element.h);
+            } else {
+                item.rect = QRectF(left + element.x, m_y + element.y, element.w, element.h);
+            }
+            if (element.kind == Element::Kind::Text) {
+                item.text = text(element);
+                item.style = element.style;
+                if (item.style.family.isEmpty())
+                    item.style.family = m_template.fontFamily;
+                if (item.style.size <= 0)
+                    item.style.size = m_template.fontSize;
+            }
+            page.items.push_back(std::move(item));
+        }
+        m_y += band->height;
+    }
+
+    QString text(const Element& element) const
+    {
+        QString message;
+        const auto references = findReferences(element.text, message);
+        return substitute(element.text, references, [&](const Reference& reference) {
+            switch (reference.kind) {
+            case Reference::Kind::Parameter:
+                return m_values.parameters.at(reference.name.toLower());
+            case Reference::Kind::Total:
+                return totalText(reference.name, element.format);
+            case Reference::Kind::Field:
+                break;
+            }
+            if (!hasRows())
+                return QString();
+            return valueText(
+                m_data.at(m_row, static_cast<std::size_t>(column(reference.name, element.line))), element.format);
+        });
+    }
+
+    QString totalText(const QString& name, const QString& format) const
+    {
+        if (name.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0)
+            return QString::number(m_result.pages.size());
+        if (name.compare(QLatin1String("Pages"), Qt::CaseInsensitive) == 0)
+            return kPagesMark;
+        if (name.compare(QLatin1String("Company"), Qt::CaseInsensitive) == 0)
+            return m_values.company;
+        if (name.compare(QLatin1String("Title"), Qt::CaseInsensitive) == 0)
+            return m_template.title;
+        if (name.compare(QLatin1String("PrintDate"), Qt::CaseInsensitive) == 0)
+            return valueText(
+                db::Value(core::DateTime::now()), format.isEmpty() ? QStringLiteral("MM/dd/yyyy hh:mm AMPM") : format);
+        for (const TotalState& total : m_totals)
+            if (total.definition->name.compare(name, Qt::CaseInsensitive) == 0)
+                return valueText(total.value(), format);
+        return {};
+    }
+
+    void numberPages()
+    {
+        const QString count = QString::number(m_result.pages.size());
+        for (Page& page : m_result.pages)
+            for (DrawItem& item : page.items)
+                item.text.replace(kPagesMark, count);
+    }
+
+    const ReportTemplate& m_template;
+    const db::Recordset& m_data;
+    const ReportValues& m_values;
+    std::vector<int> m_groupColumns;
+    std::vector<TotalState> m_totals;
+    ReportPages m_result;
+    std::size_t m_row = 0;
+    double m_y = 0;
+    double m_contentTop = 0;
+    double m_limit = 0;
+};
+
+} // namespace
+
+ReportPages layoutReport(const ReportTemplate& reportTemplate, const db::Recordset& data, const ReportValues& values,
+    const Progress& progress)
+{
+    return Layout(reportTemplate, data, values).run(progress);
+}
+
+} // namespace printing

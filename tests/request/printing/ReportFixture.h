@@ -1,0 +1,87 @@
+#pragma once
+
+#include "FixtureServer.h"
+#include "request/printing/PagePainter.h"
+#include "request/printing/Report.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <stdexcept>
+#include <string>
+
+namespace printingtest {
+
+/** The source tree's templates, as the installed program finds them beside itself. */
+inline QString sourceTemplate(const QString& name) { return QStringLiteral(INVREQ_SOURCE_DIR "/reports/") + name; }
+
+/** The text of a PDF as pdftotext reads it, pages separated by form feeds. */
+inline QString pdfText(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        throw std::runtime_error("pdftotext failed on " + path.toStdString());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+/** A PDF's pages; the text after the last form feed is empty. */
+inline QStringList pdfPages(const QString& path)
+{
+    QStringList pages = pdfText(path).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+/** Opens a template, gives its parameter fields the values in order, reads its data from the fixture server and
+ *  writes its PDF into the folder. Returns the PDF's path. */
+inline QString renderPdf(testing_support::FixtureServer& server, const QString& templatePath, const QStringList& values,
+    const QTemporaryDir& folder, const QString& company = QStringLiteral("FIXTURE HOSPITAL"))
+{
+    auto report = printing::Report::open(templatePath);
+    report->setCompany(company);
+    for (auto& table : report->databaseTables())
+        table.logon = printing::Logon{"fixture", "Inventory", "", ""};
+    auto& fields = report->parameterFields();
+    for (qsizetype i = 0; i < values.size() && i < static_cast<qsizetype>(fields.size()); ++i)
+        fields[static_cast<std::size_t>(i)].currentValue = values[i];
+    report->retrieve([&](const printing::Logon&) -> db::Connection& { return server.connection(); });
+    const QString path = folder.filePath(QFileInfo(templatePath).baseName() + QStringLiteral(".pdf"));
+    printing::writePdf(report->pages(), path, report->reportTemplate().title);
+    return path;
+}
+
+/** Rows of a small hospital: two wards, the central supply, units and items IT001.. with a cost of 1.25 times
+ *  their number. */
+inline void hospital(testing_support::FixtureServer& server, int items)
+{
+    server.location("0100", "CENTRAL SUPPLY", true);
+    server.location("0200", "WARD 2 MEDICAL");
+    server.location("0300", "OPERATING ROOM");
+    server.exec("INSERT INTO INVENTORY..tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES (1, 'BOX')");
+    server.exec("INSERT INTO Build_File..tbCoDepartment (DepartmentID, Department) VALUES ('10', 'NURSING')");
+    server.user("1001", "SANTOS", "MARIA", "x");
+    server.user("1002", "REYES", "JOSE", "x");
+    for (int i = 1; i <= items; ++i) {
+        const std::string id = QStringLiteral("IT%1").arg(i, 3, 10, QLatin1Char('0')).toStdString();
+        server.exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, UnitOfMeasureID, SupplierID) "
+                    "VALUES ('"
+            + id + "', 'ITEM " + id + "', 'STERILE', 1, 'S01')");
+    }
+}
+
+/** A withdrawal request of lines IT001..ITn, quantity 2 each, from the central supply to ward 2. */
+inline void request(testing_support::FixtureServer& server, const std::string& document, int lines,
+    const std::string& target = "0200", const std::string& date = "2026-03-14 09:30:00")
+{
+    for (int i = 1; i <= lines; ++i) {
+        const std::string id = QStringLiteral("IT%1").arg(i, 3, 10, QLatin1Char('0')).toStdString();
+        server.exec("INSERT INTO INVENTORY..tbInvWithdrawRequest (DocumentNumber, ItemID, Quantity, UnitCost, "
+                    "LocationID, TargetLocationID, TransDate, DepartmentID, Requestedby, VerifiedBy, Remarks) VALUES ('"
+            + document + "', '" + id + "', 2, " + std::to_string(i * 1.25) + ", '0100', '" + target + "', '" + date
+            + "', '10', '1001', '1002', '')");
+    }
+}
+
+} // namespace printingtest
