@@ -178,7 +178,10 @@ ReportViewer::ReportViewer(QWidget* parent)
     connect(next, &QToolButton::clicked, this, [this] { showPage(currentPage() + 1); });
     connect(last, &QToolButton::clicked, this, [this] { showPage(pageCount() - 1); });
     connect(m_zoomBox, &QComboBox::activated, this, [this](int index) { setZoom(m_zoomBox->itemData(index).toInt()); });
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReportViewer::updatePageLabel);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        m_page = m_pagesWidget->pageAt(value);
+        updatePageLabel();
+    });
     connect(m_groupTree, &QTreeWidget::itemClicked, this,
         [this](QTreeWidgetItem* item) { showPage(item->data(0, Qt::UserRole).toInt()); });
 }
@@ -218,14 +221,15 @@ bool ReportViewer::viewReport()
 
 int ReportViewer::pageCount() const { return m_pages ? static_cast<int>(m_pages->pages.size()) : 0; }
 
-int ReportViewer::currentPage() const { return m_pagesWidget->pageAt(m_scroll->verticalScrollBar()->value()); }
+int ReportViewer::currentPage() const { return m_page; }
 
 void ReportViewer::showPage(int page)
 {
     if (pageCount() == 0)
         return;
-    page = std::clamp(page, 0, pageCount() - 1);
-    m_scroll->verticalScrollBar()->setValue(m_pagesWidget->pageTop(page) - kPageGap / 2);
+    m_page = std::clamp(page, 0, pageCount() - 1);
+    const QSignalBlocker quiet(m_scroll->verticalScrollBar());
+    m_scroll->verticalScrollBar()->setValue(m_pagesWidget->pageTop(m_page) - kPageGap / 2);
     updatePageLabel();
 }
 

@@ -77,6 +77,7 @@ private:
     Report* m_report = nullptr;
     const ReportPages* m_pages = nullptr;
     int m_zoom = 1;
+    int m_page = 0; ///< the page at the top of the view
     QScrollArea* m_scroll = nullptr;
     PagesWidget* m_pagesWidget = nullptr;
     QTreeWidget* m_groupTree = nullptr;

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace printingtest {
 
@@ -82,6 +84,34 @@ inline void request(testing_support::FixtureServer& server, const std::string& d
             + document + "', '" + id + "', 2, " + std::to_string(i * 1.25) + ", '0100', '" + target + "', '" + date
             + "', '10', '1001', '1002', '')");
     }
+}
+
+/** A request-order line of a kind (0 RO, 1 consignment, 2 RJEP, 3 order form). */
+inline void orderLine(testing_support::FixtureServer& server, const std::string& document, int kind,
+    const std::string& item, const std::string& total, const std::string& supplier = "S01",
+    const std::string& justifications = "'', '', ''")
+{
+    server.exec("INSERT INTO INVENTORY..tbInvRequestOrder (DocumentNumber, LocationID, TargetLocationID, ItemID, Qty, "
+                "UnitCost, TotalCost, UserID, TransDate, ReqType, Reason, SupplierID, RJEPRemarks1, RJEPRemarks2, "
+                "RJEPRemarks3) VALUES ('"
+        + document + "', '0100', '0200', '" + item + "', 1, " + total + ", " + total + ", '1001', '2026-03-14', "
+        + std::to_string(kind) + ", 'OUT OF STOCK', '" + supplier + "', " + justifications + ")");
+}
+
+/** An issued transfer to a unit with lines of (item, quantity, unit cost). */
+inline void transfer(testing_support::FixtureServer& server, int record, const std::string& target,
+    const std::string& date, const std::vector<std::tuple<std::string, int, std::string>>& lines)
+{
+    const std::string number = std::to_string(record);
+    server.exec("INSERT INTO INVENTORY..tbInvWithdrawHeader (RecordNumber, TransNum, TransDate, LocationID, "
+                "TargetLocationID, RequestNumber, ReleasedBy, Status) VALUES ("
+        + number + ", '0100-" + number + "', '" + date + "', '0100', '" + target + "', 'WR-" + number
+        + "', '1002', 'F')");
+    for (const auto& [item, quantity, cost] : lines)
+        server.exec("INSERT INTO INVENTORY..tbInvWithdrawDetails (RecordNumber, ItemID, Quantity, UnitCost, LOTNumber, "
+                    "ExpiryDate) VALUES ("
+            + number + ", '" + item + "', " + std::to_string(quantity) + ", " + cost + ", 'LOT-" + item
+            + "', '2028-06-30')");
 }
 
 } // namespace printingtest
