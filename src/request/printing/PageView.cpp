@@ -165,6 +165,7 @@ ReportViewer::ReportViewer(QWidget* parent)
     splitter->addWidget(m_groupTree);
     splitter->addWidget(m_scroll);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({180, 820});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -245,7 +246,9 @@ void ReportViewer::applyZoom()
     if (!m_pages)
         return;
     const int page = currentPage();
-    const QSize view = m_scroll->viewport()->size() - QSize(2 * kPageGap, 2 * kPageGap);
+    // Room for the vertical scroll bar, which a page width view always has.
+    const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
+    const QSize view = m_scroll->size() - QSize(2 * kPageGap + bar + 2, 2 * kPageGap + 2);
     double pixelsPerMm = logicalDpiX() / 25.4 * m_zoom / 100.0;
     if (m_zoom == 1)
         pixelsPerMm = view.width() / m_pages->setup.width();

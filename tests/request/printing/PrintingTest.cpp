@@ -156,8 +156,7 @@ private slots:
         QTest::newRow("Print Short") << "DEMO" << 3 << true << "DepartmentRequest_Short.rpt" << QStringList{"500"};
         QTest::newRow("WEBO 13 lines") << "WEBO" << 13 << false << "DepartmentRequest_short.rpt" << full;
         QTest::newRow("WEBO 14 lines") << "WEBO" << 14 << true << "DepartmentRequest.rpt" << full;
-        QTest::newRow("TZRA, the number without its prefix")
-            << "TZRA" << 2 << false << "DepartmentRequest.rpt" << full;
+        QTest::newRow("TZRA, the number without its prefix") << "TZRA" << 2 << false << "DepartmentRequest.rpt" << full;
     }
 
     void viewChoosesTheTemplateBySite()
@@ -236,8 +235,13 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("viewer");
         QTest::addColumn<QString>("file");
-        QTest::newRow("issued") << "mnuIssuedReports" << "Issued Reports" << "Issued Request" << "IssuedRequests.rpt";
-        QTest::newRow("detailed") << "mnuDetailedIssuedReport" << "Pending Request" << "Detailed Issued Request"
+        QTest::newRow("issued") << "mnuIssuedReports"
+                                << "Issued Reports"
+                                << "Issued Request"
+                                << "IssuedRequests.rpt";
+        QTest::newRow("detailed") << "mnuDetailedIssuedReport"
+                                  << "Pending Request"
+                                  << "Detailed Issued Request"
                                   << "DetailedIssuedRequests.rpt";
     }
 
