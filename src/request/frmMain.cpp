@@ -5,6 +5,7 @@
 #include "request/LocationHandlers.h"
 #include "request/MainScreen.h"
 #include "request/Opening.h"
+#include "request/PreviousLines.h"
 #include "request/RequestList.h"
 #include "request/RequestOrders.h"
 #include "request/RequestPrinting.h"
@@ -52,6 +53,7 @@ frmMain::frmMain(QWidget* parent)
     m_saving = std::make_unique<request::Saving>(*this);
     m_opening = std::make_unique<request::Opening>(*this);
     m_printing = std::make_unique<request::RequestPrinting>(*this);
+    m_previousLines = std::make_unique<request::PreviousLines>(*this);
     // As designed: the detail grid has its header and one empty line until it is laid out.
     m_ui->grdDetails->setCols(10);
     m_ui->grdDetails->setRows(2);
@@ -149,6 +151,8 @@ void frmMain::connectDocument()
     connect(m_ui->cmdDetails, &QPushButton::clicked, this, [this] { m_opening->cmdDetails_Click(); });
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, [this] { m_opening->cmdCancel_Click(); });
     connect(m_ui->cmdSave, &QPushButton::clicked, this, [this] { m_saving->cmdSave_Click(); });
+    connect(
+        m_ui->cmdAddFromPrevious, &QPushButton::clicked, this, [this] { m_previousLines->cmdAddFromPrevious_Click(); });
     connect(this, &frmMain::editCommand, this, [this] { m_opening->cmdEdit_Click(); });
     connect(this, &frmMain::cancelCommand, this, [this] { m_opening->cmdCancel_Click(); });
 }

@@ -19,6 +19,7 @@ class DetailLines;
 class LocationHandlers;
 class MainScreen;
 class Opening;
+class PreviousLines;
 class RequestList;
 class RequestOrders;
 class Saving;
@@ -65,6 +66,7 @@ public:
     request::RequestOrders& requestOrders() { return *m_requestOrders; }
     request::Saving& saving() { return *m_saving; }
     request::Opening& opening() { return *m_opening; }
+    request::PreviousLines& previousLines() { return *m_previousLines; }
 
     QTimer& tmrRefresh() { return *m_tmrRefresh; }
     QTimer& tmrAcknowledge() { return *m_tmrAcknowledge; }
@@ -108,6 +110,7 @@ private:
     std::unique_ptr<request::Saving> m_saving;
     std::unique_ptr<request::Opening> m_opening;
     std::unique_ptr<request::RequestPrinting> m_printing;
+    std::unique_ptr<request::PreviousLines> m_previousLines;
     ui::FormKeyFilter* m_formKeyPress = nullptr; // Form_KeyPress: Enter moves on, capitals, no apostrophes
     QTimer* m_tmrRefresh = nullptr;
     QTimer* m_tmrAcknowledge = nullptr;
