@@ -10,9 +10,12 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using requesttest::RunningProgram;
@@ -142,6 +145,18 @@ private slots:
         const auto dialogs = program.runner().shownDialogs().size();
         printing::ShowReport(false, QStringLiteral("Withdrawal Request")); // nothing to show, nothing shown
         QCOMPARE(program.runner().shownDialogs().size(), dialogs);
+
+        // A query the server refuses is told when the viewer reads the data; no empty viewer opens.
+        const QString refused = writeTemplate(folder, QStringLiteral("Refused.rpt"),
+            "table T = INVENTORY.dbo.tbInvMaster\nquery\nSELECT NoSuchColumn FROM {T}\nend\n");
+        printing::RunReport(refused, {});
+        printing::ShowReport(false, QStringLiteral("Withdrawal Request"));
+        QCOMPARE(program.runner().shownDialogs().size(), dialogs);
+        QCOMPARE(boxes.size(), std::size_t(3));
+        QCOMPARE(boxes[2].icon, ui::Icon::Critical);
+        QVERIFY2(
+            boxes[2].text.contains(QStringLiteral("NoSuchColumn"), Qt::CaseInsensitive), qPrintable(boxes[2].text));
+        QVERIFY(!printing::CurrentReport);
     }
 
     void viewChoosesTheTemplateBySite_data()
@@ -307,6 +322,40 @@ private slots:
 
         QCOMPARE(printing::ExportReport(options), code);
         QCOMPARE(QFile::exists(options.pdfPath), code == 0);
+    }
+
+    void viewerPrintsThroughThePrintDialog()
+    {
+        FixtureServer server;
+        hospital(server, {{"500", 60}});
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        QTemporaryDir folder;
+        const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+        int pages = 0;
+        program.runner().queue([&](QDialog& dialog) {
+            auto& viewer = static_cast<frmReportViewer&>(dialog).crViewer();
+            pages = viewer.pageCount();
+            viewer.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
+            dialog.reject();
+        });
+        QString printDialog;
+        program.runner().queue([&](QDialog& dialog) {
+            printDialog = dialog.objectName();
+            auto& print = static_cast<QPrintDialog&>(dialog);
+            print.printer()->setOutputFormat(QPrinter::PdfFormat);
+            print.printer()->setOutputFileName(printed);
+            print.done(QDialog::Accepted);
+        });
+        printing::RunReport(printing::templatePath(QStringLiteral("\\DepartmentRequest.rpt")), {"H", "A", "500"});
+        printing::ShowReport(false, QStringLiteral("Withdrawal Request"));
+        QCOMPARE(printDialog, QStringLiteral("dlgPrint"));
+        QVERIFY(pages > 1);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {printed});
+        QVERIFY(info.waitForFinished());
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
     }
 
     void viewerExportsThePagesItShows()

@@ -71,6 +71,25 @@ TEST_F(WithdrawalRequest, AFieldTheQueryLacksIsATemplateErrorWithItsLine)
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Bad.pdf"))));
 }
 
+TEST_F(WithdrawalRequest, ALongRenderingStopsWhenToldAndLeavesNoFile)
+{
+    hospital(server, 200);
+    request(server, "WR-200", 200);
+    auto report = printing::Report::open(sourceTemplate(QStringLiteral("DepartmentRequest.rpt")));
+    for (auto& table : report->databaseTables())
+        table.logon = printing::Logon{"fixture", "Inventory", "", ""};
+    report->parameterFields()[2].currentValue = QStringLiteral("WR-200");
+    report->retrieve([&](const printing::Logon&) -> db::Connection& { return server.connection(); });
+    int calls = 0;
+    EXPECT_THROW(report->pages([&](int, int) { return ++calls < 1; }), printing::Cancelled);
+
+    const auto& pages = report->pages();
+    ASSERT_GT(pages.pages.size(), 2u);
+    const QString path = folder.filePath(QStringLiteral("stopped.pdf"));
+    EXPECT_THROW(printing::writePdf(pages, path, {}, [](int done, int) { return done < 2; }), printing::Cancelled);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 struct TemplateCase {
     const char* file;
     QStringList values;
