@@ -13,8 +13,9 @@
 
 namespace {
 
-const QString documentFormat = QStringLiteral("   |<MRIS #                |<Transaction Date    |<Source Location       "
-                                              "                      |<Target Location                             ");
+const QString documentFormat
+    = QStringLiteral("   |<MRIS #                |<Transaction Date    |<Source Location       "
+                     "                      |<Target Location                             ");
 const QString lineFormat
     = QStringLiteral("    |<Code         |<Product Name                                                          "
                      "                    |<UOM           |<Supplier                                              "
@@ -74,10 +75,10 @@ void frmPreviousTransactions::loadDocuments()
 {
     std::string search = m_ui->txtSearch->text().toStdString();
     std::erase(search, '\'');
-    const db::Recordset documents = modInventory::CurrentConnection().open(
-        documentsOf("tbinvwithdrawrequest", "0", m_source, m_target, search) + " UNION ALL "
-        + documentsOf("tbinvwithdrawrequestConsolidation", "1", m_source, m_target, search)
-        + " order by transdate desc");
+    const db::Recordset documents
+        = modInventory::CurrentConnection().open(documentsOf("tbinvwithdrawrequest", "0", m_source, m_target, search)
+            + " UNION ALL " + documentsOf("tbinvwithdrawrequestConsolidation", "1", m_source, m_target, search)
+            + " order by transdate desc");
     ui::FlexGrid& grid = *m_ui->grdMRIS;
     grid.Clear();
     grid.setRows(2);
@@ -98,8 +99,8 @@ void frmPreviousTransactions::loadLines()
     const int row = documents.Row();
     if (row < 1 || !documents.isBound())
         return;
-    const std::string table = documents.TextMatrix(row, 5) == u"0" ? "tbinvwithdrawrequest"
-                                                                    : "tbinvwithdrawrequestConsolidation";
+    const std::string table
+        = documents.TextMatrix(row, 5) == u"0" ? "tbinvwithdrawrequest" : "tbinvwithdrawrequestConsolidation";
     const db::Recordset lines = modInventory::CurrentConnection().open(
         "Select A.ItemID as Code, isnull(A.ItemName,'') +  isnull(A.ItemDesc,'')  As [Product Name], "
         "F.UnitofMeasure, B.SupplierName As Supplier,C.ItemClassificationName,A.ListCost,  G.Quantity,  d.onhand, "

@@ -223,8 +223,12 @@ void Opening::cmdEdit_Click()
     guarded("cmdEdit_Click", [&] {
         Ui::frmMain& c = m_form.controls();
         c.txtSearch->clear();
-        if (!m_form.state().IsNewRequest && !authorisedForListedRow())
+        MainState& state = m_form.state();
+        if (!state.IsNewRequest && !authorisedForListedRow())
             return;
+        // A consolidation opened from its list is saved back into the consolidation table.
+        state.IsConsolidatedView = element<QRadioButton>(m_form, "optOptions", 4).isChecked();
+        state.Consolidation = state.IsConsolidatedView;
         if (ClientName == "Q7XB")
             c.frmRO->setVisible(true);
         LoadDetails();

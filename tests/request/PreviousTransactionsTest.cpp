@@ -29,12 +29,13 @@ void hospital(FixtureServer& server)
                 "ItemClassificationID, ItemStatus) VALUES ('1001', 'GAUZE', ' 4X4', 1, 2.5, 'C1', 0), "
                 "('1002', 'SYRINGE', ' 5ML', 1, 1, 'C1', 0), ('1003', 'TAPE', '', 1, 1, 'C1', 1), "
                 "('1004', 'MONITOR', '', 1, 900, 'C2', 0)");
-    server.exec("INSERT INTO INVENTORY..tbInvent (ItemID, LocationID, OnHand, ItemStatus) VALUES ('1001', '20', 80, 0)");
+    server.exec(
+        "INSERT INTO INVENTORY..tbInvent (ItemID, LocationID, OnHand, ItemStatus) VALUES ('1001', '20', 80, 0)");
     for (const char* table : {"tbInvWithdrawRequest", "tbInvWithdrawRequestConsolidation"})
         for (const char* item : {"1001", "1002", "1003", "1004"})
             server.exec("INSERT INTO INVENTORY.." + std::string(table)
-                + " (DocumentNumber, ItemID, Quantity, LocationID, TargetLocationID, TransDate) VALUES ('5', '"
-                + item + "', 4, '20', '30', '2026-01-05 09:00:00')");
+                + " (DocumentNumber, ItemID, Quantity, LocationID, TargetLocationID, TransDate) VALUES ('5', '" + item
+                + "', 4, '20', '30', '2026-01-05 09:00:00')");
     server.exec("INSERT INTO INVENTORY..tbInvWithdrawRequest (DocumentNumber, ItemID, Quantity, LocationID, "
                 "TargetLocationID, TransDate) VALUES ('6', '1001', 1, '20', '31', '2026-01-06 09:00:00')");
 }
@@ -95,7 +96,8 @@ private slots:
         QVERIFY(documents[1].endsWith("|1"));
         QCOMPARE(offered, (QStringList{"1001|GAUZE 4X4|BOX", "1002|SYRINGE 5ML|BOX"}));
         const auto& grid = program.find<ui::FlexGrid>("grdDetails");
-        QCOMPARE(rowTexts(grid, 0, 8), (QStringList{"1002|||1|||||", "1001|GAUZE 4X4|BOX|4|2.5|10|Y|N|80", "||||||||"}));
+        QCOMPARE(
+            rowTexts(grid, 0, 8), (QStringList{"1002|||1|||||", "1001|GAUZE 4X4|BOX|4|2.5|10|Y|N|80", "||||||||"}));
         QCOMPARE(program.prompter().shownTexts(), QStringList());
         QCOMPARE(program.ends(), 0);
     }

@@ -194,6 +194,33 @@ private slots:
         QCOMPARE(rowsOf(server, "SELECT * FROM INVENTORY..tbInvWithdrawRequest"), stored);
     }
 
+    void aConsolidationOpenedFromItsListIsSavedBackIntoItsTable()
+    {
+        FixtureServer server;
+        hospital(server);
+        server.site("TZRA");
+        // The consolidation list shows consolidated documents that the request table holds too.
+        for (const char* table : {"tbInvWithdrawRequest", "tbInvWithdrawRequestConsolidation"})
+            server.exec("INSERT INTO INVENTORY.." + std::string(table)
+                + " (DocumentNumber, ItemID, Quantity, UnitCost, LocationID, TargetLocationID, TransDate, UserID, "
+                  "Remarks) VALUES ('12', '1001', 2, 1, '20', '30', GETDATE(), '1001', 'MONTHLY')");
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        program.find<QRadioButton>("optOptions(4)").click();
+        auto& list = program.find<ui::FlexGrid>("grdRequestList");
+        list.setRow(listRowOf(list, "RIS-12"));
+        program.find<QPushButton>("cmdEdit").click();
+        program.find<ui::FlexGrid>("grdDetails").setTextMatrix(1, 3, "5");
+        program.find<QPushButton>("cmdSave").click();
+        QCOMPARE(rowsOf(server,
+                     "SELECT DocumentNumber, ItemID, Quantity, Remarks FROM "
+                     "INVENTORY..tbInvWithdrawRequestConsolidation"),
+            QStringLiteral("12|1001|5|MONTHLY"));
+        QCOMPARE(rowsOf(server, "SELECT DocumentNumber, ItemID, Quantity FROM INVENTORY..tbInvWithdrawRequest"),
+            QStringLiteral("12|1001|2"));
+        QCOMPARE(program.ends(), 0);
+    }
+
     void newAsksForTheKindOfDocument()
     {
         FixtureServer server;
