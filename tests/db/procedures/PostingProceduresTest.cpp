@@ -152,33 +152,6 @@ TEST_F(PostingProcedures, aFailedPieceReceiptLeavesTheTagUnposted)
     EXPECT_EQ(call("sp_Inv_GetWDTransDetails", {7}).recordCount(), 1u);
 }
 
-// A target that is both a warehouse and a dispensing area gets no RT from the acknowledgement: the issue receives
-// the lines there, but for those received as pieces, and a later RT adds nothing.
-TEST_F(PostingProcedures, withdrawalWdReceivesIntoATargetThatIsWarehouseAndDispensingArea)
-{
-    const struct {
-        bool warehouse;
-        bool dispensing;
-        double targetA1;
-    } cases[] = {{true, true, 15.0}, {true, false, 5.0}, {false, true, 5.0}, {false, false, 5.0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.warehouse) + std::to_string(c.dispensing));
-        exec("DELETE FROM INVENTORY.tbInvLedger; UPDATE INVENTORY.tbInvent SET OnHand = 5 WHERE LocationID = '21'"
-             " AND ItemID = 'A1'; DELETE FROM INVENTORY.tbInvent WHERE LocationID = '21' AND ItemID = 'B1';"
-             "DELETE FROM INVENTORY.tbInvLocation; INSERT INTO INVENTORY.tbInvLocation"
-             " (LocationID, isWarehouse, isDispensingArea) VALUES ('21', "
-            + std::to_string(c.warehouse) + ", " + std::to_string(c.dispensing) + ");"
-            + "UPDATE INVENTORY.tbInvWDItemTransfer SET Status = 'P'");
-        call("sp_Inv_Insert_Withdrawal_WD", wdArguments);
-        EXPECT_EQ(onHand("21", "A1"), c.targetA1);
-        EXPECT_EQ(query("SELECT 1 FROM INVENTORY.tbInvent WHERE LocationID = '21' AND ItemID = 'B1'").recordCount(), 0u)
-            << "the boxes came as pieces";
-        call("sp_Inv_Insert_Withdrawal_RT", rtArguments);
-        EXPECT_EQ(onHand("21", "A1"), 15.0);
-        EXPECT_EQ(ledgerRows("RT"), 1);
-    }
-}
-
 TEST_F(PostingProcedures, withdrawalRtReceivesTheLinesNotReceivedAsPiecesAtTheirCost)
 {
     exec("UPDATE INVENTORY.tbInvWDItemTransfer SET Status = 'P'");

@@ -91,17 +91,6 @@ void requireTransfer(Context& context, int64_t record)
         throw procedureError("The transfer with record number " + std::to_string(record) + " does not exist.");
 }
 
-/** True when the location is both a warehouse and a dispensing area: the acknowledgement posts no receipt (RT)
- *  into such a location, so its issue (WD) receives the lines there itself. */
-bool receivesWithTheIssue(Context& context, const std::string& location)
-{
-    const db::Recordset flags
-        = context.query("SELECT COALESCE(IsWarehouse, 0) AND COALESCE(IsDispensingArea, 0) FROM INVENTORY.tbInvLocation"
-                        " WHERE LocationID = ?",
-            {location});
-    return flags.recordCount() > 0 && flags.at(0, 0).toBool();
-}
-
 /** Whether the transfer line d was received as pieces, by an item or a kit tag. */
 constexpr const char* kReceivedAsPieces
     = "(EXISTS (SELECT 1 FROM INVENTORY.tbInvWDItemTransfer t WHERE t.RecordNumber = d.RecordNumber"
@@ -228,13 +217,11 @@ db::Recordset sp_Inv_WithdrawalPosting_Auto_Kit(Context& context, const Argument
 }
 
 // The issue of an acknowledged transfer: every line leaves the source location's stock, with a 'WD' ledger row.
-// A target that is both a warehouse and a dispensing area gets no receipt from the acknowledgement, so the issue
-// receives the lines there too ('RT' rows). Arguments: source, target, posting date, transfer number, released by,
-// record number, pieces flag. A transfer already issued is not issued again.
+// Arguments: source, target, posting date, transfer number, released by, record number, pieces flag. A transfer
+// already issued is not issued again.
 db::Recordset sp_Inv_Insert_Withdrawal_WD(Context& context, const Arguments& arguments)
 {
     const std::string source = textArgument(arguments, 0);
-    const std::string target = textArgument(arguments, 1);
     const core::DateTime date = dateArgument(arguments, 2, "posting date");
     const std::string transferNumber = textArgument(arguments, 3);
     const std::string releasedBy = textArgument(arguments, 4);
@@ -244,25 +231,18 @@ db::Recordset sp_Inv_Insert_Withdrawal_WD(Context& context, const Arguments& arg
         if (alreadyPosted(context, record, "WD"))
             return;
         const db::Recordset lines
-            = context.query("SELECT d.ItemID, COALESCE(d.Quantity, 0), COALESCE(d.UnitCost, s.AverageCost, 0), "
-                    + std::string(kReceivedAsPieces)
-                    + " FROM INVENTORY.tbInvWithdrawDetails d"
-                      " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = d.ItemID AND s.LocationID = ?"
-                      " WHERE d.RecordNumber = ? ORDER BY d.rowid",
+            = context.query("SELECT d.ItemID, COALESCE(d.Quantity, 0), COALESCE(d.UnitCost, s.AverageCost, 0)"
+                            " FROM INVENTORY.tbInvWithdrawDetails d"
+                            " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = d.ItemID AND s.LocationID = ?"
+                            " WHERE d.RecordNumber = ? ORDER BY d.rowid",
                 {source, record});
-        const bool receiving = receivesWithTheIssue(context, target) && !alreadyPosted(context, record, "RT");
         for (const auto& line : lines.rows()) {
             const std::string item = line[0].toText();
             const double quantity = line[1].toDouble();
-            const double unitCost = line[2].toDouble();
             const double balance = issue(context, source, item, quantity);
             writeLedger(context,
-                {date, source, item, "WD", transferNumber, record, 0, quantity, unitCost, balance, releasedBy});
-            if (receiving && !line[3].toBool()) {
-                const double received = receive(context, target, item, quantity, unitCost, date);
-                writeLedger(context,
-                    {date, target, item, "RT", transferNumber, record, quantity, 0, unitCost, received, releasedBy});
-            }
+                {date, source, item, "WD", transferNumber, record, 0, quantity, line[2].toDouble(), balance,
+                    releasedBy});
         }
     });
     return {};
