@@ -1,5 +1,7 @@
 #include "request/frmMain.h"
 #include "dialogs/LookupScreens.h"
+#include "receiving/AcknowledgeNotifier.h"
+#include "request/Acknowledge.h"
 #include "request/Controls.h"
 #include "request/DetailLines.h"
 #include "request/LocationHandlers.h"
@@ -58,6 +60,8 @@ frmMain::frmMain(QWidget* parent)
     m_ui->grdDetails->setCols(10);
     m_ui->grdDetails->setRows(2);
     createTimers();
+    m_acknowledgeNotifier
+        = std::make_unique<receiving::AcknowledgeNotifier>(*m_ui->cmdAcknowledge, *m_tmrBlinkAcknowledge);
     createStatusPanels();
     m_formKeyPress = new ui::FormKeyFilter(*this);
     connectFrame();
@@ -107,6 +111,10 @@ void frmMain::connectFrame()
     connect(m_ui->mnuIssuedReports, &QAction::triggered, this, [this] { m_printing->mnuIssuedReports_Click(); });
     connect(m_ui->mnuDetailedIssuedReport, &QAction::triggered, this,
         [this] { m_printing->mnuDetailedIssuedReport_Click(); });
+    connect(this, &frmMain::acknowledgeTick, this, [this] { m_acknowledgeNotifier->tmrAcknowledge_Timer(); });
+    connect(
+        m_tmrBlinkAcknowledge, &QTimer::timeout, this, [this] { m_acknowledgeNotifier->tmrBlinkAcknowledge_Timer(); });
+    connect(m_ui->cmdAcknowledge, &QPushButton::clicked, this, [this] { request::cmdAcknowledge_Click(*this); });
 }
 
 void frmMain::connectLocations()

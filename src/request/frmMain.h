@@ -13,6 +13,10 @@ namespace ui {
 class FormKeyFilter;
 }
 
+namespace receiving {
+class AcknowledgeNotifier;
+}
+
 namespace request {
 
 class DetailLines;
@@ -67,6 +71,7 @@ public:
     request::Saving& saving() { return *m_saving; }
     request::Opening& opening() { return *m_opening; }
     request::PreviousLines& previousLines() { return *m_previousLines; }
+    receiving::AcknowledgeNotifier& acknowledgeNotifier() { return *m_acknowledgeNotifier; }
 
     QTimer& tmrRefresh() { return *m_tmrRefresh; }
     QTimer& tmrAcknowledge() { return *m_tmrAcknowledge; }
@@ -111,6 +116,7 @@ private:
     std::unique_ptr<request::Opening> m_opening;
     std::unique_ptr<request::RequestPrinting> m_printing;
     std::unique_ptr<request::PreviousLines> m_previousLines;
+    std::unique_ptr<receiving::AcknowledgeNotifier> m_acknowledgeNotifier;
     ui::FormKeyFilter* m_formKeyPress = nullptr; // Form_KeyPress: Enter moves on, capitals, no apostrophes
     QTimer* m_tmrRefresh = nullptr;
     QTimer* m_tmrAcknowledge = nullptr;

@@ -43,6 +43,8 @@ public:
 
     /** Runs a statement on the server (T-SQL, as the program writes it). */
     void exec(const std::string& sql) { m_db->execute(sql); }
+    /** Reads rows from the server (T-SQL). */
+    db::Recordset open(const std::string& sql) { return m_db->open(sql); }
 
     void site(const std::string& code) { exec("UPDATE INVENTORY..tbHospitalInfo SET ClientName = '" + code + "'"); }
 

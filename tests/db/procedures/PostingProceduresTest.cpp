@@ -152,6 +152,15 @@ TEST_F(PostingProcedures, aFailedPieceReceiptLeavesTheTagUnposted)
     EXPECT_EQ(call("sp_Inv_GetWDTransDetails", {7}).recordCount(), 1u);
 }
 
+// The receipt of a posted transfer took the boxes whole; a late piece posting would receive them twice.
+TEST_F(PostingProcedures, postingAutoRefusesALineOfAPostedTransfer)
+{
+    const db::Recordset tags = call("sp_Inv_GetWDTransDetails", {7});
+    exec("UPDATE INVENTORY.tbInvWithdrawHeader SET Status = 'P'");
+    EXPECT_THROW(call("sp_Inv_WithdrawalPosting_Auto", postingArguments(tags, 0)), db::Error);
+    EXPECT_EQ(onHand("21", "B1PC"), 0.0);
+}
+
 TEST_F(PostingProcedures, withdrawalRtReceivesTheLinesNotReceivedAsPiecesAtTheirCost)
 {
     exec("UPDATE INVENTORY.tbInvWDItemTransfer SET Status = 'P'");

@@ -174,8 +174,13 @@ void postIntoPieces(Context& context, const TagTable& tags, const Arguments& arg
             throw procedureError(std::string("The tagged ") + tags.kind + " line " + sourceItem + " to " + receivingItem
                 + " of transfer " + std::to_string(record) + " is already posted.");
         const double unitCost = sourceCost > 0 ? transferred * sourceCost / received : receivingCost;
-        const db::Recordset header = context.query(
-            "SELECT COALESCE(TransNum, '') FROM INVENTORY.tbInvWithdrawHeader WHERE RecordNumber = ?", {record});
+        const db::Recordset header
+            = context.query("SELECT COALESCE(TransNum, ''), COALESCE(Status, '') FROM INVENTORY.tbInvWithdrawHeader"
+                            " WHERE RecordNumber = ?",
+                {record});
+        // Once the transfer is posted, its receipt has taken the line whole or passed over it: too late for pieces.
+        if (header.recordCount() && header.at(0, 1).toText() == "P")
+            throw procedureError("Transfer " + std::to_string(record) + " is already posted.");
         const std::string transferNumber = header.recordCount() ? header.at(0, 0).toText() : "";
         const double balance = receive(context, target, receivingItem, received, unitCost, date);
         writeLedger(

@@ -1,0 +1,167 @@
+// The postings of an acknowledged transfer without the screen: the header posted once and all or nothing, the
+// plan reduction, and the tagged lines received as pieces.
+#include "receiving/Posting.h"
+
+#include "FailingConnection.h"
+#include "Transfers.h"
+#include "db/embedded/EmbeddedConnection.h"
+
+#include <gtest/gtest.h>
+
+namespace receivingtest {
+namespace {
+
+using receiving::HeaderPosting;
+
+class Posting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hospitalWithTransfers(m_server);
+        m_connection = std::make_unique<db::EmbeddedConnection>(m_server.folder().toStdString());
+    }
+
+    /** Everything a posting may change, as one text. */
+    std::string snapshot()
+    {
+        std::string all;
+        for (const char* sql : {"SELECT LocationID, ItemID, OnHand, AverageCost, PPMP FROM INVENTORY..tbInvent "
+                                "ORDER BY LocationID, ItemID",
+                 "SELECT RecordNumber, TransNum, Status, PostedBy FROM INVENTORY..tbInvWithdrawHeader ORDER BY 1",
+                 "SELECT COUNT(*) FROM INVENTORY..tbInvLedger",
+                 "SELECT RecordNumber, Status FROM INVENTORY..tbInvWDItemTransfer"}) {
+            const db::Recordset rows = m_server.open(sql);
+            for (const auto& row : rows.rows())
+                for (const auto& value : row)
+                    all += value.toText() + "|";
+            all += "\n";
+        }
+        return all;
+    }
+
+    std::string headerField(int record, const std::string& column)
+    {
+        return scalar(m_server,
+            "SELECT " + column + " FROM INVENTORY..tbInvWithdrawHeader WHERE RecordNumber = " + std::to_string(record))
+            .toText();
+    }
+
+    FixtureServer m_server;
+    std::unique_ptr<db::EmbeddedConnection> m_connection;
+    const receiving::Acknowledger m_user{"1001", "8/16/2024 9:00:00 AM", "DEMO"};
+};
+
+TEST_F(Posting, theHeaderIsNumberedIssuedReceivedAndPostedOnce)
+{
+    const receiving::PostedHeader posted = receiving::postHeader(*m_connection, "7", "", m_user);
+    EXPECT_EQ(posted.result, HeaderPosting::Posted);
+    EXPECT_EQ(posted.transferNumber, "20-7");
+    EXPECT_EQ(headerField(7, "TransNum"), "20-7");
+    EXPECT_EQ(headerField(7, "Status"), "P");
+    EXPECT_EQ(headerField(7, "PostedBy"), "1001");
+    EXPECT_EQ(onHand(m_server, "20", "A1"), 90.0);
+    EXPECT_EQ(onHand(m_server, "20", "B1"), 46.0);
+    EXPECT_EQ(onHand(m_server, "21", "A1"), 15.0);
+    EXPECT_EQ(onHand(m_server, "21", "B1"), 4.0) << "the boxes were not taken as pieces";
+    EXPECT_EQ(ledgerRows(m_server, "WD", 7), 2);
+    EXPECT_EQ(ledgerRows(m_server, "RT", 7), 2);
+    EXPECT_EQ(scalar(m_server, "SELECT TransNum FROM INVENTORY..tbInvLedger WHERE RecordNumber = 7").toText(), "20-7")
+        << "the procedures receive the new number";
+
+    const std::string after = snapshot();
+    EXPECT_EQ(receiving::postHeader(*m_connection, "7", "", m_user).result, HeaderPosting::AlreadyAcknowledged);
+    EXPECT_EQ(snapshot(), after);
+}
+
+TEST_F(Posting, aMissingHeaderOrTargetOrAHeaderNotWaitingPostsNothing)
+{
+    const std::string before = snapshot();
+    EXPECT_EQ(receiving::postHeader(*m_connection, "99", "", m_user).result, HeaderPosting::NotFound);
+    m_server.exec("DELETE FROM INVENTORY..tbInvLocation WHERE LocationID = '21'");
+    EXPECT_EQ(receiving::postHeader(*m_connection, "7", "", m_user).result, HeaderPosting::NotFound);
+    m_server.exec("UPDATE INVENTORY..tbInvWithdrawHeader SET Status = 'X' WHERE RecordNumber = 8");
+    EXPECT_EQ(receiving::postHeader(*m_connection, "8", "", m_user).result, HeaderPosting::NotFound);
+    m_server.exec("UPDATE INVENTORY..tbInvWithdrawHeader SET Status = 'F' WHERE RecordNumber = 8");
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Transfer 8 brings A1 to the ward on two lines, 3 and 2: the plan loses both.
+TEST_F(Posting, thePlanIsLoweredByEveryLineOfAnItemAtQ7XBOnly)
+{
+    const struct {
+        const char* site;
+        double planLeft;
+    } cases[] = {{"DEMO", 20}, {"Q7XB", 15}, {"Q7XBX", 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.site);
+        m_server.exec("UPDATE INVENTORY..tbInvWithdrawHeader SET Status = 'F' WHERE RecordNumber = 8");
+        m_server.exec("UPDATE INVENTORY..tbInvent SET PPMP = 20 WHERE LocationID = '30'");
+        m_server.exec("DELETE FROM INVENTORY..tbInvLedger");
+        receiving::postHeader(*m_connection, "8", "", {"1001", "", c.site});
+        EXPECT_EQ(scalar(m_server, "SELECT PPMP FROM INVENTORY..tbInvent WHERE LocationID = '30' AND ItemID = 'A1'")
+                      .toDouble(),
+            c.planLeft);
+    }
+}
+
+TEST_F(Posting, aFailureAtAnyStatementLeavesTheHeaderWaitingAndTheStockAsItWas)
+{
+    const receiving::Acknowledger q7xb{"1001", "", "Q7XB"};
+    const std::string before = snapshot();
+    // Each statement in turn fails, until a run fails none and posts.
+    int failAt = 1;
+    for (;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        ASSERT_LE(failAt, 20) << "the posting never succeeds";
+        FailingConnection failing(*m_connection, failAt);
+        try {
+            receiving::postHeader(failing, "7", "", q7xb);
+            break;
+        } catch (const db::Error&) {
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+    EXPECT_EQ(failAt - 1, 6) << "claim, header, numbering, WD, RT, plan";
+    EXPECT_EQ(headerField(7, "Status"), "P");
+}
+
+TEST_F(Posting, aTaggedLineIsReceivedAsPiecesOnceAndWithItsTag)
+{
+    const std::vector<receiving::PieceLine> lines
+        = receiving::taggedLines(*m_connection, receiving::TagKind::Item, "7");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].ReceivingItem, "B1PC");
+    EXPECT_EQ(lines[0].QtyReceived, 40.0);
+
+    const std::string before = snapshot();
+    for (int failAt : {1, 2}) {
+        SCOPED_TRACE(failAt);
+        FailingConnection failing(*m_connection, failAt);
+        EXPECT_FALSE(receiving::SaveStock(failing, lines[0]));
+        EXPECT_EQ(snapshot(), before);
+    }
+    EXPECT_TRUE(receiving::SaveStock(*m_connection, lines[0]));
+    EXPECT_EQ(onHand(m_server, "21", "B1PC"), 40.0);
+    EXPECT_EQ(scalar(m_server, "SELECT Status FROM INVENTORY..tbInvWDItemTransfer").toText(), "P");
+    EXPECT_FALSE(receiving::SaveStock(*m_connection, lines[0])) << "a second posting of the same line";
+    EXPECT_EQ(onHand(m_server, "21", "B1PC"), 40.0);
+    EXPECT_TRUE(receiving::taggedLines(*m_connection, receiving::TagKind::Item, "7").empty());
+
+    // The header's receipt passes over the line received as pieces.
+    receiving::postHeader(*m_connection, "7", "0", m_user);
+    EXPECT_EQ(onHand(m_server, "21", "B1"), -1.0);
+    EXPECT_EQ(onHand(m_server, "20", "B1"), 46.0);
+}
+
+TEST_F(Posting, aTaggedKitLineIsReceivedAsItsComponent)
+{
+    const std::vector<receiving::PieceLine> lines = receiving::taggedLines(*m_connection, receiving::TagKind::Kit, "8");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(receiving::SaveStock(*m_connection, lines[0])) << "not an item tag";
+    EXPECT_TRUE(receiving::SaveStockKit(*m_connection, lines[0]));
+    EXPECT_EQ(onHand(m_server, "30", "A1"), 6.0);
+    EXPECT_EQ(scalar(m_server, "SELECT Status FROM INVENTORY..tbInvWDKitItemTransfer").toText(), "P");
+}
+
+} // namespace
+} // namespace receivingtest
