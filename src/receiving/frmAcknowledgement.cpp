@@ -6,6 +6,7 @@
 #include "core/Convert.h"
 #include "db/Recordset.h"
 #include "receiving/Posting.h"
+#include "request/printing/ReportRunner.h"
 #include "ui/BusyPointer.h"
 #include "ui/Prompter.h"
 #include "ui_frmAcknowledgement.h"
@@ -45,6 +46,7 @@ frmAcknowledgement::frmAcknowledgement(QWidget* parent)
     connect(m_ui->txtSearch, &QLineEdit::textChanged, this, &frmAcknowledgement::LoadMRISList);
     connect(m_ui->grdMRIS, &ui::FlexGrid::EnterCell, this, &frmAcknowledgement::LoadMRISDetails);
     connect(m_ui->cmdAcknowledge, &QPushButton::clicked, this, &frmAcknowledgement::cmdAcknowledge_Click);
+    connect(m_ui->cmdPrint, &QPushButton::clicked, this, &frmAcknowledgement::cmdPrint_Click);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &frmAcknowledgement::cmdCancel_Click);
     LoadMRISList();
 }
@@ -133,10 +135,7 @@ void frmAcknowledgement::TransferItemsIntoPieces(const std::string& record)
     transferIntoPieces(TagKind::Item, record);
 }
 
-void frmAcknowledgement::TransferKitsIntoPieces(const std::string& record)
-{
-    transferIntoPieces(TagKind::Kit, record);
-}
+void frmAcknowledgement::TransferKitsIntoPieces(const std::string& record) { transferIntoPieces(TagKind::Kit, record); }
 
 void frmAcknowledgement::transferIntoPieces(TagKind tagKind, const std::string& record)
 {
@@ -185,10 +184,34 @@ void frmAcknowledgement::cmdAcknowledge_Click()
                 return;
             }
         }
+        // Printed with the number just given to a "NEW" transfer, or as listed when nothing was posted.
+        if (ui::Prompter::instance().message(QStringLiteral("Print MRIS report?"), ui::Icon::None, ui::Buttons::YesNo)
+            == ui::Answer::Yes)
+            PrintMRISReport(currentCell(kTargetCol), transferNumber, currentCell(kRecordCol));
         accept();
     } catch (const std::exception& error) {
         reportError("cmdAcknowledge_Click", error);
         LoadMRISList();
+    }
+}
+
+void frmAcknowledgement::PrintMRISReport(
+    const std::string& targetLocation, const std::string& transferNumber, const std::string& record)
+{
+    printing::RunReport(printing::templatePath(QStringLiteral("\\rptMRISReport.rpt")),
+        {QString::fromStdString(targetLocation).trimmed(), QString::fromStdString(transferNumber),
+            QString::fromStdString(record)});
+    printing::ShowReport(false, QStringLiteral("MRIS Report"));
+}
+
+void frmAcknowledgement::cmdPrint_Click()
+{
+    try {
+        // An empty list has nothing to print.
+        if (!currentRecord().empty())
+            PrintMRISReport(currentCell(kTargetCol), currentCell(kTransNumCol), currentCell(kRecordCol));
+    } catch (const std::exception& error) {
+        reportError("cmdPrint_Click", error);
     }
 }
 

@@ -45,8 +45,12 @@ public:
     void TransferKitsIntoPieces(const std::string& record);
     bool SaveStock(const receiving::PieceLine& line);
     bool SaveStockKit(const receiving::PieceLine& line);
+    /** Shows the MRIS report of one transfer in the viewer. */
+    void PrintMRISReport(
+        const std::string& targetLocation, const std::string& transferNumber, const std::string& record);
 
     void cmdAcknowledge_Click();
+    void cmdPrint_Click();
     void cmdCancel_Click();
 
 private:

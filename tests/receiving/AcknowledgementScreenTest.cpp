@@ -4,6 +4,7 @@
 #include "RunningProgram.h"
 #include "Transfers.h"
 #include "receiving/AcknowledgeNotifier.h"
+#include "request/printing/ReportRunner.h"
 #include "ui/FlexGrid.h"
 
 #include <QLineEdit>
@@ -25,6 +26,7 @@ const QString kItemsIntoPieces = QStringLiteral("Do you want to directly transfe
 const QString kKitsIntoPieces = QStringLiteral("Do you want to directly transfer the tagged kit into pieces?");
 const QString kTransferred = QStringLiteral("Items transferred successfully!");
 const QString kAlready = QStringLiteral("MRIS number already Acknowledged. Refreshing list...");
+const QString kPrint = QStringLiteral("Print MRIS report?");
 
 template <typename Control>
 Control& find(QWidget& parent, const char* name)
@@ -134,8 +136,8 @@ private slots:
         receivingtest::hospitalWithTransfers(server);
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
-        QVERIFY(acknowledge(program, "NEW", {ui::Answer::Yes, ui::Answer::Yes}));
-        QCOMPARE(program.prompter().shownTexts(), (QStringList{kAcknowledge, kItemsIntoPieces, kTransferred}));
+        QVERIFY(acknowledge(program, "NEW", {ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Ok, ui::Answer::No}));
+        QCOMPARE(program.prompter().shownTexts(), (QStringList{kAcknowledge, kItemsIntoPieces, kTransferred, kPrint}));
         QCOMPARE(header(server, 7, "Status"), std::string("P"));
         QCOMPARE(header(server, 7, "TransNum"), std::string("20-7"));
         const struct {
@@ -169,10 +171,14 @@ private slots:
         receivingtest::hospitalWithTransfers(server);
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
-        QVERIFY(acknowledge(program, "20-8", {ui::Answer::Yes, intoPieces ? ui::Answer::Yes : ui::Answer::No}));
+        for (ui::Answer answer : intoPieces ? QList{ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Ok, ui::Answer::No}
+                                            : QList{ui::Answer::Yes, ui::Answer::No, ui::Answer::No})
+            program.prompter().queueAnswer(answer);
+        QVERIFY(acknowledge(program, "20-8", {}));
         QStringList expected{kAcknowledge, kKitsIntoPieces};
         if (intoPieces)
             expected << kTransferred;
+        expected << kPrint;
         QCOMPARE(program.prompter().shownTexts(), expected);
         QCOMPARE(onHand(server, "30", "A1"), wardA1);
         QCOMPARE(onHand(server, "20", "K1"), 9.0);
@@ -203,7 +209,7 @@ private slots:
             + ", isDispensingArea = " + std::to_string(isDispensingArea) + " WHERE LocationID = '21'");
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
-        QVERIFY(acknowledge(program, "NEW", {ui::Answer::Yes, ui::Answer::No}));
+        QVERIFY(acknowledge(program, "NEW", {ui::Answer::Yes, ui::Answer::No, ui::Answer::No}));
         QCOMPARE(ledgerRows(server, "WD", 7), 2L);
         QCOMPARE(ledgerRows(server, "RT", 7), receipts);
         QCOMPARE(onHand(server, "21", "A1"), receipts ? 15.0 : 5.0);
@@ -216,12 +222,58 @@ private slots:
         receivingtest::hospitalWithTransfers(server);
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
-        QVERIFY(acknowledge(program, "NEW", {ui::Answer::No}));
-        QCOMPARE(program.prompter().shownTexts(), QStringList{kAcknowledge});
+        QVERIFY(acknowledge(program, "NEW", {ui::Answer::No, ui::Answer::No}));
+        QCOMPARE(program.prompter().shownTexts(), (QStringList{kAcknowledge, kPrint}));
+        QCOMPARE(program.runner().shownDialogs(), (QStringList{"frmLogin", "frmAcknowledgement"}));
         QCOMPARE(header(server, 7, "Status"), std::string("F"));
         QCOMPARE(header(server, 7, "TransNum"), std::string("NEW"));
         QCOMPARE(onHand(server, "20", "A1"), 100.0);
         QCOMPARE(scalar(server, "SELECT COUNT(*) FROM INVENTORY..tbInvLedger").toInt(), int64_t(0));
+    }
+
+    // The report printed right after numbering carries the new number; without a posting, the number as listed.
+    void printingIsOfferedWhateverTheAnswer_data()
+    {
+        QTest::addColumn<bool>("acknowledged");
+        QTest::addColumn<QString>("printedNumber");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("acknowledged") << true << "20-7"
+                                      << "P";
+        QTest::newRow("not acknowledged") << false << "NEW"
+                                          << "F";
+    }
+
+    void printingIsOfferedWhateverTheAnswer()
+    {
+        QFETCH(bool, acknowledged);
+        QFETCH(QString, printedNumber);
+        QFETCH(QString, status);
+        FixtureServer server;
+        receivingtest::hospitalWithTransfers(server);
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        printing::setReportFolder(QStringLiteral(INVREQ_SOURCE_DIR "/reports"));
+        QStringList parameters;
+        int printedLines = 0;
+        for (ui::Answer answer : acknowledged ? QList{ui::Answer::Yes, ui::Answer::No, ui::Answer::Yes}
+                                              : QList{ui::Answer::No, ui::Answer::Yes})
+            program.prompter().queueAnswer(answer);
+        const bool closed = onAcknowledgementScreen(program, [&](frmAcknowledgement& screen) {
+            program.runner().queue([&](QDialog& viewer) {
+                for (const auto& field : printing::CurrentReport->parameterFields())
+                    parameters << field.currentValue.value_or(QString());
+                printedLines = static_cast<int>(printing::CurrentReport->data().recordCount());
+                QCOMPARE(viewer.windowTitle(), QStringLiteral("MRIS Report"));
+            });
+            select(screen, "NEW");
+            find<QPushButton>(screen, "cmdAcknowledge").click();
+        });
+        printing::setReportFolder({});
+        QVERIFY(closed);
+        QCOMPARE(program.runner().shownDialogs(), (QStringList{"frmLogin", "frmAcknowledgement", "frmReportViewer"}));
+        QCOMPARE(parameters, (QStringList{"21", printedNumber, "7"}));
+        QCOMPARE(printedLines, 2);
+        QCOMPARE(QString::fromStdString(header(server, 7, "Status")), status);
     }
 
     void aTransferAcknowledgedMeanwhileIsNotPostedAgain()
@@ -276,9 +328,9 @@ private slots:
         form.acknowledgeNotifier().tmrBlinkAcknowledge_Timer();
         QCOMPARE(button.styleSheet(), QStringLiteral("background-color: #FF0000"));
 
-        acknowledge(program, "NEW", {ui::Answer::Yes, ui::Answer::No});
+        acknowledge(program, "NEW", {ui::Answer::Yes, ui::Answer::No, ui::Answer::No});
         QVERIFY2(!button.isHidden(), "20-8 still waits");
-        acknowledge(program, "20-8", {ui::Answer::Yes, ui::Answer::No});
+        acknowledge(program, "20-8", {ui::Answer::Yes, ui::Answer::No, ui::Answer::No});
         QVERIFY(button.isHidden());
         QVERIFY(!form.tmrBlinkAcknowledge().isActive());
         QCOMPARE(program.ends(), 0);
