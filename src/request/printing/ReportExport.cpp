@@ -37,7 +37,7 @@ void checkValueCount(const Report& report, qsizetype given)
     const QString takes = required == static_cast<qsizetype>(fields.size())
         ? QString::number(required)
         : QStringLiteral("%1 to %2").arg(required).arg(fields.size());
-    throw std::runtime_error(QStringLiteral("The report %1 takes %2 parameters (%3); %4 were given.")
+    throw std::runtime_error(QStringLiteral("The report %1 takes %2 parameter(s) (%3); %4 were given.")
                                  .arg(report.reportTemplate().file, takes, names.join(QStringLiteral(", ")))
                                  .arg(given)
                                  .toStdString());

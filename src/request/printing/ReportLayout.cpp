@@ -78,8 +78,8 @@ public:
         , m_values(values)
     {
         m_result.setup = reportTemplate.page;
-        for (const QString& group : reportTemplate.groups)
-            m_groupColumns.push_back(column(group, 0));
+        for (std::size_t i = 0; i < reportTemplate.groups.size(); ++i)
+            m_groupColumns.push_back(column(reportTemplate.groups[i], reportTemplate.groupLines[i]));
         for (const RunningTotal& total : reportTemplate.totals)
             m_totals.emplace_back(&total, total.kind == RunningTotal::Kind::Sum ? column(total.field, total.line) : -1);
         checkFields();

@@ -95,6 +95,7 @@ struct ReportTemplate {
     QString query;
     int queryLine = 0;
     std::vector<QString> groups; ///< group fields, outermost first
+    std::vector<int> groupLines; ///< where each group is declared
     std::vector<RunningTotal> totals;
     std::vector<Band> bands;
 

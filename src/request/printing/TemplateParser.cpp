@@ -264,6 +264,7 @@ private:
         const QString field = word(1, "the group's field");
         expectWords(2);
         m_template.groups.push_back(field);
+        m_template.groupLines.push_back(m_lineNumber);
     }
 
     bool isGroup(const QString& field) const

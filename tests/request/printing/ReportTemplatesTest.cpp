@@ -68,6 +68,17 @@ TEST_F(WithdrawalRequest, AFieldTheQueryLacksIsATemplateErrorWithItsLine)
     } catch (const printing::TemplateError& error) {
         EXPECT_STREQ(error.what(), "Bad.rpt, line 7: unknown field {Quantiy}");
     }
+    QFile grouped(folder.filePath(QStringLiteral("Grouped.rpt")));
+    ASSERT_TRUE(grouped.open(QIODevice::WriteOnly));
+    grouped.write("table R = INVENTORY.dbo.tbInvWithdrawRequest\nquery\nSELECT DocumentNumber FROM {R}\nend\n"
+                  "group DocNum\n");
+    grouped.close();
+    try {
+        renderPdf(server, grouped.fileName(), {}, folder);
+        FAIL() << "no error";
+    } catch (const printing::TemplateError& error) {
+        EXPECT_STREQ(error.what(), "Grouped.rpt, line 5: unknown field {DocNum}");
+    }
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Bad.pdf"))));
 }
 
