@@ -1,5 +1,6 @@
 #include "db/embedded/EmbeddedConnection.h"
 
+#include "db/embedded/LocalFolder.h"
 #include "db/embedded/ResultReader.h"
 #include "db/embedded/procedures/Procedures.h"
 
@@ -55,6 +56,7 @@ EmbeddedConnection::EmbeddedConnection(std::string folder, tsql::FunctionSetting
 {
     if (!std::filesystem::is_directory(m_folder))
         throw serverError(SQLITE_CANTOPEN, "The server folder '" + m_folder.string() + "' does not exist.");
+    embedded::requireLocalFolder(m_folder);
     for (auto name : databaseNames) {
         const auto file = databaseFile(m_folder, name);
         if (!std::filesystem::is_regular_file(file))
@@ -99,6 +101,7 @@ void EmbeddedConnection::createServer(const std::string& folder)
     std::filesystem::create_directories(path, error);
     if (error)
         throw serverError(SQLITE_CANTOPEN, "The server folder '" + folder + "' cannot be made: " + error.message());
+    embedded::requireLocalFolder(path);
     for (auto name : databaseNames) {
         if (std::filesystem::exists(databaseFile(path, name)))
             throw serverError(
