@@ -115,9 +115,10 @@ const fs::path& demoFolder()
         fs::remove_all(path);
         std::cerr << "Building the demo hospital at scale " << demoScale << " in " << path << " ...\n";
         const auto start = std::chrono::steady_clock::now();
-        demo::DemoOptions options;
+        db::embedded::schema::DemoOptions options;
         options.scale = demoScale;
-        demo::createDemoServer(path, options, [](sqlite3* handle) { tsql::registerFunctions(handle); });
+        db::embedded::schema::createDemoServer(
+            path, options, [](sqlite3* handle) { db::embedded::tsql::registerFunctions(handle); });
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         std::cerr << "Built in " << took.count() << " s.\n";
         return path;
@@ -131,9 +132,10 @@ public:
     HandWritten()
     {
         sqlite3_open(":memory:", &m_handle);
-        tsql::registerFunctions(m_handle);
-        for (const std::string& name : schema::databaseNames())
-            run("ATTACH DATABASE '" + schema::databaseFile(demoFolder(), name).string() + "' AS \"" + name + "\"");
+        db::embedded::tsql::registerFunctions(m_handle);
+        for (const std::string& name : db::embedded::schema::databaseNames())
+            run("ATTACH DATABASE '" + db::embedded::schema::databaseFile(demoFolder(), name).string() + "' AS \"" + name
+                + "\"");
     }
     ~HandWritten() { sqlite3_close(m_handle); }
 
@@ -158,7 +160,7 @@ private:
 
 void throughDialect(benchmark::State& state, const std::string& statement)
 {
-    db::EmbeddedConnection connection(demoFolder().string());
+    db::embedded::EmbeddedConnection connection(demoFolder().string());
     std::size_t rows = 0;
     for (auto _ : state)
         rows = connection.open(statement).recordCount();

@@ -42,16 +42,17 @@ std::string serverFolder()
     return folder ? folder : "/tmp/invreq-bench-demo-50";
 }
 
-db::EmbeddedConnection& server()
+db::embedded::EmbeddedConnection& server()
 {
-    static std::unique_ptr<db::EmbeddedConnection> connection = [] {
+    static std::unique_ptr<db::embedded::EmbeddedConnection> connection = [] {
         const std::string folder = serverFolder();
         if (!std::filesystem::exists(std::filesystem::path(folder) / "INVENTORY.db")) {
-            demo::DemoOptions options;
+            db::embedded::schema::DemoOptions options;
             options.scale = 50;
-            demo::createDemoServer(folder, options, [](sqlite3* handle) { tsql::registerFunctions(handle); });
+            db::embedded::schema::createDemoServer(
+                folder, options, [](sqlite3* handle) { db::embedded::tsql::registerFunctions(handle); });
         }
-        return std::make_unique<db::EmbeddedConnection>(folder);
+        return std::make_unique<db::embedded::EmbeddedConnection>(folder);
     }();
     return *connection;
 }
@@ -114,7 +115,7 @@ double keystroke(frmItemLookup& lookup, QLineEdit& search, const std::string& te
 
 void typeToFilledGrid(benchmark::State& state)
 {
-    db::EmbeddedConnection& connection = server();
+    db::embedded::EmbeddedConnection& connection = server();
     modInventory::InvConnection = &connection;
     int searches = 0;
     connection.setTraceHook([&searches](const std::string&) { ++searches; });
@@ -146,7 +147,7 @@ BENCHMARK(typeToFilledGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 // The statement of each keystroke alone, read into a recordset: the floor under the keystroke figures.
 void statementOnly(benchmark::State& state)
 {
-    db::EmbeddedConnection& connection = server();
+    db::embedded::EmbeddedConnection& connection = server();
     modInventory::InvConnection = &connection;
     frmItemLookup lookup;
     lookup.LocationID(kWard);

@@ -117,25 +117,25 @@ public:
     Fixture()
     {
         sqlite3_open(":memory:", &m_handle);
-        tsql::registerFunctions(m_handle);
+        db::embedded::tsql::registerFunctions(m_handle);
         std::string sql = schema;
         sql += "CREATE TABLE INVENTORY.tbInvWithdrawRequestConsolidation AS SELECT * FROM "
                "INVENTORY.tbInvWithdrawRequest WHERE 0;";
         if (sqlite3_exec(m_handle, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             throw std::runtime_error(sqlite3_errmsg(m_handle));
         }
-        m_catalog = std::make_unique<tsql::SqliteCatalog>(m_handle);
-        m_translator = std::make_unique<tsql::Translator>(
-            *m_catalog, tsql::DatabaseSettings{{"INVENTORY", "PASSWORD", "PATIENT_DATA", "Build_File"}, "INVENTORY"});
+        m_catalog = std::make_unique<db::embedded::tsql::SqliteCatalog>(m_handle);
+        m_translator = std::make_unique<db::embedded::tsql::Translator>(*m_catalog,
+            db::embedded::tsql::DatabaseSettings{{"INVENTORY", "PASSWORD", "PATIENT_DATA", "Build_File"}, "INVENTORY"});
     }
     ~Fixture() { sqlite3_close(m_handle); }
 
-    tsql::Translator& translator() { return *m_translator; }
+    db::embedded::tsql::Translator& translator() { return *m_translator; }
 
 private:
     sqlite3* m_handle = nullptr;
-    std::unique_ptr<tsql::SqliteCatalog> m_catalog;
-    std::unique_ptr<tsql::Translator> m_translator;
+    std::unique_ptr<db::embedded::tsql::SqliteCatalog> m_catalog;
+    std::unique_ptr<db::embedded::tsql::Translator> m_translator;
 };
 
 void translateCold(benchmark::State& state, const std::string& statement)

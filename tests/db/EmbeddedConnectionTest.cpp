@@ -14,11 +14,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using db::EmbeddedConnection;
 using db::Parameter;
 using db::ParameterType;
 using db::Value;
 using db::ValueType;
+using db::embedded::EmbeddedConnection;
 
 /** A new, empty server in its own temporary folder, removed afterwards. */
 class EmbeddedServer : public ::testing::Test {

@@ -14,10 +14,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using db::EmbeddedConnection;
 using db::Parameter;
 using db::ParameterType;
 using db::Value;
+using db::embedded::EmbeddedConnection;
 
 const core::DateTime now{2024, 8, 14, 22, 59, 0, 0};
 
@@ -27,8 +27,9 @@ protected:
     SuiteServer()
         : m_folder(fs::temp_directory_path() / ("invreq-suite-" + std::to_string(std::random_device{}())))
     {
-        schema::createServer(m_folder, [](sqlite3* handle) { tsql::registerFunctions(handle); });
-        tsql::FunctionSettings clock;
+        db::embedded::schema::createServer(
+            m_folder, [](sqlite3* handle) { db::embedded::tsql::registerFunctions(handle); });
+        db::embedded::tsql::FunctionSettings clock;
         clock.clock = [] { return now; };
         m_connection = std::make_unique<EmbeddedConnection>(m_folder.string(), clock);
     }

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         hospitalWithTransfers(m_server);
-        m_connection = std::make_unique<db::EmbeddedConnection>(m_server.folder().toStdString());
+        m_connection = std::make_unique<db::embedded::EmbeddedConnection>(m_server.folder().toStdString());
     }
 
     /** Everything a posting may change, as one text. */
@@ -47,7 +47,7 @@ protected:
     }
 
     FixtureServer m_server;
-    std::unique_ptr<db::EmbeddedConnection> m_connection;
+    std::unique_ptr<db::embedded::EmbeddedConnection> m_connection;
     const receiving::Acknowledger m_user{"1001", "8/16/2024 9:00:00 AM", "DEMO"};
 };
 

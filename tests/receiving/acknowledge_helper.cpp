@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     try {
-        db::EmbeddedConnection connection(argv[1]);
+        db::embedded::EmbeddedConnection connection(argv[1]);
         const receiving::Acknowledger user{"1001", "", "DEMO"};
         int posted = 0;
         for (int record = std::stoi(argv[2]); record <= std::stoi(argv[3]); ++record) {

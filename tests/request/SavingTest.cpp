@@ -33,7 +33,7 @@ void hospital(FixtureServer& server)
 
 QString rowsOf(const FixtureServer& server, const std::string& sql)
 {
-    db::EmbeddedConnection connection(server.folder().toStdString());
+    db::embedded::EmbeddedConnection connection(server.folder().toStdString());
     const db::Recordset rows = connection.open(sql);
     QStringList texts;
     for (std::size_t r = 0; r < rows.recordCount(); ++r) {

@@ -97,13 +97,14 @@ public:
 private:
     void create()
     {
-        schema::createServer(m_folder.toStdString(), [](sqlite3* handle) { tsql::registerFunctions(handle); });
-        m_db = std::make_unique<db::EmbeddedConnection>(m_folder.toStdString());
+        db::embedded::schema::createServer(
+            m_folder.toStdString(), [](sqlite3* handle) { db::embedded::tsql::registerFunctions(handle); });
+        m_db = std::make_unique<db::embedded::EmbeddedConnection>(m_folder.toStdString());
     }
 
     std::optional<QTemporaryDir> m_dir; // only when the server makes its own folder
     QString m_folder;
-    std::unique_ptr<db::EmbeddedConnection> m_db;
+    std::unique_ptr<db::embedded::EmbeddedConnection> m_db;
 };
 
 } // namespace testing_support

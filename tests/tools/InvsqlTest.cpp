@@ -77,8 +77,8 @@ protected:
     InvsqlOnServer()
         : m_folder(fs::temp_directory_path() / ("invreq-invsql-" + std::to_string(std::random_device{}())))
     {
-        db::EmbeddedConnection::createServer(m_folder.string());
-        m_connection = std::make_unique<db::EmbeddedConnection>(m_folder.string());
+        db::embedded::EmbeddedConnection::createServer(m_folder.string());
+        m_connection = std::make_unique<db::embedded::EmbeddedConnection>(m_folder.string());
     }
     ~InvsqlOnServer() override
     {
@@ -87,7 +87,7 @@ protected:
     }
 
     fs::path m_folder;
-    std::unique_ptr<db::EmbeddedConnection> m_connection;
+    std::unique_ptr<db::embedded::EmbeddedConnection> m_connection;
 };
 
 TEST_F(InvsqlOnServer, runsBatchesInOrderAndStopsAtTheFirstFailure)

@@ -278,19 +278,19 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     }
     try {
         if (!options->createServer.empty()) {
-            db::EmbeddedConnection::createServer(options->createServer);
+            db::embedded::EmbeddedConnection::createServer(options->createServer);
             out << "Created an empty server in " << options->createServer << ".\n";
             return 0;
         }
         if (options->createDemo) {
-            demo::DemoOptions demoOptions;
+            db::embedded::schema::DemoOptions demoOptions;
             if (!options->site.empty())
                 demoOptions.site = options->site;
             if (options->scale != 0)
                 demoOptions.scale = options->scale;
             try {
-                demo::createDemoServer(
-                    options->server, demoOptions, [](sqlite3* handle) { tsql::registerFunctions(handle); });
+                db::embedded::schema::createDemoServer(options->server, demoOptions,
+                    [](sqlite3* handle) { db::embedded::tsql::registerFunctions(handle); });
             } catch (const db::Error&) {
                 throw;
             } catch (const std::exception& e) { // the dialect's registration reports its failure this way
@@ -298,8 +298,8 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
                 return 1;
             }
             out << "Created a demo hospital in " << options->server << " (site " << demoOptions.site << ", scale "
-                << demoOptions.scale << "). Log in as " << demo::kDemoEmployeeCode << " with the password "
-                << demo::kDemoPassword << ".\n";
+                << demoOptions.scale << "). Log in as " << db::embedded::schema::kDemoEmployeeCode
+                << " with the password " << db::embedded::schema::kDemoPassword << ".\n";
             return 0;
         }
         std::vector<Batch> batches;

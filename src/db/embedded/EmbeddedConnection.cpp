@@ -8,12 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace db {
-
-using embedded::serverError;
-using embedded::sqliteError;
-using embedded::StatementPtr;
-using embedded::StepRunner;
+namespace db::embedded {
 
 namespace {
 
@@ -330,4 +325,4 @@ int EmbeddedConnection::authorize(
     return SQLITE_OK;
 }
 
-} // namespace db
+} // namespace db::embedded

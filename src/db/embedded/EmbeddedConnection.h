@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace db {
+namespace db::embedded {
 
 /** The embedded server: a folder holding the databases INVENTORY, PASSWORD, PATIENT_DATA and Build_File, one SQLite
  *  file each, reached together through one SQLite connection. Statements are T-SQL, translated to SQLite; the suite's
@@ -90,4 +90,4 @@ private:
     std::unique_ptr<tsql::Translator> m_translator;
 };
 
-} // namespace db
+} // namespace db::embedded

@@ -98,9 +98,10 @@ public:
     void SetUp() override
     {
         folder = fs::temp_directory_path() / ("invreq-corpus-" + std::to_string(std::random_device{}()));
-        demo::DemoOptions options;
+        db::embedded::schema::DemoOptions options;
         options.today = core::DateTime{2024, 8, 14, 22, 59, 0, 0};
-        demo::createDemoServer(folder, options, [](sqlite3* handle) { tsql::registerFunctions(handle); });
+        db::embedded::schema::createDemoServer(
+            folder, options, [](sqlite3* handle) { db::embedded::tsql::registerFunctions(handle); });
     }
     void TearDown() override { fs::remove_all(folder); }
 };
@@ -132,7 +133,7 @@ public:
 
     void TestBody() override
     {
-        db::EmbeddedConnection connection(DemoServer::folder.string());
+        db::embedded::EmbeddedConnection connection(DemoServer::folder.string());
         // Each row sees the demo as built: what it writes is rolled back.
         connection.beginTrans();
         try {

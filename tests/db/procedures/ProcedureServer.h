@@ -38,12 +38,14 @@ protected:
     ProcedureServer()
         : m_folder(fs::temp_directory_path() / ("invreq-procedures-" + std::to_string(std::random_device{}())))
     {
-        schema::createServer(m_folder, [](sqlite3* handle) { tsql::registerFunctions(handle); });
+        db::embedded::schema::createServer(
+            m_folder, [](sqlite3* handle) { db::embedded::tsql::registerFunctions(handle); });
         EXPECT_EQ(sqlite3_open(":memory:", &m_handle), SQLITE_OK);
-        tsql::registerFunctions(m_handle);
-        for (const auto& name : schema::databaseNames())
-            exec("ATTACH DATABASE '" + schema::databaseFile(m_folder, name).string() + "' AS \"" + name + "\"");
-        procedures::registerFunctions(m_handle);
+        db::embedded::tsql::registerFunctions(m_handle);
+        for (const auto& name : db::embedded::schema::databaseNames())
+            exec("ATTACH DATABASE '" + db::embedded::schema::databaseFile(m_folder, name).string() + "' AS \"" + name
+                + "\"");
+        db::embedded::procedures::registerFunctions(m_handle);
     }
     ~ProcedureServer() override
     {
@@ -64,7 +66,7 @@ protected:
     /** Calls a procedure by name as a dispatcher would. */
     db::Recordset call(std::string_view name, const std::vector<db::Value>& arguments = {})
     {
-        const procedures::Procedure* procedure = procedures::findProcedure(name);
+        const db::embedded::procedures::Procedure* procedure = db::embedded::procedures::findProcedure(name);
         if (!procedure)
             throw std::runtime_error("no procedure " + std::string(name));
         return procedure->call(m_context, arguments);
@@ -95,9 +97,9 @@ protected:
 
     fs::path m_folder;
     sqlite3* m_handle = nullptr;
-    procedures::Context m_context{nullptr};
+    db::embedded::procedures::Context m_context{nullptr};
 
-    void SetUp() override { m_context = procedures::Context(m_handle); }
+    void SetUp() override { m_context = db::embedded::procedures::Context(m_handle); }
 };
 
 } // namespace proceduretest

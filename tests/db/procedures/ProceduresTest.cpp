@@ -16,12 +16,12 @@ TEST(ProcedureRegistry, findsEveryProcedureTheProgramCallsInAnyCase)
              "sp_Inv_ListEmployees", "sp_Inv_SearchEmployee", "sp_Inv_GetDefaultEmployee", "sp_InvReq_LoadRequestList",
              "sp_Inv_GetWDTransDetails", "sp_Inv_GetWDKitTransDetails", "sp_Inv_WithdrawalPosting_Auto",
              "sp_Inv_WithdrawalPosting_Auto_Kit", "sp_inv_insert_withdrawal_wd", "sp_Inv_Insert_Withdrawal_RT"}) {
-        EXPECT_NE(procedures::findProcedure(name), nullptr) << name;
+        EXPECT_NE(db::embedded::procedures::findProcedure(name), nullptr) << name;
     }
-    EXPECT_EQ(procedures::findProcedure("sp_Inv_NoSuchThing"), nullptr);
-    EXPECT_EQ(procedures::findProcedure("sp_Inv_UserLocationX"), nullptr);
-    ASSERT_NE(procedures::findFunction("FN_INVREQ_GETPPMP"), nullptr);
-    EXPECT_EQ(procedures::findFunction("fn_inv_getExpiredQty")->resultType, ValueType::Double);
+    EXPECT_EQ(db::embedded::procedures::findProcedure("sp_Inv_NoSuchThing"), nullptr);
+    EXPECT_EQ(db::embedded::procedures::findProcedure("sp_Inv_UserLocationX"), nullptr);
+    ASSERT_NE(db::embedded::procedures::findFunction("FN_INVREQ_GETPPMP"), nullptr);
+    EXPECT_EQ(db::embedded::procedures::findFunction("fn_inv_getExpiredQty")->resultType, ValueType::Double);
 }
 
 class Procedures : public ProcedureServer { };

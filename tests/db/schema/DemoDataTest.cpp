@@ -46,8 +46,9 @@ Database openServer(const std::filesystem::path& folder)
     EXPECT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
     Database db(raw);
     schematest::registerCollation(db.get());
-    for (const auto& name : schema::databaseNames()) {
-        const std::string attach = "ATTACH '" + schema::databaseFile(folder, name).string() + "' AS \"" + name + "\"";
+    for (const auto& name : db::embedded::schema::databaseNames()) {
+        const std::string attach
+            = "ATTACH '" + db::embedded::schema::databaseFile(folder, name).string() + "' AS \"" + name + "\"";
         EXPECT_EQ(sqlite3_exec(db.get(), attach.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << attach;
     }
     return db;
@@ -72,10 +73,10 @@ protected:
     static void SetUpTestSuite()
     {
         s_folder = new std::filesystem::path(uniqueFolder("default"));
-        demo::DemoOptions options;
+        db::embedded::schema::DemoOptions options;
         options.site = "Q7XB";
         options.today = kToday;
-        demo::createDemoServer(*s_folder, options, schematest::registerCollation);
+        db::embedded::schema::createDemoServer(*s_folder, options, schematest::registerCollation);
     }
     static void TearDownTestSuite()
     {
@@ -222,9 +223,9 @@ TEST_F(DemoServerTest, everyKindOfDataIsThere)
 TEST_F(DemoServerTest, demoAccountsHaveTheirScrambledPasswords)
 {
     EXPECT_EQ(text(m_db.get(), "SELECT Password FROM PASSWORD.tbPasswordMain WHERE EmployeeID = '1001'"),
-        demo::scrambledPasswords().demo);
+        db::embedded::schema::scrambledPasswords().demo);
     EXPECT_EQ(text(m_db.get(), "SELECT Password FROM PASSWORD.tbPasswordMain WHERE EmployeeID = '1002'"),
-        demo::scrambledPasswords().supervisor);
+        db::embedded::schema::scrambledPasswords().supervisor);
 }
 
 TEST_F(DemoServerTest, theDefaultSizeIsAboutTwoThousandItems)
@@ -239,7 +240,7 @@ TEST_F(DemoServerTest, theDefaultSizeIsAboutTwoThousandItems)
 std::string contents(sqlite3* db)
 {
     std::string all;
-    for (const auto& database : schema::databaseNames()) {
+    for (const auto& database : db::embedded::schema::databaseNames()) {
         sqlite3_stmt* tables = nullptr;
         const std::string list = "SELECT name FROM \"" + database
             + "\".sqlite_schema WHERE type = 'table' "
@@ -268,12 +269,12 @@ std::string contents(sqlite3* db)
 
 TEST(DemoServer, theSameOptionsBuildTheSameServer)
 {
-    demo::DemoOptions options;
+    db::embedded::schema::DemoOptions options;
     options.today = kToday;
     const auto first = testFolder("first");
     const auto second = testFolder("second");
-    demo::createDemoServer(first, options, schematest::registerCollation);
-    demo::createDemoServer(second, options, schematest::registerCollation);
+    db::embedded::schema::createDemoServer(first, options, schematest::registerCollation);
+    db::embedded::schema::createDemoServer(second, options, schematest::registerCollation);
     const std::string a = contents(openServer(first).get());
     const std::string b = contents(openServer(second).get());
     EXPECT_GT(a.size(), 1000000u);
@@ -284,11 +285,11 @@ TEST(DemoServer, theSameOptionsBuildTheSameServer)
 
 TEST(DemoServer, scaleMultipliesItemsAndRequests)
 {
-    demo::DemoOptions options;
+    db::embedded::schema::DemoOptions options;
     options.today = kToday;
     options.scale = 3;
     const auto folder = testFolder("scaled");
-    demo::createDemoServer(folder, options, schematest::registerCollation);
+    db::embedded::schema::createDemoServer(folder, options, schematest::registerCollation);
     const Database db = openServer(folder);
     EXPECT_EQ(number(db.get(), "SELECT COUNT(*) FROM INVENTORY.tbInvMaster"), 6000);
     EXPECT_EQ(number(db.get(), "SELECT COUNT(DISTINCT DocumentNumber) FROM INVENTORY.tbInvWithdrawRequest"), 3000);
@@ -298,16 +299,16 @@ TEST(DemoServer, scaleMultipliesItemsAndRequests)
 TEST(DemoServer, anExistingServerIsLeftAlone)
 {
     const auto folder = testFolder("existing");
-    schema::createServer(folder, schematest::registerCollation);
+    db::embedded::schema::createServer(folder, schematest::registerCollation);
     {
         const Database db = openServer(folder);
         ASSERT_EQ(sqlite3_exec(db.get(), "INSERT INTO INVENTORY.tbInvLocation (LocationID, Location) VALUES ('1', 'X')",
                       nullptr, nullptr, nullptr),
             SQLITE_OK);
     }
-    demo::DemoOptions options;
+    db::embedded::schema::DemoOptions options;
     options.today = kToday;
-    EXPECT_THROW(demo::createDemoServer(folder, options, schematest::registerCollation), db::Error);
+    EXPECT_THROW(db::embedded::schema::createDemoServer(folder, options, schematest::registerCollation), db::Error);
     EXPECT_EQ(number(openServer(folder).get(), "SELECT COUNT(*) FROM INVENTORY.tbInvLocation"), 1);
     std::filesystem::remove_all(folder);
 }
@@ -315,11 +316,11 @@ TEST(DemoServer, anExistingServerIsLeftAlone)
 TEST(DemoServer, aFailedBuildRemovesWhatItCreated)
 {
     const auto folder = testFolder("failed");
-    demo::DemoOptions options;
+    db::embedded::schema::DemoOptions options;
     options.today = kToday;
     options.scale = 0;
-    EXPECT_THROW(demo::createDemoServer(folder, options, schematest::registerCollation), db::Error);
-    EXPECT_FALSE(std::filesystem::exists(schema::databaseFile(folder, "INVENTORY")));
+    EXPECT_THROW(db::embedded::schema::createDemoServer(folder, options, schematest::registerCollation), db::Error);
+    EXPECT_FALSE(std::filesystem::exists(db::embedded::schema::databaseFile(folder, "INVENTORY")));
     std::filesystem::remove_all(folder);
 }
 

@@ -13,11 +13,11 @@ struct PasswordCase {
 // The demo server stores its passwords already scrambled; they must be what the login check computes.
 TEST(DemoPasswords, storedFormsAreTheScrambledPasswords)
 {
-    const auto& stored = demo::scrambledPasswords();
+    const auto& stored = db::embedded::schema::scrambledPasswords();
     const PasswordCase cases[] = {
-        {demo::kDemoPassword, stored.demo},
-        {demo::kSupervisorPassword, stored.supervisor},
-        {demo::kStaffPassword, stored.staff},
+        {db::embedded::schema::kDemoPassword, stored.demo},
+        {db::embedded::schema::kSupervisorPassword, stored.supervisor},
+        {db::embedded::schema::kStaffPassword, stored.staff},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plain);

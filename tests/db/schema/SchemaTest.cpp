@@ -38,12 +38,12 @@ protected:
     void SetUp() override
     {
         m_db = openMemory();
-        for (const auto& name : schema::databaseNames()) {
+        for (const auto& name : db::embedded::schema::databaseNames()) {
             const std::string attach = "ATTACH ':memory:' AS \"" + name + "\"";
             ASSERT_EQ(sqlite3_exec(m_db.get(), attach.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
             // createDatabase builds the main schema of a handle: build each alone, then copy it in.
             Database single = openMemory();
-            schema::createDatabase(single.get(), name);
+            db::embedded::schema::createDatabase(single.get(), name);
             sqlite3_backup* backup = sqlite3_backup_init(m_db.get(), name.c_str(), single.get(), "main");
             ASSERT_NE(backup, nullptr);
             sqlite3_backup_step(backup, -1);
@@ -173,7 +173,7 @@ TEST_F(SchemaTest, everyColumnHasAServerTypeAndTextComparesLikeTheServer)
     const std::regex serverType(
         R"(varchar\(\d+\)|decimal\(\d+,\d+\)|int|smallint|tinyint|float|money|bit|datetime|text)");
     int columns = 0;
-    for (const auto& database : schema::databaseNames()) {
+    for (const auto& database : db::embedded::schema::databaseNames()) {
         for (const auto& table : strings("SELECT name FROM \"" + database + "\".sqlite_schema WHERE type = 'table'")) {
             for (const auto& column :
                 strings("SELECT name FROM pragma_table_info('" + table + "', '" + database + "')")) {
@@ -272,8 +272,8 @@ TEST_F(SchemaTest, textKeysCompareLikeTheServer)
 
 TEST(SchemaScripts, unknownDatabaseIsRefused)
 {
-    EXPECT_THROW(schema::script("PHARMACY"), db::Error);
-    EXPECT_EQ(schema::script("inventory"), schema::script("INVENTORY"));
+    EXPECT_THROW(db::embedded::schema::script("PHARMACY"), db::Error);
+    EXPECT_EQ(db::embedded::schema::script("inventory"), db::embedded::schema::script("INVENTORY"));
 }
 
 TEST(SchemaScripts, createDatabaseNeedsTheCollationAndLeavesNothingBehindOnFailure)
@@ -282,7 +282,7 @@ TEST(SchemaScripts, createDatabaseNeedsTheCollationAndLeavesNothingBehindOnFailu
     ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
     Database db(raw);
     try {
-        schema::createDatabase(db.get(), "INVENTORY");
+        db::embedded::schema::createDatabase(db.get(), "INVENTORY");
         FAIL() << "created tables without TSQL_CI";
     } catch (const db::Error& error) {
         EXPECT_NE(std::string(error.what()).find("TSQL_CI"), std::string::npos) << error.what();
@@ -311,12 +311,12 @@ protected:
 
 TEST_F(ServerFolderTest, createServerWritesFourDatabasesOnce)
 {
-    schema::createServer(m_folder / "server", registerCollation);
+    db::embedded::schema::createServer(m_folder / "server", registerCollation);
     for (const auto& name : {"INVENTORY", "PASSWORD", "PATIENT_DATA", "Build_File"})
         EXPECT_TRUE(std::filesystem::exists(m_folder / "server" / (std::string(name) + ".db"))) << name;
 
     // A second creation would overwrite a live server: refused.
-    EXPECT_THROW(schema::createServer(m_folder / "server", registerCollation), db::Error);
+    EXPECT_THROW(db::embedded::schema::createServer(m_folder / "server", registerCollation), db::Error);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace tsql::test {
+namespace db::embedded::tsql::test {
 
 namespace {
 
@@ -207,4 +207,4 @@ ResultRows BatchRunner::run(const std::string& batchText, const std::vector<std:
     return last;
 }
 
-} // namespace tsql::test
+} // namespace db::embedded::tsql::test

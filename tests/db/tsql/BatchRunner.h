@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tsql::test {
+namespace db::embedded::tsql::test {
 
 /** The rows of a batch's last result, every value shown as text (NULL, (empty), numbers, text). */
 struct ResultRows {
@@ -47,4 +47,4 @@ private:
     std::map<std::string, sqlite3_value*> m_variables;
 };
 
-} // namespace tsql::test
+} // namespace db::embedded::tsql::test

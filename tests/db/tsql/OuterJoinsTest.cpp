@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace tsql::test {
+namespace db::embedded::tsql::test {
 
 namespace {
 
@@ -70,4 +70,4 @@ TEST(OuterJoins, nullRejectingWhereMakesOuterJoinsInner)
 
 } // namespace
 
-} // namespace tsql::test
+} // namespace db::embedded::tsql::test

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace tsql::test {
+namespace db::embedded::tsql::test {
 
 namespace {
 
@@ -125,11 +125,11 @@ void registerCases(const std::filesystem::path& folder)
 
 } // namespace
 
-} // namespace tsql::test
+} // namespace db::embedded::tsql::test
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    tsql::test::registerCases(TSQL_CASES_DIR);
+    db::embedded::tsql::test::registerCases(TSQL_CASES_DIR);
     return RUN_ALL_TESTS();
 }

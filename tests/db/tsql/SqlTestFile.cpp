@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace tsql::test {
+namespace db::embedded::tsql::test {
 
 namespace {
 
@@ -112,4 +112,4 @@ std::vector<Record> readTestFile(const std::string& path)
     return records;
 }
 
-} // namespace tsql::test
+} // namespace db::embedded::tsql::test

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace tsql::test {
+namespace db::embedded::tsql::test {
 
 enum class RecordKind {
     Sqlite, // sqlite ok: plain SQLite, run untranslated (schema and rows for the cases)
@@ -30,4 +30,4 @@ std::vector<Record> readTestFile(const std::string& path);
 /** Splits "a | b | c" into trimmed cells. */
 std::vector<std::string> splitCells(const std::string& line);
 
-} // namespace tsql::test
+} // namespace db::embedded::tsql::test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tsql::test {
+namespace db::embedded::tsql::test {
 
 namespace {
 
@@ -59,4 +59,4 @@ TEST_F(TranslatorCache, aSchemaChangeIsSeenAfterClearingTheCache)
 
 } // namespace
 
-} // namespace tsql::test
+} // namespace db::embedded::tsql::test

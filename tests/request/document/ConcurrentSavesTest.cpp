@@ -39,7 +39,7 @@ TEST(ConcurrentSaves, fourProgramsDrawDistinctNumbersAndStoreEveryLine)
     EXPECT_EQ(numbers.size(), static_cast<std::size_t>(programs * requests));
     EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), numbers.size());
 
-    db::EmbeddedConnection check(folder.filePath("server").toStdString());
+    db::embedded::EmbeddedConnection check(folder.filePath("server").toStdString());
     const db::Recordset stored
         = check.open("SELECT COUNT(*), COUNT(DISTINCT DocumentNumber), MIN(CAST(DocumentNumber "
                      "AS INT)), MAX(CAST(DocumentNumber AS INT)) FROM INVENTORY..tbInvWithdrawRequest");

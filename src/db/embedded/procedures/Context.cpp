@@ -6,7 +6,7 @@
 
 #include <sqlite3.h>
 
-namespace procedures {
+namespace db::embedded::procedures {
 
 using db::embedded::StatementBatch;
 using db::embedded::StatementPtr;
@@ -100,4 +100,4 @@ void Context::run(const char* sql) const
         throw db::embedded::sqliteError(m_handle);
 }
 
-} // namespace procedures
+} // namespace db::embedded::procedures

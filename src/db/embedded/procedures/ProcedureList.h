@@ -4,7 +4,7 @@
 
 #include "db/embedded/procedures/ProcedureSupport.h"
 
-namespace procedures {
+namespace db::embedded::procedures {
 
 // location_procedures.cpp
 db::Recordset sp_Inv_UserLocation(Context& context, const Arguments& arguments);
@@ -35,4 +35,4 @@ db::Recordset sp_Inv_WithdrawalPosting_Auto_Kit(Context& context, const Argument
 db::Recordset sp_Inv_Insert_Withdrawal_WD(Context& context, const Arguments& arguments);
 db::Recordset sp_Inv_Insert_Withdrawal_RT(Context& context, const Arguments& arguments);
 
-} // namespace procedures
+} // namespace db::embedded::procedures

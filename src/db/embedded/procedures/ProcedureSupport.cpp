@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace procedures {
+namespace db::embedded::procedures {
 
 namespace {
 
@@ -160,4 +160,4 @@ std::string productNameSql(std::string_view alias)
     return "TRIM(COALESCE(" + a + ".ItemName, '')) || ' ' || COALESCE(" + a + ".ItemDesc, '')";
 }
 
-} // namespace procedures
+} // namespace db::embedded::procedures

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace procedures {
+namespace db::embedded::procedures {
 
 using Arguments = std::vector<db::Value>;
 
@@ -52,4 +52,4 @@ std::string employeeNameSql(std::string_view alias);
 /** "ItemName ItemDesc" of a tbInvMaster row aliased as alias, as the request screen shows a product. */
 std::string productNameSql(std::string_view alias);
 
-} // namespace procedures
+} // namespace db::embedded::procedures

@@ -10,7 +10,7 @@
 
 struct sqlite3;
 
-namespace procedures {
+namespace db::embedded::procedures {
 
 /** What a procedure runs on: the connection's SQLite handle, with the four databases attached under their names.
  *  Statements are SQLite SQL with `?` markers; a failing statement throws db::Error. */
@@ -70,4 +70,4 @@ const ScalarFunction* findFunction(std::string_view name);
  *  inside any expression. Throws db::Error when SQLite refuses one. */
 void registerFunctions(sqlite3* handle);
 
-} // namespace procedures
+} // namespace db::embedded::procedures

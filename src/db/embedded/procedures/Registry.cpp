@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string>
 
-namespace procedures {
+namespace db::embedded::procedures {
 
 namespace {
 
@@ -84,4 +84,4 @@ const ScalarFunction* findFunction(std::string_view name)
     return nullptr;
 }
 
-} // namespace procedures
+} // namespace db::embedded::procedures

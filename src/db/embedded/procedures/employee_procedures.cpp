@@ -1,7 +1,7 @@
 // Employees: look one up by code, the site's default officers, and the picker's list.
 #include "db/embedded/procedures/ProcedureList.h"
 
-namespace procedures {
+namespace db::embedded::procedures {
 
 namespace {
 
@@ -66,4 +66,4 @@ db::Recordset sp_Inv_ListEmployees(Context& context, const Arguments& arguments)
     return typed(context.query(sql, {text, text}), nameColumns);
 }
 
-} // namespace procedures
+} // namespace db::embedded::procedures

@@ -8,7 +8,7 @@
 
 #include <exception>
 
-namespace procedures {
+namespace db::embedded::procedures {
 
 namespace {
 
@@ -65,4 +65,4 @@ void registerFunctions(sqlite3* handle)
     registerFunction(handle, "fn_inv_getExpiredQty", callFunction<expiredQuantity>);
 }
 
-} // namespace procedures
+} // namespace db::embedded::procedures

@@ -3,7 +3,7 @@
 
 #include "core/DateTime.h"
 
-namespace procedures {
+namespace db::embedded::procedures {
 
 namespace {
 
@@ -168,4 +168,4 @@ db::Recordset sp_InvReq_LoadRequestList(Context& context, const Arguments& argum
     return typed(context.query(sql, {source, unit, year, pattern, pattern, category}), planColumns);
 }
 
-} // namespace procedures
+} // namespace db::embedded::procedures

@@ -1,7 +1,7 @@
 // Locations: a user's locations, the locations that issue stock, and one location with its division.
 #include "db/embedded/procedures/ProcedureList.h"
 
-namespace procedures {
+namespace db::embedded::procedures {
 
 namespace {
 
@@ -43,4 +43,4 @@ db::Recordset sp_Inv_LoadLocationWithDivision(Context& context, const Arguments&
         {textArgument(arguments, 0)});
 }
 
-} // namespace procedures
+} // namespace db::embedded::procedures

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace procedures {
+namespace db::embedded::procedures {
 
 namespace {
 
@@ -292,4 +292,4 @@ db::Recordset sp_Inv_Insert_Withdrawal_RT(Context& context, const Arguments& arg
     return {};
 }
 
-} // namespace procedures
+} // namespace db::embedded::procedures

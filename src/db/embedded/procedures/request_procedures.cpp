@@ -3,7 +3,7 @@
 
 #include <sqlite3.h>
 
-namespace procedures {
+namespace db::embedded::procedures {
 
 namespace {
 
@@ -128,4 +128,4 @@ db::Recordset sp_Inv_LoadWithdrawalRequest(Context& context, const Arguments& ar
     return documentLines(context, "tbInvWithdrawRequestConsolidation", document);
 }
 
-} // namespace procedures
+} // namespace db::embedded::procedures

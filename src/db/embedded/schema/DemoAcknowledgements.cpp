@@ -10,7 +10,7 @@
 // The transfers waiting for the demo account: every other one carries a line to be received as another brand's
 // pieces, so that acknowledging shows both "into pieces" questions (the kits come with the transfers themselves).
 
-namespace demo {
+namespace db::embedded::schema {
 
 namespace {
 
@@ -71,4 +71,4 @@ void DemoBuilder::tagDemoUserTransfers()
     }
 }
 
-} // namespace demo
+} // namespace db::embedded::schema

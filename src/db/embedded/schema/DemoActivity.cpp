@@ -9,7 +9,7 @@
 // What the hospital has done so far: requests in every state, the transfers issued against them, request orders
 // and the number counters that follow from them.
 
-namespace demo {
+namespace db::embedded::schema {
 
 namespace {
 
@@ -303,4 +303,4 @@ void DemoBuilder::writeCounters()
     counters.row(m_requestOrderCount[0], m_requestOrderCount[1], m_requestOrderCount[2], m_requestOrderCount[3]);
 }
 
-} // namespace demo
+} // namespace db::embedded::schema

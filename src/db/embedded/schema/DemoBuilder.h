@@ -14,7 +14,7 @@
 
 struct sqlite3;
 
-namespace demo {
+namespace db::embedded::schema {
 
 /** Writes the demo hospital into a handle where the four databases are attached under their names. Each part
  *  writes its tables and keeps what the later parts refer to (locations, employees, items, stock). */
@@ -112,4 +112,4 @@ private:
     int m_documentCount = 0;
 };
 
-} // namespace demo
+} // namespace db::embedded::schema

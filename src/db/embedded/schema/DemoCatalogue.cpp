@@ -2,7 +2,7 @@
 
 // The demo hospital's names. Invented, but shaped like a real formulary and supply list.
 
-namespace demo {
+namespace db::embedded::schema {
 
 namespace {
 
@@ -458,4 +458,4 @@ std::span<const char* const> lastNames() { return kLastNames; }
 
 std::span<const char* const> requestRemarks() { return kRemarks; }
 
-} // namespace demo
+} // namespace db::embedded::schema

@@ -2,7 +2,7 @@
 
 #include <span>
 
-namespace demo {
+namespace db::embedded::schema {
 
 /** A classification of the item master (tbInvClassification). */
 struct ClassificationEntry {
@@ -62,4 +62,4 @@ std::span<const char* const> firstNames();
 std::span<const char* const> lastNames();
 std::span<const char* const> requestRemarks();
 
-} // namespace demo
+} // namespace db::embedded::schema

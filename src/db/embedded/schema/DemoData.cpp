@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace demo {
+namespace db::embedded::schema {
 
 namespace {
 
@@ -91,4 +91,4 @@ void createDemoServer(
     }
 }
 
-} // namespace demo
+} // namespace db::embedded::schema

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace demo {
+namespace db::embedded::schema {
 
 /** What kind of demo server to build. */
 struct DemoOptions {
@@ -38,4 +38,4 @@ const ScrambledPasswords& scrambledPasswords();
 void createDemoServer(
     const std::filesystem::path& folder, const DemoOptions& options, const schema::PrepareConnection& prepare);
 
-} // namespace demo
+} // namespace db::embedded::schema

@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-namespace demo {
+namespace db::embedded::schema {
 
 Inserter::Inserter(sqlite3* db, std::string table, const std::vector<const char*>& columns)
     : m_db(db)
@@ -76,4 +76,4 @@ void Inserter::step()
     sqlite3_reset(m_statement);
 }
 
-} // namespace demo
+} // namespace db::embedded::schema

@@ -11,7 +11,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace demo {
+namespace db::embedded::schema {
 
 /** One prepared INSERT into a table, run once per row. Throws db::Error naming the table when a row is refused. */
 class Inserter {
@@ -63,4 +63,4 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
-} // namespace demo
+} // namespace db::embedded::schema

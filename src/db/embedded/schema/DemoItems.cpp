@@ -9,7 +9,7 @@
 
 // Items, kits and the stock of every location.
 
-namespace demo {
+namespace db::embedded::schema {
 
 namespace {
 
@@ -84,7 +84,7 @@ void DemoBuilder::writeItems()
         std::string description;
     };
     std::vector<Variant> variants;
-    const auto products = demo::products();
+    const auto products = schema::products();
     for (std::size_t p = 0; p < products.size(); ++p) {
         const auto forms = split(products[p].forms, ';');
         for (std::size_t f = 0; f < forms.size(); ++f)
@@ -118,7 +118,7 @@ void DemoBuilder::writeItems()
         const std::string unit
             = product.unit ? product.unit : variant.description.substr(variant.description.rfind(' ') + 1);
         item.unit = unitIndex(unitIndex(unit) >= 0 ? unit : "PIECE");
-        item.packing = demo::units()[static_cast<std::size_t>(item.unit)].packing;
+        item.packing = schema::units()[static_cast<std::size_t>(item.unit)].packing;
 
         // Later brands of the same form cost a little more or less than the first.
         const double brand = item.repetition == 0 ? 1.0 : 0.8 + 0.5 * m_random.unit();
@@ -153,7 +153,7 @@ void DemoBuilder::writeKits()
 {
     // The first item of each product form, to find kit components by name.
     std::map<std::string, int> firstItems;
-    const auto products = demo::products();
+    const auto products = schema::products();
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const auto& item = m_items[i];
         if (item.repetition == 0) {
@@ -171,7 +171,7 @@ void DemoBuilder::writeKits()
             "WithLotNumber", "GLCode"});
     Inserter components(m_db, "INVENTORY.tbInvKit", {"KitItemID", "ItemID", "Qty"});
 
-    const auto kitList = demo::kits();
+    const auto kitList = schema::kits();
     const int count = kKitsPerScale * m_options.scale;
     for (int k = 0; k < count; ++k) {
         const auto& entry = kitList[static_cast<std::size_t>(k) % kitList.size()];
@@ -302,4 +302,4 @@ void DemoBuilder::writeStock()
     }
 }
 
-} // namespace demo
+} // namespace db::embedded::schema

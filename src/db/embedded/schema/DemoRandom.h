@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace demo {
+namespace db::embedded::schema {
 
 /** A small deterministic generator (splitmix64): the same seed gives the same demo on every platform, which the
  *  standard distributions do not promise. */
@@ -40,4 +40,4 @@ private:
     uint64_t m_state;
 };
 
-} // namespace demo
+} // namespace db::embedded::schema

@@ -9,7 +9,7 @@
 
 // The hospital itself: its record, switches, locations, people and the master data the items refer to.
 
-namespace demo {
+namespace db::embedded::schema {
 
 namespace {
 
@@ -141,7 +141,7 @@ void DemoBuilder::writeLocations()
             "InventoryType", "MarkUp", "ExcludePriceUpdate", "DivisionID", "WDPrefix", "UseListCost", "isVATABLE",
             "InRequestLocation", "isPharmaPrice", "CeilingDays", "FloorDays", "LTDay", "isBranch", "isPharmaceutical",
             "RRPrefix", "POPrefix"});
-    for (const auto& entry : demo::locations()) {
+    for (const auto& entry : schema::locations()) {
         m_locations.push_back({entry.id, entry.name, entry.kind, entry.active});
         // Stored negated: 0 marks a warehouse or a location that dispenses.
         const bool warehouse = entry.kind == LocationKind::Warehouse;
@@ -236,7 +236,7 @@ void DemoBuilder::writeEmployees()
 void DemoBuilder::writeMasterData()
 {
     Inserter units(m_db, "INVENTORY.tbInvUnitOfMeasure", {"UnitOfMeasureID", "UnitOfMeasure", "Status"});
-    for (const auto& unit : demo::units()) {
+    for (const auto& unit : schema::units()) {
         m_unitNames.emplace_back(unit.name);
         units.row(static_cast<int>(m_unitNames.size()), unit.name, "A");
     }
@@ -270,13 +270,13 @@ void DemoBuilder::writeMasterData()
 
     Inserter classifications(m_db, "INVENTORY.tbInvClassification",
         {"ItemClassificationID", "ItemClassificationName", "Status", "IsFixedAsset"});
-    for (const auto& entry : demo::classifications())
+    for (const auto& entry : schema::classifications())
         classifications.row(entry.id, entry.name, "A", entry.fixedAsset);
 
     Inserter categories(m_db, "INVENTORY.tbInvCategory", {"CategoryID", "Category", "Active"});
     Inserter genericClasses(m_db, "INVENTORY.tbforClassification", {"Node_Key", "ClassificationName"});
     int node = 0;
-    for (const auto& entry : demo::categories()) {
+    for (const auto& entry : schema::categories()) {
         categories.row(entry.id, entry.name, true);
         if (entry.medicine)
             genericClasses.row(std::to_string(++node), entry.name);
@@ -286,12 +286,12 @@ void DemoBuilder::writeMasterData()
     Inserter generics(m_db, "INVENTORY.tbforGeneric", {"GenericID", "GenericName", "Node_Key"});
     std::map<std::string, int> nodeOfCategory;
     node = 0;
-    for (const auto& entry : demo::categories()) {
+    for (const auto& entry : schema::categories()) {
         if (entry.medicine)
             nodeOfCategory[entry.id] = ++node;
     }
     std::map<int, int> childrenOfNode;
-    const auto products = demo::products();
+    const auto products = schema::products();
     for (std::size_t p = 0; p < products.size(); ++p) {
         const auto found = nodeOfCategory.find(products[p].category);
         if (found == nodeOfCategory.end())
@@ -301,4 +301,4 @@ void DemoBuilder::writeMasterData()
     }
 }
 
-} // namespace demo
+} // namespace db::embedded::schema

@@ -1,6 +1,6 @@
 # Writes OUTPUT, a C++ file holding each DATABASES entry's SOURCE_DIR/NAME.sql as a raw string literal.
 set(body "// Generated from the schema's .sql files; do not edit.\n#include \"db/embedded/schema/SchemaScripts.h\"\n\n")
-string(APPEND body "namespace schema::detail {\n\nnamespace {\n\nconst ScriptEntry kScripts[] = {\n")
+string(APPEND body "namespace db::embedded::schema::detail {\n\nnamespace {\n\nconst ScriptEntry kScripts[] = {\n")
 foreach(name IN LISTS DATABASES)
     file(READ "${SOURCE_DIR}/${name}.sql" sql)
     string(FIND "${sql}" ")schema\"" clash)
@@ -10,7 +10,7 @@ foreach(name IN LISTS DATABASES)
     string(APPEND body "    {\"${name}\", R\"schema(${sql})schema\"},\n")
 endforeach()
 string(APPEND body "};\n\n} // namespace\n\nstd::span<const ScriptEntry> scripts()\n{\n    return kScripts;\n}\n\n")
-string(APPEND body "} // namespace schema::detail\n")
+string(APPEND body "} // namespace db::embedded::schema::detail\n")
 file(WRITE "${OUTPUT}.tmp" "${body}")
 # Only touch the output when it changed, so an unchanged schema does not rebuild its users.
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

@@ -9,7 +9,7 @@
 #include <cctype>
 #include <memory>
 
-namespace schema {
+namespace db::embedded::schema {
 
 namespace {
 
@@ -109,4 +109,4 @@ void createServer(const std::filesystem::path& folder, const PrepareConnection& 
     }
 }
 
-} // namespace schema
+} // namespace db::embedded::schema

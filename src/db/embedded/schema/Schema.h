@@ -8,7 +8,7 @@
 
 struct sqlite3;
 
-namespace schema {
+namespace db::embedded::schema {
 
 /** The four databases of a server, in the order they are attached: INVENTORY, PASSWORD, PATIENT_DATA, Build_File. */
 const std::vector<std::string>& databaseNames();
@@ -31,4 +31,4 @@ using PrepareConnection = std::function<void(sqlite3*)>;
  *  mode. Refuses a folder that already holds one of the files. Throws db::Error on failure. */
 void createServer(const std::filesystem::path& folder, const PrepareConnection& prepare);
 
-} // namespace schema
+} // namespace db::embedded::schema

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-namespace schema::detail {
+namespace db::embedded::schema::detail {
 
 /** One database's creation script, embedded from NAME.sql at build time. */
 struct ScriptEntry {
@@ -14,4 +14,4 @@ struct ScriptEntry {
 /** All scripts, in attach order (defined in the generated SchemaScripts.cpp). */
 std::span<const ScriptEntry> scripts();
 
-} // namespace schema::detail
+} // namespace db::embedded::schema::detail

@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/TableRef.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** A table or view by name: `t`, `dbo.t`, `DB..t`, `DB.dbo.t`, `INFORMATION_SCHEMA.COLUMNS`. */
 class BaseTableRef : public TableRef {
@@ -19,4 +19,4 @@ public:
     std::string name;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

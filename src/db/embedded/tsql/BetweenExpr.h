@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/Expr.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** x [NOT] BETWEEN low AND high. */
 class BetweenExpr : public Expr {
@@ -24,4 +24,4 @@ public:
     bool negated;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

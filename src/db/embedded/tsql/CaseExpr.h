@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/Expr.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** CASE [operand] WHEN a THEN b ... [ELSE c] END. */
 class CaseExpr : public Expr {
@@ -27,4 +27,4 @@ public:
     ExprPtr otherwise; // null without ELSE
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -3,7 +3,7 @@
 #include "db/embedded/tsql/Expr.h"
 #include "db/embedded/tsql/SqlType.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** CAST(x AS type) and CONVERT(type, x). */
 class CastExpr : public Expr {
@@ -21,4 +21,4 @@ public:
     SqlType target;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -7,7 +7,7 @@
 
 struct sqlite3;
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** A column of a table as declared: "LocationID", "varchar(4)". */
 struct CatalogColumn {
@@ -41,4 +41,4 @@ private:
     std::map<std::string, std::optional<std::vector<CatalogColumn>>> m_tables;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

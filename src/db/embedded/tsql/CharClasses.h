@@ -1,6 +1,6 @@
 #pragma once
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 // The character classes of T-SQL text, shared by the lexer and the shape scanner so that both cut a statement
 // into the same pieces.
@@ -15,4 +15,4 @@ inline bool isNameStart(char c)
 
 inline bool isNamePart(char c) { return isNameStart(c) || isDigit(c) || c == '$' || c == '@'; }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** A column named with an optional qualifier: `ItemID`, `A.ItemID`, `tbInvMaster.ItemID`. */
 class ColumnRefExpr : public Expr {
@@ -22,4 +22,4 @@ public:
     std::string column;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/Expr.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 enum class CompareType { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
 
@@ -24,4 +24,4 @@ public:
     ExprPtr right;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

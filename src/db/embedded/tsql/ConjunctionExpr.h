@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/Expr.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** left AND right, left OR right. */
 class ConjunctionExpr : public Expr {
@@ -22,4 +22,4 @@ public:
     ExprPtr right;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

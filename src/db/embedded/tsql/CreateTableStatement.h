@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** CREATE TABLE t (column type [NULL | NOT NULL] [PRIMARY KEY], ... [, PRIMARY KEY (columns)]). */
 class CreateTableStatement : public Statement {
@@ -49,4 +49,4 @@ public:
     bool ifExists;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** DECLARE @a type [= value], @b type .... */
 class DeclareStatement : public Statement {
@@ -29,4 +29,4 @@ public:
     std::vector<Variable> variables;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

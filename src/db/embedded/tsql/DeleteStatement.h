@@ -4,7 +4,7 @@
 #include "db/embedded/tsql/Expr.h"
 #include "db/embedded/tsql/Statement.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** DELETE [FROM] table [WHERE ...]. */
 class DeleteStatement : public Statement {
@@ -21,4 +21,4 @@ public:
     ExprPtr where;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -1,6 +1,6 @@
 #include "db/embedded/tsql/Error.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -23,4 +23,4 @@ void unsupported(const std::string& construct, SourcePos pos)
     throw TranslateError("Unsupported construct: " + construct + ".", pos);
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** A place in the statement text: line and column count from 1. */
 struct SourcePos {
@@ -29,4 +29,4 @@ private:
 /** Throws TranslateError for a construct outside the supported subset. */
 [[noreturn]] void unsupported(const std::string& construct, SourcePos pos);
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** EXEC [db.[dbo].]procedure args, or a batch that starts with a procedure name. */
 class ExecStatement : public Statement {
@@ -22,4 +22,4 @@ public:
     ExprList args;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 enum class ExprKind {
     Literal,
@@ -61,4 +61,4 @@ private:
 using ExprPtr = std::unique_ptr<Expr>;
 using ExprList = std::vector<ExprPtr>;
 
-} // namespace tsql
+} // namespace db::embedded::tsql

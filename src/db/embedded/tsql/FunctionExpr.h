@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** Neutral function kinds: the parser maps T-SQL names to these, the writer prints each for SQLite. */
 enum class FunctionId {
@@ -61,4 +61,4 @@ public:
     std::string name; // User: the function's own name, without database and schema
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace tsql::detail {
+namespace db::embedded::tsql::detail {
 
 std::optional<NumberText> readNumber(std::string_view text)
 {
@@ -162,4 +162,4 @@ void define(sqlite3* handle, const char* name, int argc, Function function, void
     }
 }
 
-} // namespace tsql::detail
+} // namespace db::embedded::tsql::detail

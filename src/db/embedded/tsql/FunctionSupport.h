@@ -11,7 +11,7 @@
 #include <string_view>
 
 // Helpers shared by the functions_*.cpp files (not part of the translator's interface).
-namespace tsql::detail {
+namespace db::embedded::tsql::detail {
 
 /** A number read from text as SQL Server reads it: blanks around, a sign, digits, a decimal point, an exponent. */
 struct NumberText {
@@ -49,4 +49,4 @@ void registerNumberFunctions(sqlite3* handle);
 void registerConversionFunctions(sqlite3* handle);
 void registerDateFunctions(sqlite3* handle, std::function<core::DateTime()> clock);
 
-} // namespace tsql::detail
+} // namespace db::embedded::tsql::detail

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -27,4 +27,4 @@ void registerFunctions(sqlite3* handle, FunctionSettings settings)
     }
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

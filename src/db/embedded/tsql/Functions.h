@@ -6,7 +6,7 @@
 
 struct sqlite3;
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** What the functions need from outside: the current date and time (replaceable in tests). */
 struct FunctionSettings {
@@ -18,4 +18,4 @@ struct FunctionSettings {
  *  the join Bloom filter, which loses rows under TSQL_CI. Throws std::runtime_error when SQLite refuses. */
 void registerFunctions(sqlite3* handle, FunctionSettings settings = {});
 
-} // namespace tsql
+} // namespace db::embedded::tsql

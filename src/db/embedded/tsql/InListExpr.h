@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/Expr.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** x [NOT] IN (a, b, ...). */
 class InListExpr : public Expr {
@@ -22,4 +22,4 @@ public:
     bool negated;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

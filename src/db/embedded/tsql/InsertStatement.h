@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** INSERT [INTO] table [(columns)] VALUES (...), (...) | SELECT .... */
 class InsertStatement : public Statement {
@@ -28,4 +28,4 @@ public:
     QueryNodePtr query; // or SELECT
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/Expr.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** x IS [NOT] NULL. */
 class IsNullExpr : public Expr {
@@ -20,4 +20,4 @@ public:
     bool negated;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -3,7 +3,7 @@
 #include "db/embedded/tsql/Expr.h"
 #include "db/embedded/tsql/TableRef.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 enum class JoinType { Inner, Left, Right, Cross };
 
@@ -27,4 +27,4 @@ public:
     ExprPtr condition; // null for Cross
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/CharClasses.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 Lexer::Lexer(std::string_view text)
     : m_text(text)
@@ -250,4 +250,4 @@ std::string nameValue(const Token& token)
     return value;
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

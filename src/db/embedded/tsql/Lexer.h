@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** Splits T-SQL text into tokens, skipping blanks and comments. Literals are numbered in order of appearance. */
 class Lexer {
@@ -42,4 +42,4 @@ std::string stringValue(const Token& token);
 /** The name of a Word or QuotedName token, brackets removed and doubled closing brackets made single. */
 std::string nameValue(const Token& token);
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/Expr.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** x [NOT] LIKE pattern, with SQL Server's wildcards % _ [abc] [^abc]. */
 class LikeExpr : public Expr {
@@ -22,4 +22,4 @@ public:
     bool negated;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

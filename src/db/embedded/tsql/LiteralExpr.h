@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 enum class LiteralType { Null, Text, Integer, Decimal };
 
@@ -27,4 +27,4 @@ public:
     std::string text; // the value as written (text unquoted)
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/Expr.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** NOT condition. */
 class NotExpr : public Expr {
@@ -18,4 +18,4 @@ public:
     ExprPtr operand;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

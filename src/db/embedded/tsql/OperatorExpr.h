@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/Expr.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 enum class OperatorType { Add, Subtract, Multiply, Divide, Modulo, Negate };
 
@@ -24,4 +24,4 @@ public:
     ExprPtr right; // null for Negate
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <string>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -103,4 +103,4 @@ std::vector<const JoinRef*> nullRejectedJoins(const TableRef& from, const Expr& 
     return joins;
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

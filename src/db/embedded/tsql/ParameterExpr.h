@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/Expr.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** A positional `?` of the batch, numbered from 0 in order of appearance. */
 class ParameterExpr : public Expr {
@@ -18,4 +18,4 @@ public:
     int index;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

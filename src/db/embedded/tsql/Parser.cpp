@@ -6,7 +6,7 @@
 #include <charconv>
 #include <strings.h>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -284,4 +284,4 @@ StatementPtr Parser::parseStatement(bool first)
     syntaxError(token);
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 class SelectNode;
 
@@ -100,4 +100,4 @@ private:
     ParsedBatch m_batch;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 enum class QueryKind { Select, Union };
 
@@ -61,4 +61,4 @@ private:
     SourcePos m_pos;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/QueryNode.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** One item of a select list: `expr`, `expr AS alias`, `expr alias`, `alias = expr`, `*`, `t.*`. */
 struct SelectItem {
@@ -30,4 +30,4 @@ public:
     ExprPtr having;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -3,7 +3,7 @@
 #include "db/embedded/tsql/QueryNode.h"
 #include "db/embedded/tsql/Statement.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** A query that returns rows. */
 class SelectStatement : public Statement {
@@ -19,4 +19,4 @@ public:
     QueryNodePtr query;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** SET @v = expr. */
 class SetVariableStatement : public Statement {
@@ -23,4 +23,4 @@ public:
     ExprPtr value;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

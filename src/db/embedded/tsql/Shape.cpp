@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -151,4 +151,4 @@ Shape shapeOf(std::string_view text)
     return shape;
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

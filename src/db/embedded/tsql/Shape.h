@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** A statement with its literals lifted out: the key is the text with each literal replaced by a marker, so that
  *  statements differing only in literals share a key; literals are in order of appearance, numbered as the Lexer
@@ -20,4 +20,4 @@ struct Shape {
  *  Text the Lexer would refuse (an unclosed quote) is left to the Lexer to report. */
 Shape shapeOf(std::string_view text);
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <utility>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -122,4 +122,4 @@ std::string typeName(const SqlType& type)
     }
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

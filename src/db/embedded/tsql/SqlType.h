@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** What the translator knows of a value's type before running the statement. */
 enum class TypeKind {
@@ -42,4 +42,4 @@ SqlType typeFromDeclaration(std::string_view declared);
 /** The SQL Server name of a type kind, for messages ("varchar", "int", "datetime"). */
 std::string typeName(const SqlType& type);
 
-} // namespace tsql
+} // namespace db::embedded::tsql

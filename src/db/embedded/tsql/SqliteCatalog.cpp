@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::optional<std::vector<CatalogColumn>> SqliteCatalog::columns(const std::stri
     return result;
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

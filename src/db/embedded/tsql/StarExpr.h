@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** `*` or `alias.*` in a select list. */
 class StarExpr : public Expr {
@@ -20,4 +20,4 @@ public:
     std::string qualifier; // empty for all sources
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 enum class StatementKind { Select, Insert, Update, Delete, Declare, SetVariable, Exec, CreateTable, DropTable };
 
@@ -43,4 +43,4 @@ private:
 using StatementPtr = std::unique_ptr<Statement>;
 using StatementList = std::vector<StatementPtr>;
 
-} // namespace tsql
+} // namespace db::embedded::tsql

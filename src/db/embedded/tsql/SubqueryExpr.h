@@ -3,7 +3,7 @@
 #include "db/embedded/tsql/Expr.h"
 #include "db/embedded/tsql/QueryNode.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 enum class SubqueryType { Scalar, Exists, In };
 
@@ -27,4 +27,4 @@ public:
     bool negated; // NOT IN, NOT EXISTS
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/QueryNode.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** A derived table: (SELECT ...) AS alias. */
 class SubqueryRef : public TableRef {
@@ -18,4 +18,4 @@ public:
     QueryNodePtr query;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

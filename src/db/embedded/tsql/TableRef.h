@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 enum class TableRefKind { BaseTable, Subquery, Join };
 
@@ -44,4 +44,4 @@ private:
 
 using TableRefPtr = std::unique_ptr<TableRef>;
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -1,6 +1,6 @@
 #include "db/embedded/tsql/TextRules.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -121,4 +121,4 @@ bool likeMatch(std::string_view text, std::string_view pattern)
     return p == pattern.size();
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

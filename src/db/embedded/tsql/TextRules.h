@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** SQL Server's default text comparison: ASCII letters without case, trailing blanks ignored. <0, 0, >0. */
 int compareText(std::string_view a, std::string_view b);
@@ -13,4 +13,4 @@ bool likeMatch(std::string_view text, std::string_view pattern);
 /** The byte length of the UTF-8 character starting at text[at] (1 for a stray byte). */
 size_t characterLength(std::string_view text, size_t at);
 
-} // namespace tsql
+} // namespace db::embedded::tsql

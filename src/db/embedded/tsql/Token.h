@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 enum class TokenKind {
     End,
@@ -26,4 +26,4 @@ struct Token {
     int slot = -1; // String and Number: index among the statement's literals
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 enum class ParamSourceKind {
     Literal, // a literal lifted out of the statement text: TranslatedBatch::literals[index]
@@ -77,4 +77,4 @@ struct TranslatedBatch {
     std::vector<Literal> literals;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

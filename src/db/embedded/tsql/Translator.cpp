@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -95,4 +95,4 @@ int bindLiteral(sqlite3_stmt* statement, int index, const Literal& literal)
         statement, index, literal.text.data(), static_cast<int>(literal.text.size()), SQLITE_TRANSIENT);
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

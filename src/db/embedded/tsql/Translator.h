@@ -14,7 +14,7 @@
 
 struct sqlite3_stmt;
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** Translates T-SQL batches into SQLite steps, remembering each statement shape's translation: the literals of a
  *  statement are lifted out as parameters, so statements that differ only in their literals share one translation
@@ -45,4 +45,4 @@ private:
 /** Binds a literal to parameter `index` (from 1) of a prepared statement; returns SQLite's result code. */
 int bindLiteral(sqlite3_stmt* statement, int index, const Literal& literal);
 
-} // namespace tsql
+} // namespace db::embedded::tsql

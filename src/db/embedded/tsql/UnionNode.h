@@ -2,7 +2,7 @@
 
 #include "db/embedded/tsql/QueryNode.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** left UNION [ALL] right. */
 class UnionNode : public QueryNode {
@@ -22,4 +22,4 @@ public:
     bool all;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** UPDATE target SET col = expr, ... [FROM sources] [WHERE ...]. The target names a table, or an alias of a FROM
  *  source. */
@@ -33,4 +33,4 @@ public:
     ExprPtr where;
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

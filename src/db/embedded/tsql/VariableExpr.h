@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 /** A batch variable `@name` (names compare case-insensitively). */
 class VariableExpr : public Expr {
@@ -20,4 +20,4 @@ public:
     std::string name; // with the @
 };
 
-} // namespace tsql
+} // namespace db::embedded::tsql

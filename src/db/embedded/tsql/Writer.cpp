@@ -11,7 +11,7 @@
 
 #include <strings.h>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 std::string quoteName(const std::string& name)
 {
@@ -132,4 +132,4 @@ std::vector<ColumnInfo> Writer::tableColumns(const BaseTableRef& table, const st
     return result;
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

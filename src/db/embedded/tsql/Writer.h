@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 class ColumnRefExpr;
 class FunctionExpr;
@@ -137,4 +137,4 @@ bool sameName(std::string_view a, std::string_view b);
 /** The lower-case (ASCII) form of a name. */
 std::string lowerName(std::string_view name);
 
-} // namespace tsql
+} // namespace db::embedded::tsql

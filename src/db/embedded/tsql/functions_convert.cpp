@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace tsql::detail {
+namespace db::embedded::tsql::detail {
 
 namespace {
 
@@ -182,4 +182,4 @@ void registerConversionFunctions(sqlite3* handle)
     define(handle, "tsql_varchar", 4, toVarchar);
 }
 
-} // namespace tsql::detail
+} // namespace db::embedded::tsql::detail

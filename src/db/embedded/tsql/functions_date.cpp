@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace tsql::detail {
+namespace db::embedded::tsql::detail {
 
 namespace {
 
@@ -236,4 +236,4 @@ void registerDateFunctions(sqlite3* handle, std::function<core::DateTime()> cloc
     define(handle, "tsql_datediff", 3, datediff);
 }
 
-} // namespace tsql::detail
+} // namespace db::embedded::tsql::detail

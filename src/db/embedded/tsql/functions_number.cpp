@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-namespace tsql::detail {
+namespace db::embedded::tsql::detail {
 
 namespace {
 
@@ -169,4 +169,4 @@ void registerNumberFunctions(sqlite3* handle)
     define(handle, "tsql_isnumeric", 1, isnumeric);
 }
 
-} // namespace tsql::detail
+} // namespace db::embedded::tsql::detail

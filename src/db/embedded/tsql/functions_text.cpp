@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace tsql::detail {
+namespace db::embedded::tsql::detail {
 
 namespace {
 
@@ -253,4 +253,4 @@ void registerTextFunctions(sqlite3* handle)
     define(handle, "tsql_len", 1, len);
 }
 
-} // namespace tsql::detail
+} // namespace db::embedded::tsql::detail

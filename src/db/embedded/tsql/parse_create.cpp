@@ -2,7 +2,7 @@
 #include "db/embedded/tsql/CreateTableStatement.h"
 #include "db/embedded/tsql/Parser.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -72,4 +72,4 @@ StatementPtr Parser::parseDrop()
     return std::make_unique<DropTableStatement>(pos, parseTableName(), ifExists);
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

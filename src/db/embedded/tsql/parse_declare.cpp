@@ -3,7 +3,7 @@
 #include "db/embedded/tsql/Parser.h"
 #include "db/embedded/tsql/SetVariableStatement.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 StatementPtr Parser::parseDeclare()
 {
@@ -50,4 +50,4 @@ StatementPtr Parser::parseSet()
     unsupported("SET " + std::string(peek().text), peek().pos);
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -2,7 +2,7 @@
 #include "db/embedded/tsql/DeleteStatement.h"
 #include "db/embedded/tsql/Parser.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 StatementPtr Parser::parseDelete()
 {
@@ -18,4 +18,4 @@ StatementPtr Parser::parseDelete()
     return remove;
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -4,7 +4,7 @@
 
 #include <strings.h>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 StatementPtr Parser::parseExec(bool keyword)
 {
@@ -55,4 +55,4 @@ StatementPtr Parser::parseExec(bool keyword)
     return exec;
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

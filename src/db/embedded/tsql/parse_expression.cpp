@@ -19,7 +19,7 @@
 
 #include <strings.h>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -313,4 +313,4 @@ ExprList Parser::parseArguments()
 
 bool Parser::atQueryStart(size_t ahead) const { return isWord("SELECT", ahead) || isWord("WITH", ahead); }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

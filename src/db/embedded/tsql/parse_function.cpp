@@ -6,7 +6,7 @@
 #include <array>
 #include <strings.h>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -165,4 +165,4 @@ ExprPtr Parser::parseCastOrConvert(bool isCast, SourcePos pos)
     return std::make_unique<CastExpr>(pos, std::move(operand), type);
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -2,7 +2,7 @@
 #include "db/embedded/tsql/InsertStatement.h"
 #include "db/embedded/tsql/Parser.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 StatementPtr Parser::parseInsert()
 {
@@ -31,4 +31,4 @@ StatementPtr Parser::parseInsert()
     return insert;
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -10,7 +10,7 @@
 #include "db/embedded/tsql/SubqueryRef.h"
 #include "db/embedded/tsql/UnionNode.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 StatementPtr Parser::parseSelectStatement()
 {
@@ -215,4 +215,4 @@ void Parser::parseOrderBy(QueryNode& query)
     } while (acceptSymbol(","));
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -2,7 +2,7 @@
 #include "db/embedded/tsql/Parser.h"
 #include "db/embedded/tsql/UpdateStatement.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 StatementPtr Parser::parseUpdate()
 {
@@ -36,4 +36,4 @@ StatementPtr Parser::parseUpdate()
     return update;
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -5,7 +5,7 @@
 #include "db/embedded/tsql/SetVariableStatement.h"
 #include "db/embedded/tsql/Writer.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 void Writer::writeSelectStatement(const SelectStatement& statement)
 {
@@ -66,4 +66,4 @@ void Writer::writeExec(const ExecStatement& statement)
     }
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -1,7 +1,7 @@
 // Conversions between static types: CAST/CONVERT, storing into typed columns and variables, comparisons.
 #include "db/embedded/tsql/Writer.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::string Writer::convert(std::string sql, SqlType from, SqlType to, Conversio
     return sql;
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

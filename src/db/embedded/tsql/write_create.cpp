@@ -2,7 +2,7 @@
 #include "db/embedded/tsql/CreateTableStatement.h"
 #include "db/embedded/tsql/Writer.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -62,4 +62,4 @@ void Writer::writeDropTable(const DropTableStatement& statement)
     step.sql = std::string("DROP TABLE ") + (statement.ifExists ? "IF EXISTS " : "") + qualifiedTable(table);
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -2,7 +2,7 @@
 #include "db/embedded/tsql/DeleteStatement.h"
 #include "db/embedded/tsql/Writer.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 void Writer::writeDelete(const DeleteStatement& statement)
 {
@@ -17,4 +17,4 @@ void Writer::writeDelete(const DeleteStatement& statement)
     }
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -415,4 +415,4 @@ SqlType Writer::writeCase(const Expr& expr, const Scope& scope, std::string& out
     return resultType;
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

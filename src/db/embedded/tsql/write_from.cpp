@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -162,4 +162,4 @@ void Writer::writeJoin(const JoinRef& join, Scope& scope, std::string& out)
     }
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -2,7 +2,7 @@
 #include "db/embedded/tsql/FunctionExpr.h"
 #include "db/embedded/tsql/Writer.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -137,4 +137,4 @@ SqlType Writer::writeFunction(const FunctionExpr& function, const Scope& scope, 
     throw TranslateError("Unsupported function.", function.pos());
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

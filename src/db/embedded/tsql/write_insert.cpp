@@ -2,7 +2,7 @@
 #include "db/embedded/tsql/InsertStatement.h"
 #include "db/embedded/tsql/Writer.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -82,4 +82,4 @@ void Writer::writeInsert(const InsertStatement& statement)
     }
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -7,7 +7,7 @@
 #include "db/embedded/tsql/UnionNode.h"
 #include "db/embedded/tsql/Writer.h"
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -233,4 +233,4 @@ void Writer::writeOrderBy(const QueryNode& query, Scope& scope, std::string& out
     }
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace tsql {
+namespace db::embedded::tsql {
 
 namespace {
 
@@ -103,4 +103,4 @@ void Writer::writeUpdate(const UpdateStatement& statement)
     step.sql += tail;
 }
 
-} // namespace tsql
+} // namespace db::embedded::tsql
