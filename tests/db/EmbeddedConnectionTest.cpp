@@ -20,14 +20,21 @@ using db::Value;
 using db::ValueType;
 using db::embedded::EmbeddedConnection;
 
-/** A new, empty server in its own temporary folder, removed afterwards. */
+/** A new, empty server in its own temporary folder, removed afterwards. The tests shape their tables through the
+ *  connection, so it allows CREATE and DROP. */
 class EmbeddedServer : public ::testing::Test {
 protected:
     EmbeddedServer()
         : m_folder(fs::temp_directory_path() / ("invreq-embedded-" + std::to_string(std::random_device{}())))
     {
         EmbeddedConnection::createServer(m_folder.string());
-        m_connection = std::make_unique<EmbeddedConnection>(m_folder.string());
+        m_connection = schemaConnection();
+    }
+
+    std::unique_ptr<EmbeddedConnection> schemaConnection()
+    {
+        return std::make_unique<EmbeddedConnection>(
+            m_folder.string(), db::embedded::tsql::FunctionSettings{}, EmbeddedConnection::SchemaChanges::Allowed);
     }
     ~EmbeddedServer() override
     {
@@ -75,7 +82,7 @@ TEST_F(EmbeddedServer, givesTheQueryPlannerStatisticsOfEveryDatabase)
         sqlite3_finalize(statement);
         sqlite3_close(raw);
     }
-    m_connection = std::make_unique<EmbeddedConnection>(m_folder.string());
+    m_connection = schemaConnection();
     EXPECT_EQ(singleText("SELECT COUNT(*) FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME LIKE 'sqlite%'"), "0");
 }
 
@@ -194,6 +201,42 @@ TEST_F(EmbeddedServer, countsRowsOfTheLastDataChangingStatement)
         SCOPED_TRACE(c.sql);
         EXPECT_EQ(db().execute(c.sql), c.expected);
     }
+}
+
+TEST_F(EmbeddedServer, theProgramsConnectionRefusesSchemaChangesBeforeAnyStatementOfTheBatchRuns)
+{
+    db().execute("CREATE TABLE tbLedger (N int)");
+    db().execute("INSERT INTO tbLedger VALUES (1)");
+    EmbeddedConnection program(m_folder.string());
+    const struct {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"SELECT 1; DROP TABLE INVENTORY..tbLedger", "Cannot drop the table 'tbLedger'"},
+        {"DELETE FROM tbLedger; DROP TABLE tbLedger", "Cannot drop the table 'tbLedger'"},
+        {"CREATE TABLE tbNew (N int)", "CREATE TABLE permission denied in database 'INVENTORY'."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            program.execute(c.sql);
+            ADD_FAILURE() << "the batch ran";
+        } catch (const db::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(program.open("SELECT COUNT(*) FROM tbLedger").at(0, 0), Value(int64_t{1}));
+}
+
+TEST_F(EmbeddedServer, rowCountIsTheLastStatementsRowsFromBatchToBatch)
+{
+    db().execute("CREATE TABLE tbLine (N int)");
+    EXPECT_TRUE(db().open("SELECT @@IDENTITY, SCOPE_IDENTITY()").at(0, 1).isNull()) << "no identity made yet";
+    db().execute("INSERT INTO tbLine VALUES (1), (2), (3)");
+    EXPECT_EQ(singleText("SELECT @@ROWCOUNT"), "3");
+    EXPECT_EQ(singleText("UPDATE tbLine SET N = N WHERE N > 1; SELECT @@ROWCOUNT"), "2");
+    EXPECT_EQ(db().open("SELECT N FROM tbLine WHERE N < 3").recordCount(), 2u);
+    EXPECT_EQ(singleText("SELECT @@ROWCOUNT"), "2");
 }
 
 TEST_F(EmbeddedServer, openRunsTheWholeBatchAndReturnsItsFirstResult)

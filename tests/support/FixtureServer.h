@@ -99,7 +99,9 @@ private:
     {
         db::embedded::schema::createServer(
             m_folder.toStdString(), [](sqlite3* handle) { db::embedded::tsql::registerFunctions(handle); });
-        m_db = std::make_unique<db::embedded::EmbeddedConnection>(m_folder.toStdString());
+        // Fixtures shape their tables through the connection, so it allows CREATE and DROP.
+        m_db = std::make_unique<db::embedded::EmbeddedConnection>(m_folder.toStdString(),
+            db::embedded::tsql::FunctionSettings{}, db::embedded::EmbeddedConnection::SchemaChanges::Allowed);
     }
 
     std::optional<QTemporaryDir> m_dir; // only when the server makes its own folder

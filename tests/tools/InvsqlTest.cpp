@@ -78,7 +78,8 @@ protected:
         : m_folder(fs::temp_directory_path() / ("invreq-invsql-" + std::to_string(std::random_device{}())))
     {
         db::embedded::EmbeddedConnection::createServer(m_folder.string());
-        m_connection = std::make_unique<db::embedded::EmbeddedConnection>(m_folder.string());
+        m_connection = std::make_unique<db::embedded::EmbeddedConnection>(m_folder.string(),
+            db::embedded::tsql::FunctionSettings{}, db::embedded::EmbeddedConnection::SchemaChanges::Allowed);
     }
     ~InvsqlOnServer() override
     {

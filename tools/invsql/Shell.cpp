@@ -137,6 +137,16 @@ bool returnsRows(std::string_view batch)
     return std::find(changing.begin(), changing.end(), word) == changing.end();
 }
 
+/** A value as SQL Server's own tools show it: date-times as 2024-08-07 13:05:09.000. */
+std::string cellText(const db::Value& value)
+{
+    if (value.isNull())
+        return "NULL";
+    if (value.type() == db::ValueType::DateTime)
+        return value.toDateTime().isoText();
+    return value.toText();
+}
+
 void printRecordset(std::ostream& out, const db::Recordset& result)
 {
     for (std::size_t c = 0; c < result.fieldCount(); ++c)
@@ -144,7 +154,7 @@ void printRecordset(std::ostream& out, const db::Recordset& result)
     out << '\n';
     for (const auto& row : result.rows()) {
         for (std::size_t c = 0; c < row.size(); ++c)
-            out << (c ? "\t" : "") << (row[c].isNull() ? std::string("NULL") : row[c].toText());
+            out << (c ? "\t" : "") << cellText(row[c]);
         out << '\n';
     }
 }
@@ -182,6 +192,10 @@ std::optional<Options> parseArguments(const std::vector<std::string>& arguments,
         }
         if (argument == "--create-demo") {
             options.createDemo = true;
+            continue;
+        }
+        if (argument == "--allow-ddl") {
+            options.allowDdl = true;
             continue;
         }
         std::string scale;
@@ -236,6 +250,10 @@ std::optional<Options> parseArguments(const std::vector<std::string>& arguments,
         problem = "--server is missing";
         return std::nullopt;
     }
+    if (options.allowDdl && options.server.starts_with("odbc:")) {
+        problem = "--allow-ddl is for an embedded server; SQL Server grants schema changes to its own logins";
+        return std::nullopt;
+    }
     if (options.query.empty() == options.inputFile.empty()) {
         problem = "give either -Q or -i";
         return std::nullopt;
@@ -248,6 +266,7 @@ std::string usage()
     return "Usage:\n"
            "  invsql --server SERVER -Q \"STATEMENT\"   run one statement or batch\n"
            "  invsql --server SERVER -i FILE          run a file of batches separated by lines GO\n"
+           "  invsql --server DIR --allow-ddl ...     also let the batches CREATE and DROP tables\n"
            "  invsql --create-server DIR              make an empty embedded server in DIR\n"
            "  invsql --server DIR --create-demo [--site CODE] [--scale N]\n"
            "                                          make a server in DIR filled with a demo hospital\n"
@@ -313,7 +332,13 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
             }
             batches = splitBatches(*script);
         }
-        const auto connection = db::openServer(options->server);
+        std::unique_ptr<db::Connection> connection;
+        if (options->allowDdl) {
+            connection = std::make_unique<db::embedded::EmbeddedConnection>(options->server,
+                db::embedded::tsql::FunctionSettings{}, db::embedded::EmbeddedConnection::SchemaChanges::Allowed);
+        } else {
+            connection = db::openServer(options->server);
+        }
         return runBatches(*connection, batches, out, err, options->inputFile);
     } catch (const db::Error& e) {
         err << errorMessage(e) << '\n';

@@ -40,6 +40,7 @@ struct Options {
     std::string inputFile;
     std::string createServer;
     bool createDemo = false; ///< fill a new server at --server with the demo hospital
+    bool allowDdl = false; ///< open the embedded server so that CREATE and DROP run
     std::string site; ///< the demo's site code; empty for the default
     int scale = 0; ///< the demo's scale; 0 for the default
 };

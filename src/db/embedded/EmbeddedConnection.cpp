@@ -46,7 +46,8 @@ bool isSchemaChange(int action)
 
 } // namespace
 
-EmbeddedConnection::EmbeddedConnection(std::string folder, tsql::FunctionSettings functions)
+EmbeddedConnection::EmbeddedConnection(
+    std::string folder, tsql::FunctionSettings functions, SchemaChanges schemaChanges)
     : m_folder(std::move(folder))
 {
     if (!std::filesystem::is_directory(m_folder))
@@ -77,8 +78,9 @@ EmbeddedConnection::EmbeddedConnection(std::string folder, tsql::FunctionSetting
     attachDatabases();
     analyzeUnanalyzedDatabases();
     m_catalog = std::make_unique<tsql::SqliteCatalog>(raw);
-    m_translator = std::make_unique<tsql::Translator>(
-        *m_catalog, tsql::DatabaseSettings{{databaseNames.begin(), databaseNames.end()}, m_defaultDatabase});
+    m_translator = std::make_unique<tsql::Translator>(*m_catalog,
+        tsql::DatabaseSettings{
+            {databaseNames.begin(), databaseNames.end()}, m_defaultDatabase, schemaChanges == SchemaChanges::Allowed});
 }
 
 EmbeddedConnection::~EmbeddedConnection()
@@ -205,7 +207,9 @@ EmbeddedConnection::BatchResult EmbeddedConnection::runBatch(
 StepRunner EmbeddedConnection::prepareBatch(const std::string& sql, const std::vector<Parameter>& parameters)
 {
     try {
-        return StepRunner(m_handle.get(), m_translator->translate(sql), parameters);
+        StepRunner run(m_handle.get(), m_translator->translate(sql), parameters);
+        run.setRowCount(m_rowCount);
+        return run;
     } catch (const tsql::TranslateError& e) {
         throw Error::fromServer(embedded::errorSource, e.what(), SQLITE_ERROR);
     } catch (const std::runtime_error& e) {
@@ -219,19 +223,24 @@ void EmbeddedConnection::runStatement(StepRunner& run, const tsql::Step& step, b
     m_preparing = {};
     StatementPtr statement = run.prepare(step);
     const StatementKind kind = m_preparing;
+    int64_t rows = 0;
     if (keepResult && !result.hasResult && step.returnsRows) {
         result.firstResult = embedded::readResult(m_handle.get(), statement.get(), StepRunner::resultColumns(step));
         result.hasResult = true;
+        rows = static_cast<int64_t>(result.firstResult.recordCount());
     } else {
-        embedded::runToEnd(m_handle.get(), statement.get());
+        rows = embedded::runToEnd(m_handle.get(), statement.get());
     }
     if (kind.changesSchema) {
         // Translations expand * and know column types: both go stale with the schema.
         m_catalog->clear();
         m_translator->clearCache();
     } else if (kind.changesRows) {
-        result.rowsAffected = static_cast<long>(sqlite3_changes64(m_handle.get()));
+        rows = sqlite3_changes64(m_handle.get());
+        result.rowsAffected = static_cast<long>(rows);
     }
+    m_rowCount = rows;
+    run.setRowCount(rows);
 }
 
 Recordset EmbeddedConnection::call(StepRunner& run, const tsql::Step& step)

@@ -24,9 +24,14 @@ public:
     static constexpr std::array<std::string_view, 4> databaseNames
         = {"INVENTORY", "PASSWORD", "PATIENT_DATA", "Build_File"};
 
+    /** Whether CREATE and DROP may run: the program's connections refuse them; test fixtures and
+     *  `invsql --allow-ddl` open a connection that allows them. */
+    enum class SchemaChanges { Refused, Allowed };
+
     /** Opens the server in an existing folder; the default database is INVENTORY. functions gives GETDATE() its
      *  clock. Throws Error naming the folder or database file that is missing or cannot be opened. */
-    explicit EmbeddedConnection(std::string folder, tsql::FunctionSettings functions = {});
+    explicit EmbeddedConnection(std::string folder, tsql::FunctionSettings functions = {},
+        SchemaChanges schemaChanges = SchemaChanges::Refused);
     ~EmbeddedConnection() override;
 
     /** Creates the folder (if needed) and the four databases in it, empty. Throws Error when the folder already
@@ -86,6 +91,7 @@ private:
     embedded::HandlePtr m_handle;
     std::string m_defaultDatabase{databaseNames[0]};
     StatementKind m_preparing;
+    int64_t m_rowCount = 0; // @@ROWCOUNT: the rows of the last statement, kept from batch to batch
     std::unique_ptr<tsql::SqliteCatalog> m_catalog;
     std::unique_ptr<tsql::Translator> m_translator;
 };

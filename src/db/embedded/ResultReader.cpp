@@ -183,11 +183,15 @@ Recordset readResult(sqlite3* handle, sqlite3_stmt* statement, const std::vector
     return Recordset(std::move(columns), std::move(rows));
 }
 
-void runToEnd(sqlite3* handle, sqlite3_stmt* statement)
+int64_t runToEnd(sqlite3* handle, sqlite3_stmt* statement)
 {
+    int64_t rows = 0;
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) { }
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        ++rows;
+    }
     throwUnlessDone(handle, rc);
+    return rows;
 }
 
 } // namespace db::embedded

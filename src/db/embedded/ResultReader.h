@@ -3,6 +3,7 @@
 #include "db/Recordset.h"
 #include "db/embedded/SqliteSupport.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ Recordset readResult(sqlite3* handle, sqlite3_stmt* statement);
  *  statement. A column without a type is typed as above. */
 Recordset readResult(sqlite3* handle, sqlite3_stmt* statement, const std::vector<NamedColumn>& columns);
 
-/** Runs a statement to its end, passing over any rows. */
-void runToEnd(sqlite3* handle, sqlite3_stmt* statement);
+/** Runs a statement to its end, passing over any rows; the number of rows it returned. */
+int64_t runToEnd(sqlite3* handle, sqlite3_stmt* statement);
 
 } // namespace db::embedded

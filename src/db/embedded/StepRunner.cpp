@@ -110,6 +110,9 @@ void StepRunner::bind(sqlite3_stmt* statement, const tsql::Step& step)
             rc = value ? sqlite3_bind_value(statement, position, value) : sqlite3_bind_null(statement, position);
             break;
         }
+        case tsql::ParamSourceKind::RowCount:
+            rc = sqlite3_bind_int64(statement, position, m_rowCount);
+            break;
         }
         if (rc != SQLITE_OK)
             throw sqliteError(m_handle);

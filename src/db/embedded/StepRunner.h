@@ -34,6 +34,9 @@ public:
     /** The arguments of a Call step: the one row of its query (none without one). */
     std::vector<Value> arguments(const tsql::Step& step);
 
+    /** What @@ROWCOUNT gives from now on: the rows the last statement returned or changed. */
+    void setRowCount(int64_t rows) { m_rowCount = rows; }
+
     /** The result columns of a Statement step, named and typed as the translation gives them. */
     static std::vector<NamedColumn> resultColumns(const tsql::Step& step);
 
@@ -49,6 +52,7 @@ private:
     tsql::TranslatedBatch m_batch;
     std::vector<Parameter> m_parameters;
     std::map<std::string, VariableValue> m_variables;
+    int64_t m_rowCount = 0;
 };
 
 } // namespace db::embedded

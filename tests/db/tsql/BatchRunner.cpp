@@ -61,7 +61,7 @@ void bindCell(sqlite3_stmt* statement, int index, const std::string& cell)
 
 } // namespace
 
-BatchRunner::BatchRunner()
+BatchRunner::BatchRunner(bool allowSchemaChanges)
 {
     if (sqlite3_open(":memory:", &m_handle) != SQLITE_OK) {
         throw std::runtime_error("cannot open an in-memory database");
@@ -69,7 +69,8 @@ BatchRunner::BatchRunner()
     FunctionSettings settings;
     settings.clock = [] { return core::DateTime{2024, 8, 14, 22, 59, 0, 0}; };
     registerFunctions(m_handle, settings);
-    DatabaseSettings databases{{"INVENTORY", "PASSWORD", "PATIENT_DATA", "Build_File"}, "INVENTORY"};
+    DatabaseSettings databases{
+        {"INVENTORY", "PASSWORD", "PATIENT_DATA", "Build_File"}, "INVENTORY", allowSchemaChanges};
     for (const std::string& database : databases.databases) {
         runSqlite("ATTACH DATABASE ':memory:' AS " + database);
     }
@@ -87,16 +88,26 @@ BatchRunner::~BatchRunner()
 
 void BatchRunner::runSqlite(const std::string& sql)
 {
+    runControl(sql);
+    if (m_catalog) {
+        forgetSchema();
+    }
+}
+
+void BatchRunner::runControl(const std::string& sql)
+{
     char* error = nullptr;
     if (sqlite3_exec(m_handle, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw std::runtime_error(message);
     }
-    if (m_catalog) {
-        m_catalog->clear();
-        m_translator->clearCache();
-    }
+}
+
+void BatchRunner::forgetSchema()
+{
+    m_catalog->clear();
+    m_translator->clearCache();
 }
 
 void BatchRunner::bind(
@@ -118,6 +129,9 @@ void BatchRunner::bind(
             } else {
                 sqlite3_bind_null(statement, index);
             }
+            break;
+        case ParamSourceKind::RowCount:
+            sqlite3_bind_int64(statement, index, m_rowCount);
             break;
         }
     }
@@ -147,6 +161,7 @@ ResultRows BatchRunner::runStatement(
     if (rc != SQLITE_DONE) {
         throw std::runtime_error(sqlite3_errmsg(m_handle));
     }
+    m_rowCount = step.returnsRows ? static_cast<int64_t>(result.rows.size()) : sqlite3_changes64(m_handle);
     return result;
 }
 
@@ -157,14 +172,17 @@ ResultRows BatchRunner::run(const std::string& batchText, const std::vector<std:
         throw std::runtime_error("the batch has " + std::to_string(batch.translation->parameterCount)
             + " parameters, the case gives " + std::to_string(parameters.size()));
     }
+    for (auto& [name, value] : m_variables) {
+        sqlite3_value_free(value); // variables live for one batch
+    }
+    m_variables.clear();
     ResultRows last;
     for (const Step& step : batch.translation->steps) {
         switch (step.kind) {
         case StepKind::Statement: {
             ResultRows rows = runStatement(step, batch, parameters);
             if (step.sql.starts_with("CREATE") || step.sql.starts_with("DROP")) {
-                m_catalog->clear();
-                m_translator->clearCache();
+                forgetSchema();
             }
             if (step.returnsRows) {
                 last = std::move(rows);

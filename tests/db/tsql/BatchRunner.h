@@ -20,16 +20,23 @@ struct ResultRows {
 
 /** A small embedded server for the cases: in-memory databases INVENTORY (the default), PASSWORD, PATIENT_DATA and
  *  Build_File, the dialect's functions registered with the clock fixed at 2024-08-14 22:59:00, and a runner of
- *  translated steps. A procedure call returns one row: database, procedure and its arguments. */
+ *  translated steps. A procedure call returns one row: database, procedure and its arguments. Variables live for
+ *  one batch; @@ROWCOUNT carries from batch to batch, as on a connection. */
 class BatchRunner {
 public:
-    BatchRunner();
+    /** allowSchemaChanges: whether CREATE and DROP run, as on a fixture's connection, or are refused, as on the
+     *  program's. */
+    explicit BatchRunner(bool allowSchemaChanges = true);
     ~BatchRunner();
     BatchRunner(const BatchRunner&) = delete;
     BatchRunner& operator=(const BatchRunner&) = delete;
 
     /** Runs plain SQLite SQL (setup); throws std::runtime_error on failure. */
     void runSqlite(const std::string& sql);
+    /** Runs plain SQLite SQL that leaves the schema alone (a savepoint), keeping the cached translations. */
+    void runControl(const std::string& sql);
+    /** Forgets the catalog and the cached translations, after the schema changed behind the runner's back. */
+    void forgetSchema();
     /** Translates and runs a T-SQL batch with its `?` values ("NULL", 'text', numbers, else text); the result of
      *  the last step that returns rows. Throws std::runtime_error (TranslateError included) on failure. */
     ResultRows run(const std::string& batch, const std::vector<std::string>& parameters = {});
@@ -45,6 +52,7 @@ private:
     std::unique_ptr<SqliteCatalog> m_catalog;
     std::unique_ptr<Translator> m_translator;
     std::map<std::string, sqlite3_value*> m_variables;
+    int64_t m_rowCount = 0;
 };
 
 } // namespace db::embedded::tsql::test

@@ -87,6 +87,10 @@ std::vector<Record> readTestFile(const std::string& path)
         ++number;
         std::string trimmed = trim(line);
         if (state == State::Between) {
+            if (trimmed == "refuse schema changes") {
+                records.push_back({RecordKind::RefuseSchemaChanges, number, {}, {}, false, {}, {}});
+                continue;
+            }
             if (!trimmed.empty() && trimmed.front() != '#') {
                 records.push_back(directive(trimmed, number, path));
                 state = State::Sql;
@@ -105,7 +109,7 @@ std::vector<Record> readTestFile(const std::string& path)
         }
     }
     for (const Record& record : records) {
-        if (record.sql.empty()) {
+        if (record.sql.empty() && record.kind != RecordKind::RefuseSchemaChanges) {
             throw std::runtime_error(path + ":" + std::to_string(record.line) + ": record without SQL");
         }
     }

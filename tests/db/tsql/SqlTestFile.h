@@ -10,6 +10,7 @@ enum class RecordKind {
     StatementOk, // statement ok: T-SQL that must run
     StatementError, // statement error <fragment>: T-SQL that must fail with a message containing the fragment
     Query, // query [names]: T-SQL whose rows (and with `names` column names) must match
+    RefuseSchemaChanges, // refuse schema changes: the file's connection refuses CREATE and DROP, as the program's
 };
 
 /** One record of a .test file. */

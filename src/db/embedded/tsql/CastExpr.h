@@ -19,6 +19,7 @@ public:
 
     ExprPtr operand;
     SqlType target;
+    int style = -1; // CONVERT's date style; -1 without one
 };
 
 } // namespace db::embedded::tsql

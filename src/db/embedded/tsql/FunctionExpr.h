@@ -8,10 +8,12 @@ namespace db::embedded::tsql {
 
 /** Neutral function kinds: the parser maps T-SQL names to these, the writer prints each for SQLite. */
 enum class FunctionId {
-    Coalesce, // ISNULL, COALESCE
+    Coalesce, // COALESCE
+    IsNull, // ISNULL: the type of its first argument
     NullIf,
     CurrentTime, // GETDATE()
     LastIdentity, // @@IDENTITY, SCOPE_IDENTITY()
+    RowCount, // @@ROWCOUNT
     IsNumeric,
     DateAdd, // datePart set
     DatePart, // DATEPART, YEAR, MONTH, DAY
@@ -37,6 +39,10 @@ enum class FunctionId {
     Max,
     Min,
     Avg,
+    Concat,
+    Char,
+    Str,
+    DateName, // datePart set
     User, // a function of the suite: db.dbo.fn_x(...)
 };
 

@@ -1,5 +1,7 @@
 #include "db/embedded/tsql/FunctionSupport.h"
 
+#include "core/Convert.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -138,20 +140,24 @@ void resultNumber(sqlite3_context* context, const NumberText& number)
 
 void resultText(sqlite3_context* context, std::string_view text)
 {
-    sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    // A null pointer would make the result NULL: empty text stays empty text.
+    sqlite3_result_text(context, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-double roundHalfAway(double value, int decimals)
+double roundDecimal(double value, int decimals, bool truncate)
 {
-    double scale = std::pow(10.0, decimals);
-    double scaled = value * scale;
-    double whole = std::trunc(scaled);
-    double fraction = std::fabs(scaled - whole);
-    // Values such as 2.675 are stored a hair below the half; treat what is within rounding noise as a half.
-    if (fraction >= 0.5 - 1e-9 * std::max(1.0, std::fabs(scaled))) {
-        whole += scaled < 0 ? -1 : 1;
+    if (decimals < 0) {
+        double unit = std::pow(10.0, -decimals);
+        return roundDecimal(value / unit, 0, truncate) * unit;
     }
-    return whole / scale;
+    // Rounds the decimal the value stands for (its shortest digits), not the binary fraction: 2.675 rounds up and
+    // 123456 stays 123456 at any number of places.
+    double rounded = core::roundHalfAway(value, decimals);
+    if (truncate && std::fabs(rounded) > std::fabs(value)) {
+        double step = std::pow(10.0, -decimals);
+        rounded = core::roundHalfAway(rounded - std::copysign(step, value), decimals);
+    }
+    return rounded;
 }
 
 void define(sqlite3* handle, const char* name, int argc, Function function, void* data)

@@ -34,8 +34,8 @@ bool numberOf(sqlite3_context* context, sqlite3_value* value, std::string_view t
 void resultNumber(sqlite3_context* context, const NumberText& number);
 void resultText(sqlite3_context* context, std::string_view text);
 
-/** Rounds half away from zero to `decimals` places (negative: tens, hundreds ...). */
-double roundHalfAway(double value, int decimals);
+/** Rounds half away from zero, or truncates, to `decimals` places (negative: tens, hundreds ...). */
+double roundDecimal(double value, int decimals, bool truncate = false);
 
 using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
 void define(sqlite3* handle, const char* name, int argc, Function function, void* data = nullptr);

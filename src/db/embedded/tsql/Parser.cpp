@@ -1,4 +1,5 @@
 #include "db/embedded/tsql/Parser.h"
+#include "db/embedded/tsql/TransactionStatement.h"
 
 #include "db/embedded/tsql/Lexer.h"
 
@@ -28,8 +29,8 @@ constexpr std::array<std::string_view, 52> reservedWords = {
 
 // Statements outside the subset, refused by name rather than as bad syntax.
 // clang-format off
-constexpr std::array<std::string_view, 27> unsupportedStatements = {
-    "ALTER",  "BEGIN",  "COMMIT",     "ROLLBACK", "IF",    "WHILE",    "RETURN", "PRINT",
+constexpr std::array<std::string_view, 25> unsupportedStatements = {
+    "ALTER",  "BEGIN",  "IF",    "WHILE",    "RETURN", "PRINT",
     "TRUNCATE", "MERGE", "USE",  "GO",     "RAISERROR",  "OPEN",     "FETCH", "CLOSE",    "DEALLOCATE", "GRANT",
     "REVOKE", "BULK",  "SAVE",   "THROW",  "WAITFOR",    "GOTO",     "BREAK", "CONTINUE", "MERGE",
 };
@@ -241,6 +242,22 @@ ParsedBatch Parser::parseBatch()
     return std::move(m_batch);
 }
 
+StatementPtr Parser::parseTransaction()
+{
+    SourcePos pos = peek().pos;
+    TransactionAction action = acceptWord("BEGIN") ? TransactionAction::Begin
+        : acceptWord("COMMIT")                     ? TransactionAction::Commit
+                                                   : (take(), TransactionAction::Rollback);
+    bool named = acceptWord("TRAN") || acceptWord("TRANSACTION");
+    if (!named && action != TransactionAction::Begin) {
+        acceptWord("WORK");
+    }
+    if (named && atName() && !isReserved(peek())) {
+        parseName(); // a transaction's name changes nothing: they do not nest
+    }
+    return std::make_unique<TransactionStatement>(pos, action);
+}
+
 StatementPtr Parser::parseStatement(bool first)
 {
     const Token& token = peek();
@@ -271,6 +288,10 @@ StatementPtr Parser::parseStatement(bool first)
         }
         if (isWord("DROP")) {
             return parseDrop();
+        }
+        if ((isWord("BEGIN") && (isWord("TRAN", 1) || isWord("TRANSACTION", 1))) || isWord("COMMIT")
+            || isWord("ROLLBACK")) {
+            return parseTransaction();
         }
         for (std::string_view word : unsupportedStatements) {
             if (equalsNoCase(token.text, word)) {

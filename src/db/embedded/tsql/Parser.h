@@ -67,6 +67,7 @@ public:
     StatementPtr parseExec(bool keyword);
     StatementPtr parseCreate();
     StatementPtr parseDrop();
+    StatementPtr parseTransaction();
 
     // Queries (parse_select.cpp).
     QueryNodePtr parseQuery();
@@ -75,6 +76,8 @@ public:
     void parseSelectItems(SelectNode& select);
     TableRefPtr parseFrom();
     TableRefPtr parseTableSource();
+    /** ( hint, ... ) after WITH: locking hints, accepted and ignored. */
+    void parseTableHints();
     void parseOrderBy(QueryNode& query);
 
     // Expressions (parse_expression.cpp, parse_function.cpp).
@@ -91,6 +94,8 @@ public:
     ExprPtr parseNameOrFunction();
     ExprPtr parseFunction(const std::vector<std::string>& parts, SourcePos pos);
     ExprPtr parseCastOrConvert(bool isCast, SourcePos pos);
+    /** IIF(condition, then, else), parsed as the CASE it stands for. */
+    ExprPtr parseIif(SourcePos pos);
     ExprList parseArguments();
     bool atQueryStart(size_t ahead = 0) const;
 

@@ -2,6 +2,7 @@
 
 #include "db/embedded/tsql/CharClasses.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -38,6 +39,23 @@ size_t quotedEnd(std::string_view text, size_t at, char close)
         }
     }
     return std::string_view::npos;
+}
+
+/** The marker of a number in the key. It tells what the writer decides from the literal's form (int or a wider
+ *  whole number, a decimal and its scale, a float), so that a cached translation is right for every literal. */
+std::string numberMarker(std::string_view text)
+{
+    std::string marker = "\x02";
+    size_t point = text.find('.');
+    if (text.find_first_of("eE") != std::string_view::npos) {
+        marker += 'f';
+    } else if (point != std::string_view::npos) {
+        marker += 'd';
+        marker += static_cast<char>('0' + std::min<size_t>(text.size() - point - 1, 64));
+    } else {
+        marker += text.size() < 10 || (text.size() == 10 && text <= "2147483647") ? 'i' : 'n';
+    }
+    return marker;
 }
 
 size_t numberEnd(std::string_view text, size_t i)
@@ -87,7 +105,7 @@ Shape shapeOf(std::string_view text)
     shape.key.reserve(text.size());
     size_t copied = 0; // text before this offset is in the key
     size_t i = 0;
-    auto lift = [&](size_t start, size_t end, char marker, Literal literal) {
+    auto lift = [&](size_t start, size_t end, std::string_view marker, Literal literal) {
         shape.key.append(text.substr(copied, start - copied));
         shape.key += marker;
         shape.literals.push_back(std::move(literal));
@@ -101,7 +119,7 @@ Shape shapeOf(std::string_view text)
             if (end == std::string_view::npos) {
                 break;
             }
-            lift(i, end, '\x01', {LiteralKind::Text, unquote(text.substr(i + 1, end - i - 1)), 0, 0});
+            lift(i, end, "\x01", {LiteralKind::Text, unquote(text.substr(i + 1, end - i - 1)), 0, 0});
             i = end;
         } else if (isNameStart(c)) {
             while (i < text.size() && isNamePart(text[i])) {
@@ -109,14 +127,14 @@ Shape shapeOf(std::string_view text)
             }
         } else if (isDigit(c) || (c == '.' && isDigit(following))) {
             size_t end = numberEnd(text, i);
-            lift(i, end, '\x02', numberLiteral(text.substr(i, end - i)));
+            lift(i, end, numberMarker(text.substr(i, end - i)), numberLiteral(text.substr(i, end - i)));
             i = end;
         } else if (c == '\'') {
             size_t end = quotedEnd(text, i, '\'');
             if (end == std::string_view::npos) {
                 break;
             }
-            lift(i, end, '\x01', {LiteralKind::Text, unquote(text.substr(i, end - i)), 0, 0});
+            lift(i, end, "\x01", {LiteralKind::Text, unquote(text.substr(i, end - i)), 0, 0});
             i = end;
         } else if (c == '[' || c == '"') {
             size_t end = quotedEnd(text, i, c == '[' ? ']' : '"');

@@ -80,6 +80,8 @@ SqlType typeFromDeclaration(std::string_view declared)
     if (open == std::string_view::npos || type.kind == TypeKind::Unknown) {
         if (type.kind == TypeKind::Money) {
             type.scale = 4;
+        } else if (name == "bigint") {
+            type.length = 8;
         } else if (type.kind == TypeKind::Decimal) {
             type.scale = 0;
         } else if (name == "char" || name == "nchar") {

@@ -19,7 +19,7 @@ enum class TypeKind {
     Date, // date: ISO text at midnight
 };
 
-/** A static type: kind plus length (text) or scale (decimal); -1 when not given. */
+/** A static type: kind plus length (text; 8 marks bigint) or scale (decimal, money); -1 when not given. */
 struct SqlType {
     TypeKind kind = TypeKind::Unknown;
     int length = -1;

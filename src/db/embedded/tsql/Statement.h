@@ -8,7 +8,18 @@
 
 namespace db::embedded::tsql {
 
-enum class StatementKind { Select, Insert, Update, Delete, Declare, SetVariable, Exec, CreateTable, DropTable };
+enum class StatementKind {
+    Select,
+    Insert,
+    Update,
+    Delete,
+    Declare,
+    SetVariable,
+    Exec,
+    CreateTable,
+    DropTable,
+    Transaction
+};
 
 /** One statement of a batch. */
 class Statement {

@@ -4,7 +4,33 @@ namespace db::embedded::tsql {
 
 namespace {
 
-char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+/** The code point of the UTF-8 character at text[at] (a stray byte stands for itself); length is its byte length. */
+char32_t decode(std::string_view text, size_t at, size_t& length)
+{
+    length = characterLength(text, at);
+    auto byte = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[at + i])); };
+    switch (length) {
+    case 2:
+        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    case 3:
+        return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    case 4:
+        return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+    default:
+        return byte(0);
+    }
+}
+
+/** The folded character at text[at]: ASCII bytes fold without decoding, the common case of the collation. */
+char32_t foldedAt(std::string_view text, size_t at, size_t& length)
+{
+    unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80) {
+        length = 1;
+        return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+    }
+    return lowerLetter(decode(text, at, length));
+}
 
 std::string_view trimTrailingBlanks(std::string_view text)
 {
@@ -16,7 +42,7 @@ std::string_view trimTrailingBlanks(std::string_view text)
 
 /** Matches a [...] class at pattern[at] against c; sets length to the class's length in the pattern. False with
  *  length 0 when the bracket is not closed (it is then an ordinary character). */
-bool matchClass(std::string_view pattern, size_t at, char c, size_t& length)
+bool matchClass(std::string_view pattern, size_t at, char32_t folded, size_t& length)
 {
     size_t close = pattern.find(']', at + 2); // "[]...]" keeps a leading ] as a member
     if (close == std::string_view::npos) {
@@ -29,14 +55,20 @@ bool matchClass(std::string_view pattern, size_t at, char c, size_t& length)
     if (negated) {
         members.remove_prefix(1);
     }
-    char folded = fold(c);
     bool found = false;
-    for (size_t i = 0; i < members.size() && !found; ++i) {
-        if (i + 2 < members.size() && members[i + 1] == '-') {
-            found = folded >= fold(members[i]) && folded <= fold(members[i + 2]);
-            i += 2;
+    size_t i = 0;
+    while (i < members.size() && !found) {
+        size_t firstLength = 0;
+        char32_t first = foldedAt(members, i, firstLength);
+        size_t dash = i + firstLength;
+        if (dash + 1 < members.size() && members[dash] == '-') {
+            size_t lastLength = 0;
+            char32_t last = foldedAt(members, dash + 1, lastLength);
+            found = folded >= first && folded <= last;
+            i = dash + 1 + lastLength;
         } else {
-            found = folded == fold(members[i]);
+            found = folded == first;
+            i = dash;
         }
     }
     return found != negated;
@@ -46,7 +78,7 @@ bool matchClass(std::string_view pattern, size_t at, char c, size_t& length)
 bool matchOne(
     std::string_view text, size_t t, std::string_view pattern, size_t p, size_t& textLength, size_t& patternLength)
 {
-    textLength = characterLength(text, t);
+    char32_t folded = foldedAt(text, t, textLength);
     patternLength = 1;
     char element = pattern[p];
     if (element == '_') {
@@ -54,17 +86,72 @@ bool matchOne(
     }
     if (element == '[') {
         size_t classLength = 0;
-        bool matched = matchClass(pattern, p, text[t], classLength);
+        bool matched = matchClass(pattern, p, folded, classLength);
         if (classLength > 0) {
             patternLength = classLength;
             return matched;
         }
     }
-    textLength = 1;
-    return fold(element) == fold(text[t]);
+    return foldedAt(pattern, p, patternLength) == folded;
 }
 
 } // namespace
+
+char32_t lowerLetter(char32_t c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
+        return c + 0x20;
+    }
+    switch (c) {
+    case 0x152: // OE ligature, S and Z with caron: the letters of Windows-1252 outside Latin-1
+    case 0x160:
+    case 0x17D:
+        return c + 1;
+    case 0x178: // Y with diaeresis
+        return 0xFF;
+    default:
+        return c;
+    }
+}
+
+char32_t upperLetter(char32_t c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) {
+        return c - 0x20;
+    }
+    switch (c) {
+    case 0x153:
+    case 0x161:
+    case 0x17E:
+        return c - 1;
+    case 0xFF:
+        return 0x178;
+    default:
+        return c;
+    }
+}
+
+std::string mapLetters(std::string_view text, char32_t (*map)(char32_t))
+{
+    std::string result;
+    result.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t length = 0;
+        char32_t c = decode(text, at, length);
+        char32_t mapped = map(c);
+        if (mapped == c) {
+            result.append(text.substr(at, length));
+        } else if (mapped < 0x80) {
+            result += static_cast<char>(mapped);
+        } else {
+            result += static_cast<char>(0xC0 | mapped >> 6); // every mapped letter is below U+0800
+            result += static_cast<char>(0x80 | (mapped & 0x3F));
+        }
+        at += length;
+    }
+    return result;
+}
 
 size_t characterLength(std::string_view text, size_t at)
 {
@@ -77,15 +164,20 @@ int compareText(std::string_view a, std::string_view b)
 {
     a = trimTrailingBlanks(a);
     b = trimTrailingBlanks(b);
-    size_t common = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < common; ++i) {
-        unsigned char x = static_cast<unsigned char>(fold(a[i]));
-        unsigned char y = static_cast<unsigned char>(fold(b[i]));
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        size_t lengthA = 0;
+        size_t lengthB = 0;
+        char32_t x = foldedAt(a, i, lengthA);
+        char32_t y = foldedAt(b, j, lengthB);
         if (x != y) {
             return x < y ? -1 : 1;
         }
+        i += lengthA;
+        j += lengthB;
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return i == a.size() && j == b.size() ? 0 : (i == a.size() ? -1 : 1);
 }
 
 bool likeMatch(std::string_view text, std::string_view pattern)

@@ -13,6 +13,7 @@ enum class ParamSourceKind {
     Literal, // a literal lifted out of the statement text: TranslatedBatch::literals[index]
     Positional, // the index-th `?` of the batch (from 0)
     Variable, // the current value of a batch variable (variable = its lower-case name with @)
+    RowCount, // @@ROWCOUNT: the rows of the batch's last statement
 };
 
 /** Where the value of one SQLite parameter comes from. */

@@ -7,6 +7,7 @@
 #include "db/embedded/tsql/InsertStatement.h"
 #include "db/embedded/tsql/SelectStatement.h"
 #include "db/embedded/tsql/SetVariableStatement.h"
+#include "db/embedded/tsql/TransactionStatement.h"
 #include "db/embedded/tsql/UpdateStatement.h"
 
 #include <strings.h>
@@ -79,6 +80,9 @@ Translation Writer::write(const ParsedBatch& batch)
             break;
         case StatementKind::DropTable:
             writeDropTable(statement->as<DropTableStatement>());
+            break;
+        case StatementKind::Transaction:
+            writeTransaction(statement->as<TransactionStatement>());
             break;
         }
     }

@@ -29,11 +29,13 @@ class ExecStatement;
 class SelectStatement;
 class CreateTableStatement;
 class DropTableStatement;
+class TransactionStatement;
 
-/** Which databases exist and which one unqualified names refer to. */
+/** Which databases exist, which one unqualified names refer to, and whether CREATE and DROP may run. */
 struct DatabaseSettings {
     std::vector<std::string> databases; // T-SQL names, attached in SQLite under the same names
     std::string defaultDatabase;
+    bool allowSchemaChanges = false;
 };
 
 /** A named, typed column of a source or of a query's result. */
@@ -76,6 +78,7 @@ public:
     void writeExec(const ExecStatement& statement);
     void writeCreateTable(const CreateTableStatement& statement);
     void writeDropTable(const DropTableStatement& statement);
+    void writeTransaction(const TransactionStatement& statement);
     /** A table name as SQLite SQL, in its database (the default when not named). */
     std::string qualifiedTable(const BaseTableRef& table);
 

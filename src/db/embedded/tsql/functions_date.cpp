@@ -2,6 +2,7 @@
 #include "db/embedded/tsql/FunctionSupport.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -188,6 +189,91 @@ void datediff(sqlite3_context* context, int argc, sqlite3_value** argv)
     }
 }
 
+constexpr const char* monthNames[] = {"January", "February", "March", "April", "May", "June", "July", "August",
+    "September", "October", "November", "December"};
+constexpr const char* dayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+/** tsql_datename(part, value): the month and weekday by name, every other part as its number. */
+void datename(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    core::DateTime value;
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (!dateTimeOf(context, argv[1], value)) {
+        return;
+    }
+    std::string_view name = textOf(argv[0]);
+    int64_t number = part(name, value);
+    if (name == "month") {
+        resultText(context, monthNames[value.month - 1]);
+    } else if (name == "weekday") {
+        resultText(context, dayNames[number - 1]);
+    } else {
+        resultText(context, std::to_string(number));
+    }
+}
+
+/** tsql_datetext(value, style): a date-time as CONVERT writes it with style 101, 103, 111, 112, 120 or 121. */
+void datetext(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    core::DateTime v;
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (!dateTimeOf(context, argv[0], v)) {
+        return;
+    }
+    char buffer[32];
+    switch (sqlite3_value_int(argv[1])) {
+    case 101:
+        std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", v.month, v.day, v.year);
+        break;
+    case 103:
+        std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", v.day, v.month, v.year);
+        break;
+    case 111:
+        std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", v.year, v.month, v.day);
+        break;
+    case 112:
+        std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", v.year, v.month, v.day);
+        break;
+    case 120:
+        std::snprintf(
+            buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", v.year, v.month, v.day, v.hour, v.minute, v.second);
+        break;
+    default: // 121
+        resultText(context, v.isoText());
+        return;
+    }
+    resultText(context, buffer);
+}
+
+/** tsql_datetime(value, style): text in a CONVERT style; 103 is day first, the other styles read as without one. */
+void toDateTimeStyled(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_int(argv[1]) != 103 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        toDateTime(context, argc, argv);
+        return;
+    }
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    int used = 0;
+    std::string text(textOf(argv[0]));
+    if (std::sscanf(text.c_str(), "%d/%d/%d%n", &day, &month, &year, &used) == 3) {
+        std::string reordered = std::to_string(month) + '/' + std::to_string(day) + '/' + std::to_string(year)
+            + text.substr(static_cast<size_t>(used));
+        if (auto parsed = core::parseDateTime(reordered)) {
+            resultDateTime(context, *parsed);
+            return;
+        }
+    }
+    sqlite3_result_error(context, "Conversion failed when converting date and/or time from character string.", -1);
+}
+
 void destroyClock(void* clock) { delete static_cast<std::function<core::DateTime()>*>(clock); }
 
 } // namespace
@@ -230,6 +316,9 @@ void registerDateFunctions(sqlite3* handle, std::function<core::DateTime()> cloc
         throw std::runtime_error(std::string("registering tsql_getdate: ") + sqlite3_errmsg(handle));
     }
     define(handle, "tsql_datetime", 1, toDateTime);
+    define(handle, "tsql_datetime", 2, toDateTimeStyled);
+    define(handle, "tsql_datename", 2, datename);
+    define(handle, "tsql_datetext", 2, datetext);
     define(handle, "tsql_date", 1, toDate);
     define(handle, "tsql_dateadd", 3, dateadd);
     define(handle, "tsql_datepart", 2, datepart);

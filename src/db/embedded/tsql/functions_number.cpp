@@ -1,7 +1,9 @@
 // Numeric functions with SQL Server's rules: arithmetic on text, division by zero, ROUND, ISNUMERIC.
 #include "db/embedded/tsql/FunctionSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace db::embedded::tsql::detail {
@@ -54,8 +56,7 @@ void round(sqlite3_context* context, int argc, sqlite3_value** argv)
         sqlite3_result_int64(context, number.integer);
         return;
     }
-    double scale = std::pow(10.0, decimals);
-    double rounded = truncate ? std::trunc(number.real * scale) / scale : roundHalfAway(number.real, decimals);
+    double rounded = roundDecimal(number.real, decimals, truncate);
     if (number.integral) {
         sqlite3_result_int64(context, static_cast<int64_t>(rounded));
     } else {
@@ -156,6 +157,39 @@ void isnumeric(sqlite3_context* context, int, sqlite3_value** argv)
     }
 }
 
+/** tsql_str(number, length, decimals): right-aligned in length characters (10 and 0 by default); stars when the
+ *  whole part does not fit, fewer decimals when only they do not. */
+void str(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    NumberText number;
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (!numberOf(context, argv[0], "float", number)) {
+        return;
+    }
+    int length = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
+    int decimals = argc > 2 ? std::clamp(sqlite3_value_int(argv[2]), 0, 16) : 0;
+    if (length <= 0 || length > 8000) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string text;
+    for (int places = decimals; places >= 0; --places) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.*f", places, roundDecimal(number.real, places));
+        text = buffer;
+        if (static_cast<int>(text.size()) <= length) {
+            break;
+        }
+    }
+    if (static_cast<int>(text.size()) > length) {
+        text = std::string(static_cast<size_t>(length), '*');
+    }
+    resultText(context, std::string(static_cast<size_t>(length) - text.size(), ' ') + text);
+}
+
 } // namespace
 
 void registerNumberFunctions(sqlite3* handle)
@@ -167,6 +201,9 @@ void registerNumberFunctions(sqlite3* handle)
     define(handle, "tsql_floor", 1, wholeNumber<floorOf>);
     define(handle, "tsql_ceiling", 1, wholeNumber<ceilingOf>);
     define(handle, "tsql_isnumeric", 1, isnumeric);
+    define(handle, "tsql_str", 1, str);
+    define(handle, "tsql_str", 2, str);
+    define(handle, "tsql_str", 3, str);
 }
 
 } // namespace db::embedded::tsql::detail

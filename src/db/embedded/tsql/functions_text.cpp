@@ -233,6 +233,43 @@ int collate(void*, int leftLength, const void* left, int rightLength, const void
         {static_cast<const char*>(right), static_cast<size_t>(rightLength)});
 }
 
+template <char32_t (*Map)(char32_t)>
+void mapCase(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(context);
+    } else {
+        resultText(context, mapLetters(textOf(argv[0]), Map));
+    }
+}
+
+/** tsql_char(n): the character of code n in Windows-1252; Null outside 0 to 255. */
+void character(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    // Windows-1252 places these characters at 0x80 to 0x9F; 0 marks the codes it leaves unused.
+    static constexpr char32_t high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+        0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
+        0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    int64_t code = sqlite3_value_int64(argv[0]);
+    if (isNull(argv[0]) || code < 0 || code > 255) {
+        sqlite3_result_null(context);
+        return;
+    }
+    char32_t c = code >= 0x80 && code < 0xA0 && high[code - 0x80] ? high[code - 0x80] : static_cast<char32_t>(code);
+    std::string text;
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | c >> 6);
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | c >> 12);
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    resultText(context, text);
+}
+
 } // namespace
 
 void registerTextFunctions(sqlite3* handle)
@@ -251,6 +288,9 @@ void registerTextFunctions(sqlite3* handle)
     define(handle, "tsql_space", 1, space);
     define(handle, "tsql_replace", 3, replace);
     define(handle, "tsql_len", 1, len);
+    define(handle, "tsql_upper", 1, mapCase<upperLetter>);
+    define(handle, "tsql_lower", 1, mapCase<lowerLetter>);
+    define(handle, "tsql_char", 1, character);
 }
 
 } // namespace db::embedded::tsql::detail

@@ -1,5 +1,6 @@
 // EXEC [db.[dbo].]procedure args, and a batch that starts with a procedure name.
 #include "db/embedded/tsql/ExecStatement.h"
+#include "db/embedded/tsql/LiteralExpr.h"
 #include "db/embedded/tsql/Parser.h"
 
 #include <strings.h>
@@ -47,7 +48,13 @@ StatementPtr Parser::parseExec(bool keyword)
         if (peek().kind == TokenKind::Variable && isSymbol("=", 1)) {
             unsupported("named procedure arguments", peek().pos);
         }
-        exec->args.push_back(parseExpr());
+        if (atName() && !isSymbol("(", 1) && !isSymbol(".", 1)) {
+            // A bare word is a text argument, as SQL Server takes it: EXEC sp_Inv_KitofItems P1041.
+            SourcePos wordPos = peek().pos;
+            exec->args.push_back(std::make_unique<LiteralExpr>(wordPos, LiteralType::Text, -1, parseName()));
+        } else {
+            exec->args.push_back(parseExpr());
+        }
         if (isWord("OUTPUT") || isWord("OUT")) {
             unsupported("OUTPUT arguments", peek().pos);
         }

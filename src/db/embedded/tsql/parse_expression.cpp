@@ -207,6 +207,9 @@ ExprPtr Parser::parsePrimary()
         if (strcasecmp(std::string(variable.text).c_str(), "@@IDENTITY") == 0) {
             return std::make_unique<FunctionExpr>(variable.pos, FunctionId::LastIdentity, ExprList{});
         }
+        if (strcasecmp(std::string(variable.text).c_str(), "@@ROWCOUNT") == 0) {
+            return std::make_unique<FunctionExpr>(variable.pos, FunctionId::RowCount, ExprList{});
+        }
         unsupported("the system variable " + std::string(variable.text), variable.pos);
     }
     case TokenKind::Symbol:

@@ -1,4 +1,5 @@
 // Function calls: T-SQL names mapped to neutral function kinds, CAST and CONVERT.
+#include "db/embedded/tsql/CaseExpr.h"
 #include "db/embedded/tsql/CastExpr.h"
 #include "db/embedded/tsql/FunctionExpr.h"
 #include "db/embedded/tsql/Parser.h"
@@ -18,8 +19,8 @@ struct FunctionSpec {
     DatePart part = DatePart::None; // YEAR, MONTH, DAY: DATEPART with a fixed part
 };
 
-constexpr std::array<FunctionSpec, 34> builtins = {{
-    {"ISNULL", FunctionId::Coalesce, 2, 2}, {"COALESCE", FunctionId::Coalesce, 2, 16},
+constexpr std::array<FunctionSpec, 38> builtins = {{
+    {"ISNULL", FunctionId::IsNull, 2, 2}, {"COALESCE", FunctionId::Coalesce, 2, 16},
     {"NULLIF", FunctionId::NullIf, 2, 2}, {"GETDATE", FunctionId::CurrentTime, 0, 0},
     {"SCOPE_IDENTITY", FunctionId::LastIdentity, 0, 0}, {"ISNUMERIC", FunctionId::IsNumeric, 1, 1},
     {"DATEADD", FunctionId::DateAdd, 3, 3}, {"DATEPART", FunctionId::DatePart, 2, 2},
@@ -32,9 +33,17 @@ constexpr std::array<FunctionSpec, 34> builtins = {{
     {"LOWER", FunctionId::Lower, 1, 1}, {"ROUND", FunctionId::Round, 2, 3}, {"ABS", FunctionId::Abs, 1, 1},
     {"FLOOR", FunctionId::Floor, 1, 1}, {"CEILING", FunctionId::Ceiling, 1, 1}, {"COUNT", FunctionId::Count, 0, 1},
     {"SUM", FunctionId::Sum, 1, 1}, {"MAX", FunctionId::Max, 1, 1}, {"MIN", FunctionId::Min, 1, 1},
-    {"AVG", FunctionId::Avg, 1, 1},
+    {"AVG", FunctionId::Avg, 1, 1}, {"CONCAT", FunctionId::Concat, 2, 254}, {"CHAR", FunctionId::Char, 1, 1},
+    {"STR", FunctionId::Str, 1, 3}, {"DATENAME", FunctionId::DateName, 2, 2},
     {"GETUTCDATE", FunctionId::CurrentTime, -1, -1}, // refused below: the embedded server keeps local time only
 }};
+
+/** The CONVERT styles of dates: mm/dd/yyyy, dd/mm/yyyy, yyyy/mm/dd, yyyymmdd, ODBC canonical with and without
+ *  milliseconds. */
+bool isDateStyle(int style)
+{
+    return style == 101 || style == 103 || style == 111 || style == 112 || style == 120 || style == 121;
+}
 
 bool isAggregate(FunctionId id)
 {
@@ -90,6 +99,9 @@ ExprPtr Parser::parseFunction(const std::vector<std::string>& parts, SourcePos p
         function->name = parts.back();
         return function;
     }
+    if (strcasecmp(parts[0].c_str(), "IIF") == 0) {
+        return parseIif(pos);
+    }
     const FunctionSpec* spec = nullptr;
     for (const FunctionSpec& candidate : builtins) {
         if (strcasecmp(std::string(candidate.name).c_str(), parts[0].c_str()) == 0) {
@@ -104,7 +116,8 @@ ExprPtr Parser::parseFunction(const std::vector<std::string>& parts, SourcePos p
     }
     DatePart part = spec->part;
     bool partArgument = spec->part == DatePart::None
-        && (spec->id == FunctionId::DateAdd || spec->id == FunctionId::DatePart || spec->id == FunctionId::DateDiff);
+        && (spec->id == FunctionId::DateAdd || spec->id == FunctionId::DatePart || spec->id == FunctionId::DateDiff
+            || spec->id == FunctionId::DateName);
     if (partArgument) {
         Token partToken = peek();
         std::string partName = parseName();
@@ -149,6 +162,7 @@ ExprPtr Parser::parseCastOrConvert(bool isCast, SourcePos pos)
     expectSymbol("(");
     ExprPtr operand;
     SqlType type;
+    int style = -1;
     if (isCast) {
         operand = parseExpr();
         expectWord("AS");
@@ -157,12 +171,29 @@ ExprPtr Parser::parseCastOrConvert(bool isCast, SourcePos pos)
         type = parseType();
         expectSymbol(",");
         operand = parseExpr();
-        if (isSymbol(",")) {
-            unsupported("CONVERT with a style", peek().pos);
+        if (acceptSymbol(",")) {
+            Token styleToken = peek();
+            style = pinnedInteger(take());
+            if (!isDateStyle(style)) {
+                unsupported("CONVERT style " + std::to_string(style), styleToken.pos);
+            }
         }
     }
     expectSymbol(")");
-    return std::make_unique<CastExpr>(pos, std::move(operand), type);
+    auto cast = std::make_unique<CastExpr>(pos, std::move(operand), type);
+    cast->style = style;
+    return cast;
+}
+
+ExprPtr Parser::parseIif(SourcePos pos)
+{
+    ExprList args = parseArguments();
+    if (args.size() != 3) {
+        throw TranslateError("The IIF function requires 3 argument(s).", pos);
+    }
+    std::vector<CaseExpr::When> whens;
+    whens.push_back({std::move(args[0]), std::move(args[1])});
+    return std::make_unique<CaseExpr>(pos, nullptr, std::move(whens), std::move(args[2]));
 }
 
 } // namespace db::embedded::tsql

@@ -10,6 +10,8 @@
 #include "db/embedded/tsql/SubqueryRef.h"
 #include "db/embedded/tsql/UnionNode.h"
 
+#include <strings.h>
+
 namespace db::embedded::tsql {
 
 StatementPtr Parser::parseSelectStatement()
@@ -189,9 +191,31 @@ TableRefPtr Parser::parseTableSource()
     source = parseTableName();
     source->alias = parseAlias();
     if (isWord("WITH") && isSymbol("(", 1)) {
-        unsupported("table hints", peek().pos);
+        take();
+        parseTableHints();
     }
     return source;
+}
+
+void Parser::parseTableHints()
+{
+    // Locking hints: SQLite's transactions already give each reader a consistent snapshot, so they change nothing.
+    static constexpr std::string_view hints[]
+        = {"NOLOCK", "READUNCOMMITTED", "READCOMMITTED", "REPEATABLEREAD", "SERIALIZABLE", "HOLDLOCK", "ROWLOCK",
+            "PAGLOCK", "TABLOCK", "TABLOCKX", "UPDLOCK", "XLOCK", "NOWAIT", "READPAST"};
+    expectSymbol("(");
+    do {
+        Token hint = take();
+        bool known = false;
+        for (std::string_view name : hints) {
+            known = known
+                || (hint.kind == TokenKind::Word && strcasecmp(std::string(hint.text).c_str(), name.data()) == 0);
+        }
+        if (!known) {
+            unsupported("the table hint " + std::string(hint.text), hint.pos);
+        }
+    } while (acceptSymbol(","));
+    expectSymbol(")");
 }
 
 void Parser::parseOrderBy(QueryNode& query)

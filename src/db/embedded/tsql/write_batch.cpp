@@ -1,8 +1,9 @@
-// Steps of a batch: queries, DECLARE, SET @v, EXEC.
+// Steps of a batch: queries, DECLARE, SET @v, EXEC, a script's transaction.
 #include "db/embedded/tsql/DeclareStatement.h"
 #include "db/embedded/tsql/ExecStatement.h"
 #include "db/embedded/tsql/SelectStatement.h"
 #include "db/embedded/tsql/SetVariableStatement.h"
+#include "db/embedded/tsql/TransactionStatement.h"
 #include "db/embedded/tsql/Writer.h"
 
 namespace db::embedded::tsql {
@@ -63,6 +64,23 @@ void Writer::writeExec(const ExecStatement& statement)
     for (size_t i = 0; i < statement.args.size(); ++i) {
         step.sql += i ? ", " : "SELECT ";
         writeExpr(*statement.args[i], Scope{}, step.sql);
+    }
+}
+
+void Writer::writeTransaction(const TransactionStatement& statement)
+{
+    // A savepoint, so that a script's transaction also works inside the program's own.
+    switch (statement.action) {
+    case TransactionAction::Begin:
+        beginStep(StepKind::Statement).sql = "SAVEPOINT tsql_transaction";
+        break;
+    case TransactionAction::Commit:
+        beginStep(StepKind::Statement).sql = "RELEASE tsql_transaction";
+        break;
+    case TransactionAction::Rollback:
+        beginStep(StepKind::Statement).sql = "ROLLBACK TO tsql_transaction";
+        beginStep(StepKind::Statement).sql = "RELEASE tsql_transaction";
+        break;
     }
 }
 

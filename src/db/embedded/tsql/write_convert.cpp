@@ -48,7 +48,10 @@ std::string Writer::convert(std::string sql, SqlType from, SqlType to, Conversio
             + std::to_string(textFormat(from)) + ", " + std::to_string(refuse) + ')';
     }
     case TypeKind::Integer:
-        return isExact(from) ? sql : call("tsql_int", sql);
+        if (to.length == 8) {
+            return isExact(from) ? sql : "tsql_int(" + sql + ", 8)";
+        }
+        return isExact(from) && from.length != 8 ? sql : call("tsql_int", sql);
     case TypeKind::Bit:
         return from.kind == TypeKind::Bit ? sql : call("tsql_bit", sql);
     case TypeKind::Float:
@@ -59,9 +62,14 @@ std::string Writer::convert(std::string sql, SqlType from, SqlType to, Conversio
     case TypeKind::Money:
     case TypeKind::Decimal: {
         int scale = to.kind == TypeKind::Money ? 4 : std::max(to.scale, 0);
-        bool exactEnough = (from.kind == TypeKind::Decimal || from.kind == TypeKind::Money) && from.scale <= scale;
+        bool exactEnough = isExact(from)
+            || ((from.kind == TypeKind::Decimal || from.kind == TypeKind::Money) && from.scale >= 0
+                && from.scale <= scale);
         if (exactEnough) {
             return sql;
+        }
+        if (to.kind == TypeKind::Money) {
+            return call("tsql_money", sql);
         }
         return "tsql_decimal(" + sql + ", " + std::to_string(scale) + ')';
     }

@@ -31,8 +31,13 @@ std::string Writer::qualifiedTable(const BaseTableRef& table)
 
 void Writer::writeCreateTable(const CreateTableStatement& statement)
 {
-    Step& step = beginStep(StepKind::Statement);
     const BaseTableRef& table = *statement.target;
+    if (!m_settings.allowSchemaChanges) {
+        throw TranslateError(
+            "CREATE TABLE permission denied in database '" + databaseOf(table.database, table.pos()) + "'.",
+            statement.pos());
+    }
+    Step& step = beginStep(StepKind::Statement);
     if (m_catalog.columns(databaseOf(table.database, table.pos()), table.name)) {
         throw TranslateError("There is already an object named '" + table.name + "' in the database.", table.pos());
     }
@@ -54,7 +59,7 @@ void Writer::writeDropTable(const DropTableStatement& statement)
     Step& step = beginStep(StepKind::Statement);
     const BaseTableRef& table = *statement.target;
     const bool exists = m_catalog.columns(databaseOf(table.database, table.pos()), table.name).has_value();
-    if (!exists && !statement.ifExists) {
+    if ((!exists && !statement.ifExists) || !m_settings.allowSchemaChanges) {
         throw TranslateError(
             "Cannot drop the table '" + table.name + "', because it does not exist or you do not have permission.",
             table.pos());

@@ -13,6 +13,7 @@
 #include "db/embedded/tsql/NotExpr.h"
 #include "db/embedded/tsql/OperatorExpr.h"
 #include "db/embedded/tsql/ParameterExpr.h"
+#include "db/embedded/tsql/SelectNode.h"
 #include "db/embedded/tsql/SubqueryExpr.h"
 #include "db/embedded/tsql/VariableExpr.h"
 #include "db/embedded/tsql/Writer.h"
@@ -44,15 +45,29 @@ std::string_view comparisonText(CompareType op)
     return "=";
 }
 
+std::string quoteText(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c;
+        quoted += c == '\'' ? "'" : "";
+    }
+    return quoted + "'";
+}
+
 SqlType literalType(const LiteralExpr& literal)
 {
     switch (literal.type) {
     case LiteralType::Null:
         return SqlType::of(TypeKind::Null);
     case LiteralType::Text:
-        return SqlType::text(static_cast<int>(literal.text.size()));
+        // Not the literal's length: one cached translation serves every text of the statement's shape.
+        return SqlType::text();
     case LiteralType::Integer:
-        return SqlType::of(TypeKind::Integer);
+        if (literal.text.size() < 10 || (literal.text.size() == 10 && literal.text <= "2147483647")) {
+            return SqlType::of(TypeKind::Integer);
+        }
+        return {TypeKind::Decimal, -1, 0}; // beyond int, a whole number is a decimal, as in SQL Server
     case LiteralType::Decimal:
         break;
     }
@@ -79,15 +94,69 @@ SqlType promote(SqlType a, SqlType b)
     if (a.kind == TypeKind::Float || b.kind == TypeKind::Float) {
         return SqlType::of(TypeKind::Float);
     }
-    if (a.kind == TypeKind::Money && b.kind == TypeKind::Money) {
-        return a;
+    bool aWhole = a.kind == TypeKind::Integer || a.kind == TypeKind::Bit;
+    bool bWhole = b.kind == TypeKind::Integer || b.kind == TypeKind::Bit;
+    if (aWhole && bWhole) {
+        // int with int is int; bigint (length 8) with either is bigint.
+        return {TypeKind::Integer, std::max(a.length, b.length), -1};
     }
-    bool aExact = a.kind == TypeKind::Integer || a.kind == TypeKind::Bit;
-    bool bExact = b.kind == TypeKind::Integer || b.kind == TypeKind::Bit;
-    if (aExact && bExact) {
-        return SqlType::of(TypeKind::Integer);
+    if ((a.kind == TypeKind::Money || aWhole) && (b.kind == TypeKind::Money || bWhole)) {
+        return SqlType{TypeKind::Money, -1, 4};
     }
     return {TypeKind::Decimal, -1, std::max({a.scale, b.scale, 0})};
+}
+
+/** The type of a product or quotient: decimals add their scales; a quotient keeps at least six places. */
+SqlType scaled(SqlType type, const SqlType& a, const SqlType& b, OperatorType op)
+{
+    if (type.kind != TypeKind::Decimal) {
+        return type;
+    }
+    int sum = std::max(a.scale, 0) + std::max(b.scale, 0);
+    type.scale = op == OperatorType::Multiply ? sum : std::max(6, sum + 1);
+    return type;
+}
+
+/** Money and decimal results are exact: each is rounded to its scale, so it stays the decimal it stands for (see
+ *  README: exact numbers). Whole numbers of int are checked against int's range. */
+std::string exactResult(std::string sql, const SqlType& type)
+{
+    if (type.kind == TypeKind::Money || type.kind == TypeKind::Decimal) {
+        return "tsql_decimal(" + sql + ", " + std::to_string(std::max(type.scale, 0)) + ')';
+    }
+    if (type.kind == TypeKind::Integer && type.length != 8) {
+        return "tsql_intcheck(" + sql + ')';
+    }
+    return sql;
+}
+
+/** True when a query cannot return more than one row: TOP 1, no FROM, or aggregates without GROUP BY. */
+bool singleRow(const QueryNode& query)
+{
+    if (query.kind() != QueryKind::Select) {
+        return false;
+    }
+    const auto& select = query.as<SelectNode>();
+    if (!select.from) {
+        return true;
+    }
+    if (select.top && select.top->kind() == ExprKind::Literal && select.top->as<LiteralExpr>().text == "1") {
+        return true;
+    }
+    if (!select.groupBy.empty()) {
+        return false;
+    }
+    for (const SelectItem& item : select.items) {
+        if (item.expr->kind() != ExprKind::Function) {
+            return false;
+        }
+        FunctionId id = item.expr->as<FunctionExpr>().id;
+        if (id != FunctionId::Count && id != FunctionId::Sum && id != FunctionId::Max && id != FunctionId::Min
+            && id != FunctionId::Avg) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -97,7 +166,13 @@ SqlType Writer::writeExpr(const Expr& expr, const Scope& scope, std::string& out
     switch (expr.kind()) {
     case ExprKind::Literal: {
         const auto& literal = expr.as<LiteralExpr>();
-        out += literal.type == LiteralType::Null ? "NULL" : parameter({ParamSourceKind::Literal, literal.slot, {}});
+        if (literal.type == LiteralType::Null) {
+            out += "NULL";
+        } else if (literal.slot < 0) {
+            out += quoteText(literal.text); // a bare word taken as text (a procedure argument), part of the shape
+        } else {
+            out += parameter({ParamSourceKind::Literal, literal.slot, {}});
+        }
         return literalType(literal);
     }
     case ExprKind::Parameter:
@@ -123,6 +198,13 @@ SqlType Writer::writeExpr(const Expr& expr, const Scope& scope, std::string& out
         const auto& cast = expr.as<CastExpr>();
         std::string operand;
         SqlType from = writeExpr(*cast.operand, scope, operand);
+        if (cast.style >= 0 && from.isDateTime() && cast.target.isText()) {
+            operand = "tsql_datetext(" + operand + ", " + std::to_string(cast.style) + ')';
+            from = SqlType::text();
+        } else if (cast.style >= 0 && cast.target.isDateTime() && from.maybeText()) {
+            operand = "tsql_datetime(" + operand + ", " + std::to_string(cast.style) + ')';
+            from = SqlType::of(TypeKind::DateTime);
+        }
         out += convert(std::move(operand), from, cast.target, ConversionPurpose::Cast);
         return cast.target;
     }
@@ -272,8 +354,9 @@ SqlType Writer::writeOperator(const OperatorExpr& op, const Scope& scope, std::s
         }
         if ((leftType.isNumeric() || leftType.kind == TypeKind::Null)
             && (rightType.isNumeric() || rightType.kind == TypeKind::Null)) {
-            out += '(' + left + " + " + right + ')';
-            return promote(leftType, rightType);
+            SqlType type = promote(leftType, rightType);
+            out += exactResult('(' + left + " + " + right + ')', type);
+            return type;
         }
         // Text with a number, or a type known only at run time: decided per value.
         out += "tsql_plus(" + left + ", " + right + ')';
@@ -282,19 +365,29 @@ SqlType Writer::writeOperator(const OperatorExpr& op, const Scope& scope, std::s
             return other.isNumeric() ? other : SqlType::of(TypeKind::Unknown);
         }
         return SqlType::of(TypeKind::Unknown);
-    case OperatorType::Subtract:
+    case OperatorType::Subtract: {
         if (leftDate && rightType.isNumeric()) {
             out += "tsql_dateadd('day', -(" + right + "), " + left + ')';
             return SqlType::of(TypeKind::DateTime);
         }
-        out += '(' + numeric(std::move(left), leftType) + " - " + numeric(std::move(right), rightType) + ')';
-        return promote(leftType, rightType);
-    case OperatorType::Multiply:
-        out += '(' + numeric(std::move(left), leftType) + " * " + numeric(std::move(right), rightType) + ')';
-        return promote(leftType, rightType);
-    case OperatorType::Divide:
-        out += "tsql_div(" + numeric(std::move(left), leftType) + ", " + numeric(std::move(right), rightType) + ')';
-        return promote(leftType, rightType);
+        SqlType type = promote(leftType, rightType);
+        out += exactResult(
+            '(' + numeric(std::move(left), leftType) + " - " + numeric(std::move(right), rightType) + ')', type);
+        return type;
+    }
+    case OperatorType::Multiply: {
+        SqlType type = scaled(promote(leftType, rightType), leftType, rightType, op.op);
+        out += exactResult(
+            '(' + numeric(std::move(left), leftType) + " * " + numeric(std::move(right), rightType) + ')', type);
+        return type;
+    }
+    case OperatorType::Divide: {
+        SqlType type = scaled(promote(leftType, rightType), leftType, rightType, op.op);
+        std::string quotient
+            = "tsql_div(" + numeric(std::move(left), leftType) + ", " + numeric(std::move(right), rightType) + ')';
+        out += type.kind == TypeKind::Integer ? quotient : exactResult(std::move(quotient), type);
+        return type;
+    }
     case OperatorType::Modulo:
         out += '(' + numeric(std::move(left), leftType) + " % " + numeric(std::move(right), rightType) + ')';
         return promote(leftType, rightType);
@@ -363,7 +456,9 @@ SqlType Writer::writeSubquery(const Expr& expr, const Scope& scope, std::string&
             subquery.query->pos());
     }
     if (subquery.type == SubqueryType::Scalar) {
-        out += '(' + sql + ')';
+        // SQLite would take the first of several rows; SQL Server refuses them.
+        out += singleRow(*subquery.query) ? '(' + sql + ')'
+                                          : "(WITH tsql_rows(v) AS (" + sql + ") SELECT tsql_single(v) FROM tsql_rows)";
         return columns[0].type;
     }
     std::string operand;

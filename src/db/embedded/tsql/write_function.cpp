@@ -48,7 +48,6 @@ constexpr PlainFunction plainFunctions[] = {
     {FunctionId::Coalesce, "coalesce", TypeKind::Unknown},
     {FunctionId::NullIf, "nullif", TypeKind::Unknown},
     {FunctionId::CurrentTime, "tsql_getdate", TypeKind::DateTime},
-    {FunctionId::LastIdentity, "last_insert_rowid", TypeKind::Integer},
     {FunctionId::IsNumeric, "tsql_isnumeric", TypeKind::Integer},
     {FunctionId::PatIndex, "tsql_patindex", TypeKind::Integer},
     {FunctionId::CharIndex, "tsql_charindex", TypeKind::Integer},
@@ -60,8 +59,10 @@ constexpr PlainFunction plainFunctions[] = {
     {FunctionId::RTrim, "rtrim", TypeKind::Text},
     {FunctionId::Replace, "tsql_replace", TypeKind::Text},
     {FunctionId::Length, "tsql_len", TypeKind::Integer},
-    {FunctionId::Upper, "upper", TypeKind::Text},
-    {FunctionId::Lower, "lower", TypeKind::Text},
+    {FunctionId::Upper, "tsql_upper", TypeKind::Text},
+    {FunctionId::Lower, "tsql_lower", TypeKind::Text},
+    {FunctionId::Char, "tsql_char", TypeKind::Text},
+    {FunctionId::Str, "tsql_str", TypeKind::Text},
     {FunctionId::Round, "tsql_round", TypeKind::Unknown},
     {FunctionId::Abs, "abs", TypeKind::Unknown},
     {FunctionId::Floor, "tsql_floor", TypeKind::Unknown},
@@ -91,6 +92,49 @@ SqlType Writer::writeFunction(const FunctionExpr& function, const Scope& scope, 
         return list;
     };
     switch (function.id) {
+    case FunctionId::LastIdentity:
+        out += "nullif(last_insert_rowid(), 0)"; // Null until an insert made an identity value
+        return SqlType::of(TypeKind::Integer);
+    case FunctionId::RowCount:
+        out += parameter({ParamSourceKind::RowCount, -1, {}});
+        return SqlType::of(TypeKind::Integer);
+    case FunctionId::IsNull:
+        if (types[0].kind == TypeKind::Null || types[0].kind == TypeKind::Unknown) {
+            out += "coalesce(" + joined() + ')';
+            return types[1];
+        }
+        out += "coalesce(" + args[0] + ", " + convert(args[1], types[1], types[0], ConversionPurpose::Cast) + ')';
+        return types[0];
+    case FunctionId::Concat: {
+        // Null is empty text; numbers and dates are written as CAST writes them.
+        std::string list;
+        for (size_t i = 0; i < args.size(); ++i) {
+            list += (i ? " || " : "") + std::string("coalesce(")
+                + convert(args[i], types[i], SqlType::text(), ConversionPurpose::Cast) + ", '')";
+        }
+        out += '(' + list + ')';
+        return SqlType::text();
+    }
+    case FunctionId::DateName:
+        out += "tsql_datename(" + std::string(partName(function.datePart)) + ", " + joined() + ')';
+        return SqlType::text();
+    case FunctionId::Sum:
+    case FunctionId::Avg:
+        if (function.id == FunctionId::Avg && (types[0].kind == TypeKind::Integer || types[0].kind == TypeKind::Bit)) {
+            // The average of integers is an integer, truncated.
+            out += "CAST(avg(" + std::string(function.distinct ? "DISTINCT " : "") + args[0] + ") AS INTEGER)";
+            return SqlType::of(TypeKind::Integer);
+        }
+        if (types[0].kind == TypeKind::Money || types[0].kind == TypeKind::Decimal) {
+            // A sum of exact numbers is exact: rounded to the scale it is written in. An average keeps six places.
+            int scale = std::max(types[0].scale, 0);
+            scale = function.id == FunctionId::Avg && types[0].kind == TypeKind::Decimal ? std::max(scale, 6) : scale;
+            std::string name = function.id == FunctionId::Sum ? "sum(" : "avg(";
+            out += "tsql_decimal(" + name + (function.distinct ? "DISTINCT " : "") + args[0] + "), "
+                + std::to_string(scale) + ')';
+            return {types[0].kind, -1, scale};
+        }
+        break;
     case FunctionId::DateAdd:
         out += "tsql_dateadd(" + std::string(partName(function.datePart)) + ", " + joined() + ')';
         return SqlType::of(TypeKind::DateTime);
@@ -108,13 +152,6 @@ SqlType Writer::writeFunction(const FunctionExpr& function, const Scope& scope, 
         out += function.args.empty() ? "count(*)"
                                      : "count(" + std::string(function.distinct ? "DISTINCT " : "") + joined() + ')';
         return SqlType::of(TypeKind::Integer);
-    case FunctionId::Avg:
-        if (types[0].kind == TypeKind::Integer || types[0].kind == TypeKind::Bit) {
-            // The average of integers is an integer, truncated.
-            out += "CAST(avg(" + std::string(function.distinct ? "DISTINCT " : "") + args[0] + ") AS INTEGER)";
-            return SqlType::of(TypeKind::Integer);
-        }
-        break;
     default:
         break;
     }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "db/embedded/tsql/Statement.h"
+
+namespace db::embedded::tsql {
+
+enum class TransactionAction { Begin, Commit, Rollback };
+
+/** BEGIN TRAN[SACTION], COMMIT [TRAN[SACTION] | WORK], ROLLBACK [TRAN[SACTION] | WORK]: a script's transaction. */
+class TransactionStatement : public Statement {
+public:
+    static constexpr StatementKind nodeKind = StatementKind::Transaction;
+
+    TransactionStatement(SourcePos pos, TransactionAction action)
+        : Statement(nodeKind, pos)
+        , action(action)
+    {
+    }
+
+    TransactionAction action;
+};
+
+} // namespace db::embedded::tsql
