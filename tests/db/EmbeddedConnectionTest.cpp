@@ -353,7 +353,8 @@ TEST_F(EmbeddedServer, failedStatementsCarryTheServerMessage)
     };
     const Case cases[] = {
         {"SELECT FROM tbKey", "Incorrect syntax near 'FROM'. (at 1:8)", SQLITE_ERROR},
-        {"SELECT K\n  FROM tbKey WITH (NOLOCK)", "Unsupported construct: table hints. (at 2:14)", SQLITE_ERROR},
+        {"SELECT K\n  FROM tbKey WITH (FORCESEEK)", "Unsupported construct: the table hint FORCESEEK. (at 2:20)",
+            SQLITE_ERROR},
         {"SELECT * FROM tbMissing", "Invalid object name 'tbMissing'. (at 1:15)", SQLITE_ERROR},
         {"SELEC 1", "Could not find stored procedure 'SELEC'.", SQLITE_ERROR},
         {"EXEC INVENTORY..sp_Nothing 'a'", "Could not find stored procedure 'sp_Nothing'.", SQLITE_ERROR},
