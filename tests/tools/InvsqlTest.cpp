@@ -60,11 +60,13 @@ TEST(InvsqlBatches, onlyBatchesThatChangeDataOrSchemaReportRowsAffected)
 
 TEST(InvsqlPrinting, printsHeaderAndTabSeparatedRowsWithNull)
 {
-    const db::Recordset result({{"Code", ValueType::Text}, {"", ValueType::Double}, {"Code", ValueType::Boolean}},
-        {{Value("A 1"), Value(2.5), Value(true)}, {Value(""), Value(), Value(false)}});
+    const db::Recordset result({{"Code", ValueType::Text}, {"", ValueType::Double}, {"Code", ValueType::Boolean},
+                                   {"Made", ValueType::DateTime}},
+        {{Value("A 1"), Value(2.5), Value(true), Value(core::DateTime{2024, 8, 7, 13, 5, 9, 0})},
+            {Value(""), Value(), Value(false), Value()}});
     std::ostringstream out;
     invsql::printRecordset(out, result);
-    EXPECT_EQ(out.str(), "Code\t\tCode\nA 1\t2.5\tTrue\n\tNULL\tFalse\n");
+    EXPECT_EQ(out.str(), "Code\t\tCode\tMade\nA 1\t2.5\tTrue\t2024-08-07 13:05:09.000\n\tNULL\tFalse\tNULL\n");
 
     std::ostringstream empty;
     invsql::printRecordset(empty, db::Recordset({{"N", ValueType::Integer}}, {}));
@@ -137,6 +139,8 @@ TEST(InvsqlArguments, acceptsTheFiveUsesAndRefusesTheRest)
         {{"--server", "new", "--create-demo", "--scale", "0"}, false},
         {{"--server", "new", "--create-demo", "--scale", "2x"}, false},
         {{"--server", "new", "--create-demo", "--scale", "2", "--scale", "3"}, false},
+        {{"--server", "demo", "--allow-ddl", "-Q", "CREATE TABLE t (a int)"}, true},
+        {{"--server", "odbc:Driver=FreeTDS;Server=h", "--allow-ddl", "-Q", "SELECT 1"}, false},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -147,6 +151,26 @@ TEST(InvsqlArguments, acceptsTheFiveUsesAndRefusesTheRest)
         EXPECT_EQ(invsql::parseArguments(c.arguments, problem).has_value(), c.accepted);
         EXPECT_EQ(problem.empty(), c.accepted);
     }
+}
+
+TEST(InvsqlSchemaChanges, runOnlyWithAllowDdl)
+{
+    const fs::path folder = fs::temp_directory_path() / ("invreq-invsql-ddl-" + std::to_string(std::random_device{}()));
+    db::embedded::EmbeddedConnection::createServer(folder.string());
+    const std::vector<std::string> create
+        = {"--server", folder.string(), "-Q", "CREATE TABLE INVENTORY..tbNew (a int)"};
+    std::ostringstream out;
+    std::ostringstream refused;
+    EXPECT_EQ(invsql::runProgram(create, out, refused), 1);
+    EXPECT_NE(refused.str().find("CREATE TABLE permission denied"), std::string::npos) << refused.str();
+
+    std::vector<std::string> allowed = create;
+    allowed.push_back("--allow-ddl");
+    std::ostringstream err;
+    EXPECT_EQ(invsql::runProgram(allowed, out, err), 0) << err.str();
+    EXPECT_EQ(invsql::runProgram({"--server", folder.string(), "-Q", "SELECT COUNT(*) FROM tbNew"}, out, err), 0)
+        << err.str();
+    fs::remove_all(folder);
 }
 
 TEST(InvsqlDemo, createsTheDemoHospitalOnceInANewFolder)

@@ -58,7 +58,8 @@ protected:
         modInventory::CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
         modInventory::CurrentUser->PasswordDeptCode = "4";
         modInventory::CurrentUser->setServerOpener([this](const std::string& server) {
-            auto connection = std::make_unique<FailingConnection>(std::make_unique<db::embedded::EmbeddedConnection>(server));
+            auto connection
+                = std::make_unique<FailingConnection>(std::make_unique<db::embedded::EmbeddedConnection>(server));
             m_connection = connection.get();
             return connection;
         });

@@ -40,14 +40,21 @@ void divide(sqlite3_context* context, int, sqlite3_value** argv)
     }
 }
 
+/** The first argument as a number; false, with the result set (Null when any argument is Null, else the
+ *  conversion error), when there is none. */
+bool firstNumber(sqlite3_context* context, int argc, sqlite3_value** argv, NumberText& number)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return false;
+    }
+    return numberOf(context, argv[0], "float", number);
+}
+
 void round(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     NumberText number;
-    if (anyNull(argc, argv)) {
-        sqlite3_result_null(context);
-        return;
-    }
-    if (!numberOf(context, argv[0], "float", number)) {
+    if (!firstNumber(context, argc, argv, number)) {
         return;
     }
     int decimals = sqlite3_value_int(argv[1]);
@@ -162,11 +169,7 @@ void isnumeric(sqlite3_context* context, int, sqlite3_value** argv)
 void str(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     NumberText number;
-    if (anyNull(argc, argv)) {
-        sqlite3_result_null(context);
-        return;
-    }
-    if (!numberOf(context, argv[0], "float", number)) {
+    if (!firstNumber(context, argc, argv, number)) {
         return;
     }
     int length = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
