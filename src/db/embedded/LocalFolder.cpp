@@ -45,7 +45,7 @@ std::string_view networkFileSystemName(unsigned long long type)
 
 void requireLocalFolder(const std::filesystem::path& folder)
 {
-    struct statfs info {};
+    struct statfs info { };
     if (statfs(folder.c_str(), &info) != 0)
         return;
     const auto name = networkFileSystemName(static_cast<unsigned long long>(info.f_type));
