@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -112,6 +116,68 @@ TEST_F(InvsqlOnServer, runsBatchesInOrderAndStopsAtTheFirstFailure)
     EXPECT_EQ(m_connection->open("SELECT COUNT(*) FROM tbUnit").at(0, 0), Value(int64_t{2}));
 }
 
+/** Runs raw SQL on one database file of a server, as a program other than the server would. */
+void onFile(const fs::path& file, const std::string& sql)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+}
+
+/** Overwrites the type byte of the last page of a database file, as a torn write or a bad disk would. */
+void breakLastPage(const fs::path& file)
+{
+    const auto size = fs::file_size(file);
+    ASSERT_GT(size, 4096U * 3);
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(static_cast<std::streamoff>(size - 4096));
+    bytes.put('\xFF');
+}
+
+TEST_F(InvsqlOnServer, checkSaysASoundFolderIsSoundAndADamagedCopyIsNot)
+{
+    // Text keys are indexed with the server's own collation, which the check needs to read them.
+    m_connection->execute("CREATE TABLE INVENTORY..tbUnit (Code varchar(60) PRIMARY KEY, Qty int)");
+    for (int i = 0; i < 400; ++i)
+        m_connection->execute("INSERT INTO INVENTORY..tbUnit VALUES ('unit number " + std::to_string(i)
+            + " with a longer name', " + std::to_string(i) + ")");
+    m_connection.reset();
+
+    std::ostringstream soundOut;
+    std::ostringstream soundErr;
+    EXPECT_EQ(invsql::runProgram({"--server", m_folder.string(), "--check"}, soundOut, soundErr), 0) << soundErr.str();
+    EXPECT_NE(soundOut.str().find("is sound"), std::string::npos) << soundOut.str();
+
+    const struct {
+        const char* damage;
+        std::function<void(const fs::path&)> apply;
+        const char* said;
+    } cases[] = {
+        {"a row refers to a missing row",
+            [](const fs::path& folder) {
+                onFile(folder / "PASSWORD.db",
+                    "CREATE TABLE tbParent (ID INTEGER PRIMARY KEY);"
+                    "CREATE TABLE tbChild (ParentID INTEGER REFERENCES tbParent (ID));"
+                    "INSERT INTO tbChild VALUES (7);");
+            },
+            "PASSWORD: a row of tbChild (rowid 1) refers to a row of tbParent that does not exist"},
+        {"a page is overwritten", [](const fs::path& folder) { breakLastPage(folder / "INVENTORY.db"); }, "INVENTORY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const fs::path copy = m_folder.string() + "-damaged";
+        fs::copy(m_folder, copy);
+        c.apply(copy);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(invsql::runProgram({"--server", copy.string(), "--check"}, out, err), 1);
+        EXPECT_NE((out.str() + err.str()).find(c.said), std::string::npos) << out.str() << err.str();
+        EXPECT_EQ(out.str().find("is sound"), std::string::npos) << out.str();
+        fs::remove_all(copy);
+    }
+}
+
 TEST(InvsqlArguments, acceptsTheFiveUsesAndRefusesTheRest)
 {
     struct Case {
@@ -141,6 +207,10 @@ TEST(InvsqlArguments, acceptsTheFiveUsesAndRefusesTheRest)
         {{"--server", "new", "--create-demo", "--scale", "2", "--scale", "3"}, false},
         {{"--server", "demo", "--allow-ddl", "-Q", "CREATE TABLE t (a int)"}, true},
         {{"--server", "odbc:Driver=FreeTDS;Server=h", "--allow-ddl", "-Q", "SELECT 1"}, false},
+        {{"--server", "demo", "--check"}, true},
+        {{"--check"}, false},
+        {{"--server", "odbc:Driver=FreeTDS;Server=h", "--check"}, false},
+        {{"--server", "demo", "--check", "-Q", "SELECT 1"}, false},
     };
     for (const auto& c : cases) {
         std::string joined;

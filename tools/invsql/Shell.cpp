@@ -190,6 +190,10 @@ std::optional<Options> parseArguments(const std::vector<std::string>& arguments,
             options.help = true;
             continue;
         }
+        if (argument == "--check") {
+            options.check = true;
+            continue;
+        }
         if (argument == "--create-demo") {
             options.createDemo = true;
             continue;
@@ -239,6 +243,14 @@ std::optional<Options> parseArguments(const std::vector<std::string>& arguments,
         }
         return options;
     }
+    if (options.check) {
+        if (options.server.empty() || !options.query.empty() || !options.inputFile.empty()
+            || !options.createServer.empty() || options.server.starts_with("odbc:")) {
+            problem = "--check goes with --server DIR, the folder of an embedded server";
+            return std::nullopt;
+        }
+        return options;
+    }
     if (!options.createServer.empty()) {
         if (!options.server.empty() || !options.query.empty() || !options.inputFile.empty()) {
             problem = "--create-server goes alone";
@@ -270,6 +282,8 @@ std::string usage()
            "  invsql --create-server DIR              make an empty embedded server in DIR\n"
            "  invsql --server DIR --create-demo [--site CODE] [--scale N]\n"
            "                                          make a server in DIR filled with a demo hospital\n"
+           "  invsql --server DIR --check             check the embedded server in DIR: SQLite's integrity and\n"
+           "                                          foreign-key checks on its four databases\n"
            "  invsql --help                           show this text\n"
            "\n"
            "SERVER is the folder of an embedded server, or odbc:CONNECTION-STRING for SQL Server through ODBC,\n"
@@ -280,7 +294,30 @@ std::string usage()
            "column names, then one line per row, values separated by tabs, NULL for a Null value.\n"
            "A file stops at its first failing batch. The server's message goes to standard error.\n"
            "\n"
-           "Exit status: 0 done, 1 a statement or file failed, 2 bad usage.\n";
+           "Exit status: 0 done, 1 a statement or file failed or the checked folder is not sound, 2 bad usage.\n";
+}
+
+int checkServer(const std::string& folder, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> problems;
+    try {
+        db::embedded::EmbeddedConnection connection(folder);
+        problems = connection.checkIntegrity();
+    } catch (const db::Error& e) {
+        err << "invsql: the server in " << folder << " cannot be opened: " << errorMessage(e) << '\n';
+        return 1;
+    }
+    if (problems.empty()) {
+        out << "The server in " << folder << " is sound: its four databases passed SQLite's integrity and "
+            << "foreign-key checks.\n";
+        return 0;
+    }
+    out << "The server in " << folder << " is NOT sound. SQLite's checks found " << problems.size()
+        << (problems.size() == 1 ? " problem" : " problems") << ":\n";
+    for (const auto& problem : problems)
+        out << "  " << problem << '\n';
+    out << "Stop every program using it, and restore the folder from its last backup.\n";
+    return 1;
 }
 
 int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
@@ -295,6 +332,8 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
         out << usage();
         return 0;
     }
+    if (options->check)
+        return checkServer(options->server, out, err);
     try {
         if (!options->createServer.empty()) {
             db::embedded::EmbeddedConnection::createServer(options->createServer);

@@ -41,6 +41,7 @@ struct Options {
     std::string createServer;
     bool createDemo = false; ///< fill a new server at --server with the demo hospital
     bool allowDdl = false; ///< open the embedded server so that CREATE and DROP run
+    bool check = false; ///< check the embedded server at --server
     std::string site; ///< the demo's site code; empty for the default
     int scale = 0; ///< the demo's scale; 0 for the default
 };
@@ -48,10 +49,15 @@ struct Options {
 /** Reads the arguments (without the program name); nothing, with the problem set, on bad usage. */
 std::optional<Options> parseArguments(const std::vector<std::string>& arguments, std::string& problem);
 
+/** Checks the embedded server in folder and says in plain words on out whether it is sound; returns 0 when it is,
+ *  1 when it is not or cannot be opened (the reason on err). */
+int checkServer(const std::string& folder, std::ostream& out, std::ostream& err);
+
 /** The help text. */
 std::string usage();
 
-/** The whole program: returns the exit code (0 done, 1 a statement or file failed, 2 bad usage). */
+/** The whole program: returns the exit code (0 done, 1 a statement or file failed or the checked
+ *  folder is not sound, 2 bad usage). */
 int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 } // namespace invsql

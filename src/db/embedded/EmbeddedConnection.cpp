@@ -287,6 +287,29 @@ void EmbeddedConnection::analyzeUnanalyzedDatabases()
     }
 }
 
+std::vector<std::string> EmbeddedConnection::checkIntegrity()
+{
+    std::vector<std::string> problems;
+    for (auto name : databaseNames) {
+        const std::string database(name);
+        const std::string schema = "\"" + database + "\"";
+        try {
+            for (const auto& row : queryRows("PRAGMA " + schema + ".integrity_check")) {
+                if (row.at(0) != "ok")
+                    problems.push_back(database + ": " + row.at(0));
+            }
+            // Each row: the table, the rowid (empty without one), the table it refers to, the key's number.
+            for (const auto& row : queryRows("PRAGMA " + schema + ".foreign_key_check"))
+                problems.push_back(database + ": a row of " + row.at(0)
+                    + (row.at(1).empty() ? "" : " (rowid " + row.at(1) + ")") + " refers to a row of " + row.at(2)
+                    + " that does not exist");
+        } catch (const Error& e) {
+            problems.push_back(database + ": the check could not run: " + e.description());
+        }
+    }
+    return problems;
+}
+
 void EmbeddedConnection::detachDatabases()
 {
     for (auto name : databaseNames)
@@ -309,6 +332,26 @@ std::string EmbeddedConnection::queryText(const std::string& sql)
         throw sqliteError(m_handle.get());
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
     return text ? text : "";
+}
+
+std::vector<std::vector<std::string>> EmbeddedConnection::queryRows(const std::string& sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_handle.get(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
+        throw sqliteError(m_handle.get());
+    StatementPtr statement(raw);
+    std::vector<std::vector<std::string>> rows;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        auto& row = rows.emplace_back();
+        for (int i = 0; i < sqlite3_column_count(raw); ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+            row.emplace_back(text ? text : "");
+        }
+    }
+    if (rc != SQLITE_DONE)
+        throw sqliteError(m_handle.get());
+    return rows;
 }
 
 void EmbeddedConnection::requireTransaction(bool open) const

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db::embedded {
 
@@ -53,6 +54,10 @@ public:
      *  unknown database or while a transaction is open. */
     void setDefaultDatabase(const std::string& database) override;
 
+    /** Runs SQLite's integrity and foreign-key checks on the four databases, with the server's collations and
+     *  functions in place; returns each problem found, prefixed by its database. Empty when the folder is sound. */
+    std::vector<std::string> checkIntegrity();
+
     /** The name of the server folder. */
     std::string serverName() const override;
 
@@ -82,6 +87,7 @@ private:
     void detachDatabases();
     void run(const std::string& sql);
     std::string queryText(const std::string& sql);
+    std::vector<std::vector<std::string>> queryRows(const std::string& sql);
     void requireTransaction(bool open) const;
 
     static int authorize(
