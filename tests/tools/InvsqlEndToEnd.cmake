@@ -16,7 +16,7 @@ function(expect_run expected_code expected_out)
 endfunction()
 
 expect_run(0 "Created an empty server in ${server}.\n" --create-server "${server}")
-expect_run(0 "" --server "${server}" -Q "CREATE TABLE INVENTORY..tbUnit (Code VARCHAR(10), Qty INT)")
+expect_run(0 "" --server "${server}" --allow-ddl -Q "CREATE TABLE INVENTORY..tbUnit (Code VARCHAR(10), Qty INT)")
 expect_run(0 "(2 rows affected)\n" --server "${server}" -Q "INSERT INTO tbUnit VALUES ('BOX', 2), ('VIAL', NULL)")
 expect_run(0 "Code\tQty\nBOX\t2\nVIAL\tNULL\n" --server "${server}" -Q "SELECT Code, Qty FROM tbUnit ORDER BY Code")
 
