@@ -19,4 +19,21 @@ inline std::string sqlText(std::string_view text)
     return out;
 }
 
+/** A text to be matched as it stands inside a LIKE pattern between single quotes: apostrophes doubled, and the
+ *  pattern characters %, _ and [ each enclosed in brackets, so a typed "50%" finds "50%" and not "500". */
+inline std::string likeText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '[')
+            out += std::string{'[', c, ']'};
+        else
+            out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out;
+}
+
 } // namespace app

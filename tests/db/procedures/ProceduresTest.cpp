@@ -136,11 +136,9 @@ TEST_F(EmployeeProcedures, listEmployeesNarrowsByCodeOrNameAndSortsByName)
         const char* text;
         Texts found;
     } cases[] = {
-        {"", {"1001", "102", "101", "100"}},
-        {"10", {"1001", "102", "101", "100"}},
-        {"JOSE", {"101"}},
-        {"CRUZ", {"1001", "100"}},
-        {"ZZZ", {}},
+        {"", {"1001", "102", "101", "100"}}, {"10", {"1001", "102", "101", "100"}}, {"JOSE", {"101"}},
+        {"CRUZ", {"1001", "100"}}, {"ZZZ", {}}, {"CR_Z", {"1001", "100"}}, // the text is a pattern, as on SQL Server
+        {"CR[_]Z", {}}, // the picker's way to find an underscore itself
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

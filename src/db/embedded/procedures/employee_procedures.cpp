@@ -56,13 +56,13 @@ db::Recordset sp_Inv_GetDefaultEmployee(Context& context, const Arguments& argum
 }
 
 // Active employees for the picker, by name: those whose code begins with the text or whose name contains it; all of
-// them for a blank text.
+// them for a blank text. The text is part of a LIKE pattern, as on SQL Server: "[%]" finds a percent sign.
 db::Recordset sp_Inv_ListEmployees(Context& context, const Arguments& arguments)
 {
     const std::string text = textArgument(arguments, 0);
     const std::string sql = "SELECT e.EmployeeID, " + employeeNameSql("e") + " FROM PASSWORD.tbPasswordMain e WHERE "
-        + isActive + " AND (e.EmployeeID LIKE ? || '%' OR " + employeeNameSql("e")
-        + " LIKE '%' || ? || '%') ORDER BY 2, e.EmployeeID";
+        + isActive + " AND (tsql_like(e.EmployeeID, ? || '%') OR tsql_like(" + employeeNameSql("e")
+        + ", '%' || ? || '%')) ORDER BY 2, e.EmployeeID";
     return typed(context.query(sql, {text, text}), nameColumns);
 }
 
