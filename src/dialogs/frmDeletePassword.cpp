@@ -1,0 +1,66 @@
+#include "dialogs/frmDeletePassword.h"
+
+#include "app/AppValues.h"
+#include "app/ClassErrors.h"
+#include "app/SqlText.h"
+#include "app/modEncryption.h"
+#include "core/Convert.h"
+#include "ui/Prompter.h"
+#include "ui_frmDeletePassword.h"
+
+frmDeletePassword::frmDeletePassword(QWidget* parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::frmDeletePassword>())
+{
+    m_ui->setupUi(this);
+    connect(m_ui->cmdEnter, &QPushButton::clicked, this, &frmDeletePassword::cmdEnter_Click);
+    connect(m_ui->cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->txtUserID, &QLineEdit::returnPressed, m_ui->txtPassword, [this] { m_ui->txtPassword->setFocus(); });
+    connect(m_ui->txtPassword, &QLineEdit::returnPressed, this, &frmDeletePassword::cmdEnter_Click);
+}
+
+frmDeletePassword::~frmDeletePassword() = default;
+
+void frmDeletePassword::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_okCharge = false;
+    m_verifyID.clear();
+    m_ui->txtUserID->setFocus();
+}
+
+bool frmDeletePassword::CheckPassword(const std::string& employeeId, const std::string& password)
+{
+    std::string scrambled;
+    try {
+        scrambled = modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, password);
+    } catch (const core::ConversionError&) {
+        return false; // a character no stored password can hold
+    }
+    const db::Recordset found = modInventory::CurrentConnection().open(
+        "SELECT EmployeeId, Password FROM PASSWORD..tbPasswordMain WHERE  EmployeeID = '" + app::sqlText(employeeId)
+        + "' AND Password = '" + app::sqlText(scrambled) + "'");
+    return found.recordCount() > 0;
+}
+
+void frmDeletePassword::cmdEnter_Click()
+{
+    const std::string userId = m_ui->txtUserID->text().trimmed().toStdString();
+    bool confirmed = false;
+    try {
+        confirmed = CheckPassword(userId, m_ui->txtPassword->text().trimmed().toStdString());
+    } catch (const std::exception& error) {
+        // The caller's verification waits on this dialog: say what failed and let the user try again or leave.
+        ui::Prompter::instance().message(QString::fromStdString(app::errorDescription(error)), ui::Icon::Exclamation);
+        return;
+    }
+    if (!confirmed) {
+        ui::Prompter::instance().message(QStringLiteral("Invalid Password."), ui::Icon::Critical);
+        m_ui->txtPassword->setFocus();
+        m_ui->txtPassword->selectAll();
+        return;
+    }
+    m_okCharge = true;
+    m_verifyID = userId;
+    accept();
+}

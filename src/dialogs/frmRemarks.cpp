@@ -1,0 +1,58 @@
+#include "dialogs/frmRemarks.h"
+
+#include "app/AppValues.h"
+#include "app/SqlText.h"
+#include "ui/ModalRunner.h"
+#include "ui_frmRemarks.h"
+
+#include <utility>
+
+namespace {
+
+// Stored answers have always held backticks in place of apostrophes; the reports print them so.
+std::string answer(const QLineEdit& box) { return box.text().replace(u'\'', u'`').toStdString(); }
+
+} // namespace
+
+namespace dialogs {
+
+void EditRJEPRemarks(const std::string& requestOrderNumber, const Justification& stored)
+{
+    frmRemarks remarks;
+    remarks.RequestOrderNumber(requestOrderNumber);
+    remarks.setRemarks(stored);
+    ui::ModalRunner::instance().run(remarks);
+    remarks.Form_Unload();
+}
+
+} // namespace dialogs
+
+frmRemarks::frmRemarks(QWidget* parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::frmRemarks>())
+{
+    m_ui->setupUi(this);
+    connect(m_ui->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+frmRemarks::~frmRemarks() = default;
+
+void frmRemarks::setRemarks(const dialogs::Justification& stored)
+{
+    m_ui->txtRemarks1->setText(QString::fromStdString(stored[0]));
+    m_ui->txtRemarks2->setText(QString::fromStdString(stored[1]));
+    m_ui->txtRemarks3->setText(QString::fromStdString(stored[2]));
+}
+
+void frmRemarks::Form_Unload()
+{
+    const std::string number = std::exchange(m_requestOrderNumber, {});
+    if (number.empty())
+        return;
+    modInventory::CurrentConnection().execute(" update inventory..tbinvRequestOrder  "
+                                              " set RJEPRemarks1 = '"
+        + answer(*m_ui->txtRemarks1) + "',               "
+        + "     RJEPRemarks2 = '" + answer(*m_ui->txtRemarks2) + "',               " + "     RJEPRemarks3 = '"
+        + answer(*m_ui->txtRemarks3) + "'                " + " where DocumentNumber = '" + app::sqlText(number)
+        + "'            ");
+}
