@@ -1,8 +1,11 @@
 #include "request/MainScreen.h"
 
 #include "app/AppValues.h"
+#include "app/HospitalInfo.h"
 #include "app/SqlText.h"
 #include "core/DateTime.h"
+#include "dialogs/frmDefaultLocation.h"
+#include "dialogs/frmPassword.h"
 #include "request/Controls.h"
 #include "request/DetailLines.h"
 #include "request/Handler.h"
@@ -10,6 +13,7 @@
 #include "request/RequestList.h"
 #include "request/RequestOrders.h"
 #include "request/frmMain.h"
+#include "ui/ModalRunner.h"
 #include "ui/Prompter.h"
 #include "ui_frmMain.h"
 
@@ -203,6 +207,20 @@ void MainScreen::cmdExit_Click()
             QStringLiteral("Are you sure you want to exit without saving?"), ui::Icon::Question, ui::Buttons::YesNo);
         if (answer == ui::Answer::Yes)
             m_form.close();
+    });
+}
+
+void MainScreen::Picture2_DblClick()
+{
+    guarded("Picture2_DblClick", [&] {
+        frmPassword password(&m_form);
+        ui::ModalRunner::instance().run(password);
+        // An empty answer never opens it, even where the hospital has set no password.
+        if (password.Password().isEmpty() || password.Password().toStdString() != GetOPDPassword())
+            return;
+        frmDefaultLocation location(&m_form);
+        location.Form_Load();
+        ui::ModalRunner::instance().run(location);
     });
 }
 

@@ -28,6 +28,9 @@ public:
     /** Shows a date-time text ("MM/dd/yyyy HH:mm:ss AMPM" or the regional form) in txtTransDate; throws when it
      *  reads as no date. */
     void showTransactionDate(const std::string& dateText);
+    /** The way to the default location: asks for the outpatient-department password and, when it is given,
+     *  opens the default-location dialog. A wrong password does nothing. */
+    void Picture2_DblClick();
 
 private:
     void adjustHeaderBySite();

@@ -31,8 +31,10 @@ const char* const kConsolidationWindow
 const char* const kListFormat
     = "|<Doc #|Requesting Unit|Source Location|<Date|Total Cost|Requesting Person|TargetLocationID|UserID";
 
+constexpr int kDocumentCol = 1;
 constexpr int kTargetLocationCol = 7;
 constexpr int kUserCol = 8;
+constexpr int kTzraPlainDocumentCol = 9;
 const QColor kReturnColour(0xFF, 0xC0, 0xFF);
 
 std::string userLocations()
@@ -132,6 +134,15 @@ std::string RequestList::requestOrderStatement() const
         sql += "AND A.Status = 'P' ";
     sql += verificationFilter() + "ORDER BY TransDate";
     return sql;
+}
+
+ListedDocument RequestList::selectedDocument() const
+{
+    const ui::FlexGrid& grid = *m_form.controls().grdRequestList;
+    const int row = grid.Row();
+    const int documentCol = ClientName == "TZRA" ? kTzraPlainDocumentCol : kDocumentCol;
+    auto cell = [&](int col) { return col < grid.Cols() ? grid.TextMatrix(row, col).toStdString() : std::string(); };
+    return {cell(documentCol), cell(kTargetLocationCol), cell(kUserCol)};
 }
 
 void RequestList::loadList()
@@ -262,10 +273,8 @@ void RequestList::grdRequestList_DblClick()
         m_form.state().IsConsolidatedView = optOptions(4).isChecked();
         if (c.chkVerified->isChecked())
             return;
-        const ui::FlexGrid& grid = *c.grdRequestList;
-        const int row = grid.Row();
-        if (m_form.verification().CheckAuthority(CurrentUser->Employeecode(),
-                grid.TextMatrix(row, kTargetLocationCol).toStdString(), grid.TextMatrix(row, kUserCol).toStdString()))
+        const ListedDocument listed = selectedDocument();
+        if (m_form.verification().CheckAuthority(CurrentUser->Employeecode(), listed.targetLocationId, listed.userId))
             emit m_form.editCommand();
     });
 }

@@ -9,6 +9,13 @@ class frmMain;
 
 namespace request {
 
+/** What the list shows of one document: its number and the two columns the authority check reads. */
+struct ListedDocument {
+    std::string documentNumber; ///< the plain number, also at TZRA, whose list shows it with a prefix
+    std::string targetLocationId;
+    std::string userId;
+};
+
 /** The request list of the main screen: the user's requests (request orders at Q7XB) narrowed by status,
  *  verification, a document-number pattern and the consolidation window; refreshed every minute. */
 class RequestList {
@@ -37,6 +44,9 @@ public:
     void cmdList_Click();
     /** Opens the chosen unverified request for editing when the user is authorised for its requesting unit. */
     void grdRequestList_DblClick();
+
+    /** The document of the list's current row. */
+    ListedDocument selectedDocument() const;
 
     /** The statement the list runs for the current filters. */
     std::string listStatement() const;

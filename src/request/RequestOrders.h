@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 class frmMain;
 
 namespace request {
@@ -12,6 +15,9 @@ public:
     /** Lays out fgRO: code, description, unit, quantity, unit cost and total cost, 99 line rows under the header;
      *  clearFirst empties it before. */
     void setfgRO(bool clearFirst);
+    /** The kind of a request order (0 RO, 1 consignment order, 2 RJEP, 3 order form): stored with the document
+     *  when fromDatabase, else the one chosen on the screen; 0 when there is none. */
+    int16_t getReqType(bool fromDatabase, const std::string& documentNumber);
 
 private:
     frmMain& m_form;

@@ -2,12 +2,14 @@
 
 #include "app/AppValues.h"
 #include "app/SqlText.h"
+#include "request/Controls.h"
 #include "request/Handler.h"
 #include "request/RequestList.h"
 #include "request/frmMain.h"
 #include "ui/Prompter.h"
 #include "ui_frmMain.h"
 
+#include <QRadioButton>
 #include <QString>
 
 using namespace modInventory;
@@ -44,6 +46,15 @@ bool Verification::CheckAuthority(
     return false;
 }
 
+bool Verification::isPostedRO(const std::string& documentNumber)
+{
+    return CurrentConnection()
+               .open("select * from inventory..tbinvRequestOrder where documentnumber = '"
+                   + app::sqlText(documentNumber) + "' and isPosted = 1 ")
+               .recordCount()
+        > 0;
+}
+
 void Verification::chkVerified_Click()
 {
     guarded("chkVerified_Click", [&] {
@@ -54,6 +65,62 @@ void Verification::chkVerified_Click()
         c.grdRequestList->setEnabled(open);
         m_form.requestList().loadList();
     });
+}
+
+// The justification is asked before anything is marked, so that the request and its request order are marked
+// together, in one transaction.
+void Verification::cmdDeleteReq_Click()
+{
+    guarded("cmdDeleteReq_Click", [&] {
+        Ui::frmMain& c = m_form.controls();
+        c.txtSearch->clear();
+        const ListedDocument listed = m_form.requestList().selectedDocument();
+        if (trimmed(listed.documentNumber).empty())
+            return; // the list is empty
+        ui::Prompter& prompter = ui::Prompter::instance();
+        if (element<QRadioButton>(m_form, "optRequestOrder", 1).isChecked() && isPostedRO(listed.documentNumber)) {
+            prompter.message(QStringLiteral("Transaction already posted. Deletion is prohibited."), ui::Icon::Critical);
+            return;
+        }
+        if (element<QRadioButton>(m_form, "optOptions", 6).isChecked() || c.chkVerified->isChecked()) {
+            prompter.message(QStringLiteral("Transaction already processed or verified. Deletion is prohibited."),
+                ui::Icon::Critical);
+            return;
+        }
+        if (!CheckAuthority(CurrentUser->Employeecode(), listed.targetLocationId, listed.userId))
+            return;
+        if (prompter.message(
+                QStringLiteral("Are you sure you want to delete this record?"), ui::Icon::Question, ui::Buttons::YesNo)
+            != ui::Answer::Yes)
+            return;
+        const bool withRequestOrder = ClientName == "Q7XB";
+        const std::string reason = withRequestOrder ? askJustification() : std::string();
+        const std::string user = app::sqlText(CurrentUser->Employeecode());
+        const std::string document = app::sqlText(listed.documentNumber);
+        db::Connection& connection = CurrentConnection();
+        db::Transaction deletion(connection);
+        connection.execute(
+            "UPDATE INVENTORY..tbInvWithDrawRequest SET Status = 'D', ProcessDate = GETDATE(), ProcessBy = '" + user
+            + "' WHERE DocumentNumber = '" + document + "'");
+        if (withRequestOrder)
+            connection.execute(
+                "UPDATE INVENTORY..tbInvRequestOrder SET Status = 'D', ProcessDate = GETDATE(), ProcessBy = '" + user
+                + "', Reason = '" + app::sqlText(reason) + "' WHERE DocumentNumber = '" + document + "'");
+        deletion.commit();
+        m_form.requestList().loadList();
+    });
+}
+
+// Asked until it holds more than blanks and apostrophes, which are dropped.
+std::string Verification::askJustification()
+{
+    std::string justification;
+    while (justification.empty()) {
+        QString typed = ui::Prompter::instance().input(
+            QStringLiteral("Enter justification for deleting."), QStringLiteral("Remarks"));
+        justification = typed.remove(u'\'').trimmed().toStdString();
+    }
+    return justification;
 }
 
 } // namespace request

@@ -6,7 +6,8 @@ class frmMain;
 
 namespace request {
 
-/** Verification and authority over listed requests: who may act on a document, and the "Verified" filter. */
+/** Verification, deletion and authority over listed requests: who may act on a document, the "Verified" filter,
+ *  and deleting a request by marking it. */
 class Verification {
 public:
     explicit Verification(frmMain& form);
@@ -14,10 +15,18 @@ public:
     /** Whether the user may act on a document of this requesting unit, saved by documentUserId. At HUW only the
      *  user who saved it may; elsewhere any user assigned to the location. Says why when not. */
     bool CheckAuthority(const std::string& userId, const std::string& locationId, const std::string& documentUserId);
+    /** Whether a posted line of this request order exists. */
+    bool isPostedRO(const std::string& documentNumber);
     /** Verified requests cannot be edited, deleted or opened from the list; reloads the list for the filter. */
     void chkVerified_Click();
+    /** Deletes the listed document by marking it 'D', after the user confirms; refused when it is posted,
+     *  processed or verified, or not the user's to act on. At Q7XB the request order is marked too, with a
+     *  justification the user must give. */
+    void cmdDeleteReq_Click();
 
 private:
+    std::string askJustification();
+
     frmMain& m_form;
 };
 

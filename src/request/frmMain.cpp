@@ -7,6 +7,7 @@
 #include "request/LocationHandlers.h"
 #include "request/MainScreen.h"
 #include "request/Opening.h"
+#include "request/Officers.h"
 #include "request/PreviousLines.h"
 #include "request/RequestList.h"
 #include "request/RequestOrders.h"
@@ -49,6 +50,7 @@ frmMain::frmMain(QWidget* parent)
     m_mainScreen = std::make_unique<request::MainScreen>(*this);
     m_locations = std::make_unique<request::LocationHandlers>(*this);
     m_requestList = std::make_unique<request::RequestList>(*this);
+    m_officers = std::make_unique<request::Officers>(*this);
     m_verification = std::make_unique<request::Verification>(*this);
     m_detailLines = std::make_unique<request::DetailLines>(*this);
     m_requestOrders = std::make_unique<request::RequestOrders>(*this);
@@ -106,6 +108,7 @@ void frmMain::connectFrame()
         m_mainScreen->SSTab_Click(previous);
     });
     connect(m_ui->cmdExit, &QPushButton::clicked, this, [this] { m_mainScreen->cmdExit_Click(); });
+    m_ui->Picture2->installEventFilter(this);
     connect(m_tmrAcknowledge, &QTimer::timeout, this, &frmMain::acknowledgeTick);
     connect(m_ui->cmdView, &QPushButton::clicked, this, [this] { m_printing->cmdView_Click(); });
     connect(m_ui->mnuIssuedReports, &QAction::triggered, this, [this] { m_printing->mnuIssuedReports_Click(); });
@@ -121,6 +124,8 @@ void frmMain::connectLocations()
 {
     connect(m_ui->cboTargetLocation, &QComboBox::currentTextChanged, this,
         [this] { m_locations->cboTargetLocation_Change(); });
+    connect(m_ui->cmdOfficer, &QPushButton::clicked, this, [this] { m_officers->cmdOfficer_Click(); });
+    connect(m_ui->cmdReq, &QPushButton::clicked, this, [this] { m_officers->cmdReq_Click(); });
 }
 
 void frmMain::connectList()
@@ -148,6 +153,7 @@ void frmMain::connectList()
     connect(m_ui->chkVerified, &QCheckBox::toggled, this, [this] { m_verification->chkVerified_Click(); });
     connect(m_ui->txtSearch, &QLineEdit::returnPressed, this, [this] { m_requestList->txtSearch_KeyPress(13); });
     connect(m_ui->grdRequestList, &ui::FlexGrid::DblClick, this, [this] { m_requestList->grdRequestList_DblClick(); });
+    connect(m_ui->cmdDeleteReq, &QPushButton::clicked, this, [this] { m_verification->cmdDeleteReq_Click(); });
     connect(m_ui->cmdList, &QPushButton::clicked, this, [this] { m_requestList->cmdList_Click(); });
     connect(m_tmrRefresh, &QTimer::timeout, this, [this] { m_requestList->tmrRefresh_Timer(); });
 }
@@ -174,6 +180,10 @@ void frmMain::watchValidation()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_ui->Picture2 && event->type() == QEvent::MouseButtonDblClick) {
+        m_mainScreen->Picture2_DblClick();
+        return true;
+    }
     auto* control = qobject_cast<QWidget*>(watched);
     if (control && event->type() == QEvent::FocusOut && !m_refocusing) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();

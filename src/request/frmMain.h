@@ -23,6 +23,7 @@ class DetailLines;
 class LocationHandlers;
 class MainScreen;
 class Opening;
+class Officers;
 class PreviousLines;
 class RequestList;
 class RequestOrders;
@@ -65,6 +66,7 @@ public:
     request::MainScreen& mainScreen() { return *m_mainScreen; }
     request::LocationHandlers& locations() { return *m_locations; }
     request::RequestList& requestList() { return *m_requestList; }
+    request::Officers& officers() { return *m_officers; }
     request::Verification& verification() { return *m_verification; }
     request::DetailLines& detailLines() { return *m_detailLines; }
     request::RequestOrders& requestOrders() { return *m_requestOrders; }
@@ -79,7 +81,8 @@ public:
 
 protected:
     /** Runs the Validate handlers of the watched combos when the focus leaves them, and keeps it there when one
-     *  refuses; passes Enter on the type options to their key handler. */
+     *  refuses; passes Enter on the type options to their key handler; a double-click on the logo opens the way to
+     *  the default location. */
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<request::MainScreen> m_mainScreen;
     std::unique_ptr<request::LocationHandlers> m_locations;
     std::unique_ptr<request::RequestList> m_requestList;
+    std::unique_ptr<request::Officers> m_officers;
     std::unique_ptr<request::Verification> m_verification;
     std::unique_ptr<request::DetailLines> m_detailLines;
     std::unique_ptr<request::RequestOrders> m_requestOrders;

@@ -1,6 +1,7 @@
 
 #include "FixtureServer.h"
 #include "RunningProgram.h"
+#include "Wards.h"
 #include "ui/FlexGrid.h"
 
 #include <QCheckBox>
@@ -39,19 +40,7 @@ void add(FixtureServer& server, const Line& line)
         + line.user + "', " + line.status + ", " + line.verifiedBy + ", " + line.isRequest + ", " + line.isTOA + ")");
 }
 
-// User 1001 acts for wards A (30) and B (31); ward C (32) belongs to someone else.
-void hospital(FixtureServer& server)
-{
-    server.user("1001", "CRUZ", "ANA", "DEMO1234");
-    server.user("1002", "REYES", "JOSE", "SUPER123");
-    server.location("20", "CENTRAL WAREHOUSE", true, false);
-    server.location("30", "WARD A");
-    server.location("31", "WARD B");
-    server.location("32", "WARD C");
-    server.assign("1001", "30");
-    server.assign("1001", "31");
-    server.assign("1002", "32");
-}
+void hospital(FixtureServer& server) { requesttest::wards(server); }
 
 // Requests in every state; their dates give the list's order.
 void requests(FixtureServer& server)
