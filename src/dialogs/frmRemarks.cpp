@@ -51,8 +51,7 @@ void frmRemarks::Form_Unload()
         return;
     modInventory::CurrentConnection().execute(" update inventory..tbinvRequestOrder  "
                                               " set RJEPRemarks1 = '"
-        + answer(*m_ui->txtRemarks1) + "',               "
-        + "     RJEPRemarks2 = '" + answer(*m_ui->txtRemarks2) + "',               " + "     RJEPRemarks3 = '"
-        + answer(*m_ui->txtRemarks3) + "'                " + " where DocumentNumber = '" + app::sqlText(number)
-        + "'            ");
+        + answer(*m_ui->txtRemarks1) + "',               " + "     RJEPRemarks2 = '" + answer(*m_ui->txtRemarks2)
+        + "',               " + "     RJEPRemarks3 = '" + answer(*m_ui->txtRemarks3) + "'                "
+        + " where DocumentNumber = '" + app::sqlText(number) + "'            ");
 }

@@ -10,6 +10,7 @@
 #include "request/Handler.h"
 #include "request/LocationHandlers.h"
 #include "request/MainScreen.h"
+#include "request/RequestList.h"
 #include "request/RequestOrders.h"
 #include "request/Verification.h"
 #include "request/document/Numbering.h"
@@ -28,11 +29,6 @@ namespace request {
 
 namespace {
 
-constexpr int kDocumentCol = 1;
-constexpr int kPlainDocumentCol = 9; // TZRA shows "RIS-" or "TOA-" before the number in column 1
-constexpr int kTargetLocationCol = 7;
-constexpr int kUserCol = 8;
-
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
@@ -42,19 +38,12 @@ Opening::Opening(::frmMain& form)
 {
 }
 
-std::string Opening::listedDocumentNumber() const
-{
-    const ui::FlexGrid& list = *m_form.controls().grdRequestList;
-    const int col = ClientName == "TZRA" ? kPlainDocumentCol : kDocumentCol;
-    return list.Row() >= 1 && col < list.Cols() ? list.TextMatrix(list.Row(), col).toStdString() : std::string();
-}
+std::string Opening::listedDocumentNumber() const { return m_form.requestList().selectedDocument().documentNumber; }
 
 bool Opening::authorisedForListedRow() const
 {
-    const ui::FlexGrid& list = *m_form.controls().grdRequestList;
-    const int row = list.Row();
-    return m_form.verification().CheckAuthority(CurrentUser->Employeecode(),
-        list.TextMatrix(row, kTargetLocationCol).toStdString(), list.TextMatrix(row, kUserCol).toStdString());
+    const ListedDocument listed = m_form.requestList().selectedDocument();
+    return m_form.verification().CheckAuthority(CurrentUser->Employeecode(), listed.targetLocationId, listed.userId);
 }
 
 void Opening::showRequestMode()

@@ -141,7 +141,9 @@ ListedDocument RequestList::selectedDocument() const
     const ui::FlexGrid& grid = *m_form.controls().grdRequestList;
     const int row = grid.Row();
     const int documentCol = ClientName == "TZRA" ? kTzraPlainDocumentCol : kDocumentCol;
-    auto cell = [&](int col) { return col < grid.Cols() ? grid.TextMatrix(row, col).toStdString() : std::string(); };
+    auto cell = [&](int col) {
+        return row >= 1 && col < grid.Cols() ? grid.TextMatrix(row, col).toStdString() : std::string();
+    };
     return {cell(documentCol), cell(kTargetLocationCol), cell(kUserCol)};
 }
 

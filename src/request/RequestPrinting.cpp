@@ -2,9 +2,9 @@
 
 #include "app/AppValues.h"
 #include "app/HospitalInfo.h"
-#include "app/SqlText.h"
 #include "request/Controls.h"
 #include "request/Handler.h"
+#include "request/RequestOrders.h"
 #include "request/frmMain.h"
 #include "request/printing/ReportRunner.h"
 #include "request/printing/frmDateRange.h"
@@ -41,17 +41,6 @@ void showDateRange(const QString& reportType)
 }
 
 } // namespace
-
-int getReqType(const QString& documentNumber)
-{
-    db::Recordset types = CurrentConnection().open(
-        "SELECT ISNULL(ReqType, 0) AS ReqType FROM INVENTORY..tbInvRequestOrder WHERE DocumentNumber = '"
-        + app::sqlText(documentNumber.toStdString()) + "'");
-    if (types.recordCount() == 0)
-        return 0;
-    types.moveFirst();
-    return static_cast<int>(types.field("ReqType").toInt());
-}
 
 RequestPrinting::RequestPrinting(::frmMain& form)
     : m_form(form)
@@ -106,7 +95,7 @@ void RequestPrinting::printRequestOrder(const QString& order)
     static const Kind kinds[]
         = {{"\\RequestOrder.rpt", true, "Request Order"}, {"\\RequestOrder_Cons.rpt", false, "Consignment Order"},
             {"\\RequestOrder_RJEPS.rpt", false, "RJEPS"}, {"\\RequestOrder_OrderForm.rpt", false, "Order From"}};
-    const int type = getReqType(order);
+    const int type = m_form.requestOrders().getReqType(true, order.toStdString());
     if (type < 0 || type > 3)
         return;
     const Kind& kind = kinds[type];

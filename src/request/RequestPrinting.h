@@ -24,8 +24,4 @@ private:
     frmMain& m_form;
 };
 
-/** The kind of a request order as stored: 0 request order, 1 consignment order, 2 RJEP, 3 order form (0 when the
- *  number has no row). */
-int getReqType(const QString& documentNumber);
-
 } // namespace request

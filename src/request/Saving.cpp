@@ -1,7 +1,6 @@
 #include "request/Saving.h"
 
 #include "app/AppValues.h"
-#include "request/Controls.h"
 #include "request/DetailLines.h"
 #include "request/Handler.h"
 #include "request/LocationHandlers.h"
@@ -13,8 +12,6 @@
 #include "ui/Prompter.h"
 #include "ui/Tag.h"
 #include "ui_frmMain.h"
-
-#include <QRadioButton>
 
 using namespace modInventory;
 
@@ -130,21 +127,13 @@ document::RequestDocument Saving::documentOnScreen() const
             {cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8), cell(9)});
     }
     document.requestOrderNumber = text(c.txtRODocNum->text());
-    document.requestOrderKind = selectedRequestOrderKind();
+    document.requestOrderKind = m_form.requestOrders().getReqType(false, {});
     const ui::FlexGrid& orders = *c.fgRO;
     for (int row = 1; row < orders.Rows(); ++row) {
         auto cell = [&](int col) { return col < orders.Cols() ? text(orders.TextMatrix(row, col)) : std::string(); };
         document.requestOrderLines.push_back({cell(0), cell(1), cell(2), cell(3), cell(4), cell(5)});
     }
     return document;
-}
-
-int Saving::selectedRequestOrderKind() const
-{
-    for (int kind = 0; kind < 4; ++kind)
-        if (element<QRadioButton>(m_form, "optReqType", kind).isChecked())
-            return kind;
-    return 0;
 }
 
 } // namespace request

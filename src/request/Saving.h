@@ -27,9 +27,6 @@ public:
     document::RequestDocument documentOnScreen() const;
 
 private:
-    /** The index of the first request-order kind button that is set, 0 when none is. */
-    int selectedRequestOrderKind() const;
-
     frmMain& m_form;
 };
 

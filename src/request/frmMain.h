@@ -72,6 +72,7 @@ public:
     request::RequestOrders& requestOrders() { return *m_requestOrders; }
     request::Saving& saving() { return *m_saving; }
     request::Opening& opening() { return *m_opening; }
+    request::RequestPrinting& printing() { return *m_printing; }
     request::PreviousLines& previousLines() { return *m_previousLines; }
     receiving::AcknowledgeNotifier& acknowledgeNotifier() { return *m_acknowledgeNotifier; }
 

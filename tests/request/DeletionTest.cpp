@@ -79,19 +79,26 @@ private slots:
         const QString sure = "Are you sure you want to delete this record?";
         const QString prohibited = "Transaction already processed or verified. Deletion is prohibited.";
         QTest::newRow("pending: every line marked")
-            << "DEMO" << "optOptions(0)" << "10" << true << true << QStringList{sure}
-            << QStringList{"D/1001/dated", "D/1001/dated"};
+            << "DEMO"
+            << "optOptions(0)"
+            << "10" << true << true << QStringList{sure} << QStringList{"D/1001/dated", "D/1001/dated"};
         QTest::newRow("pending, answered No")
-            << "DEMO" << "optOptions(0)" << "10" << false << true << QStringList{sure}
-            << QStringList{"//undated", "//undated"};
-        QTest::newRow("verified") << "DEMO" << "verified" << "11" << true << false << QStringList{prohibited}
+            << "DEMO"
+            << "optOptions(0)"
+            << "10" << false << true << QStringList{sure} << QStringList{"//undated", "//undated"};
+        QTest::newRow("verified") << "DEMO"
+                                  << "verified"
+                                  << "11" << true << false << QStringList{prohibited}
                                   << QStringList{"//undated", "//undated"};
         QTest::newRow("processing (the list shows verified requests)")
-            << "DEMO" << "optOptions(1)" << "20" << true << false << QStringList{prohibited}
-            << QStringList{"P//undated", "P//undated"};
+            << "DEMO"
+            << "optOptions(1)"
+            << "20" << true << false << QStringList{prohibited} << QStringList{"P//undated", "P//undated"};
         QTest::newRow("HUW: another user's request")
-            << "HUW" << "optOptions(0)" << "12" << true << true
-            << QStringList{"User not Authorized for this Transaction."} << QStringList{"//undated", "//undated"};
+            << "HUW"
+            << "optOptions(0)"
+            << "12" << true << true << QStringList{"User not Authorized for this Transaction."}
+            << QStringList{"//undated", "//undated"};
     }
 
     // Where the list disables DELETE, the handler itself still refuses.

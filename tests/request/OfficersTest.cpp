@@ -52,17 +52,30 @@ private slots:
         QTest::addColumn<bool>("pick"); // Enter in the list, else Cancel
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("code found directly")
-            << "cmdOfficer" << "1002" << "-" << QStringList{} << false << "1002" << "REYES, JOSE";
-        QTest::newRow("requesting person found directly")
-            << "cmdReq" << "1003" << "-" << QStringList{} << false << "1003" << "O'NEIL, MARIA";
-        QTest::newRow("two names: the underscore typed matches itself")
-            << "cmdOfficer" << "dela" << "_" << QStringList{"1004"} << true << "1004" << "DELA_CRUZ, PEDRO";
-        QTest::newRow("an apostrophe finds the name that holds it")
-            << "cmdReq" << "" << "o'n" << QStringList{"1003"} << true << "1003" << "O'NEIL, MARIA";
+        QTest::newRow("code found directly") << "cmdOfficer"
+                                             << "1002"
+                                             << "-" << QStringList{} << false << "1002"
+                                             << "REYES, JOSE";
+        QTest::newRow("requesting person found directly") << "cmdReq"
+                                                          << "1003"
+                                                          << "-" << QStringList{} << false << "1003"
+                                                          << "O'NEIL, MARIA";
+        QTest::newRow("two names: the underscore typed matches itself") << "cmdOfficer"
+                                                                        << "dela"
+                                                                        << "_" << QStringList{"1004"} << true << "1004"
+                                                                        << "DELA_CRUZ, PEDRO";
+        QTest::newRow("an apostrophe finds the name that holds it") << "cmdReq"
+                                                                    << ""
+                                                                    << "o'n" << QStringList{"1003"} << true << "1003"
+                                                                    << "O'NEIL, MARIA";
         QTest::newRow("a percent sign matches itself: nobody, Enter does nothing")
-            << "cmdOfficer" << "" << "%" << QStringList{""} << true << "" << "";
-        QTest::newRow("cancelled") << "cmdOfficer" << "dela" << "" << QStringList{"1005", "1004"} << false << ""
+            << "cmdOfficer"
+            << ""
+            << "%" << QStringList{""} << true << ""
+            << "";
+        QTest::newRow("cancelled") << "cmdOfficer"
+                                   << "dela"
+                                   << "" << QStringList{"1005", "1004"} << false << ""
                                    << "";
     }
 
@@ -102,7 +115,8 @@ private slots:
                 QVERIFY(picker.isVisible());
         });
         program.find<QPushButton>(button).click();
-        QCOMPARE(program.runner().shownDialogs().mid(1), narrowedBy == u"-" ? QStringList{} : QStringList{"frmDispenser"});
+        QCOMPARE(
+            program.runner().shownDialogs().mid(1), narrowedBy == u"-" ? QStringList{} : QStringList{"frmDispenser"});
         QCOMPARE(codeBox.text(), code);
         QCOMPARE(nameLabel.text(), name);
         QCOMPARE(program.prompter().shownTexts(), QStringList{});

@@ -54,15 +54,22 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("defaultLocation");
         const QStringList both{"frmPassword", "frmDefaultLocation"};
-        QTest::newRow("password given, ward B chosen")
-            << "'OPD-1'" << "OPD-1" << "WARD B" << both << QStringList{} << "31";
-        QTest::newRow("wrong password: nothing opens")
-            << "'OPD-1'" << "opd-1" << "" << QStringList{"frmPassword"} << QStringList{} << "30";
+        QTest::newRow("password given, ward B chosen") << "'OPD-1'"
+                                                       << "OPD-1"
+                                                       << "WARD B" << both << QStringList{} << "31";
+        QTest::newRow("wrong password: nothing opens") << "'OPD-1'"
+                                                       << "opd-1"
+                                                       << "" << QStringList{"frmPassword"} << QStringList{} << "30";
         QTest::newRow("no password typed where the hospital has none")
-            << "NULL" << "" << "" << QStringList{"frmPassword"} << QStringList{} << "30";
-        QTest::newRow("closed without OK") << "'OPD-1'" << "OPD-1" << "" << both << QStringList{} << "30";
-        QTest::newRow("a location that does not exist is refused")
-            << "'OPD-1'" << "OPD-1" << "WARD Z" << both << QStringList{} << "30";
+            << "NULL"
+            << ""
+            << "" << QStringList{"frmPassword"} << QStringList{} << "30";
+        QTest::newRow("closed without OK") << "'OPD-1'"
+                                           << "OPD-1"
+                                           << "" << both << QStringList{} << "30";
+        QTest::newRow("a location that does not exist is refused") << "'OPD-1'"
+                                                                   << "OPD-1"
+                                                                   << "WARD Z" << both << QStringList{} << "30";
     }
 
     void theDefaultLocationIsSavedAndUsedByTheNextList()
@@ -104,18 +111,21 @@ private slots:
         QTest::addColumn<int>("key"); // pressed in the password box
         QTest::addColumn<bool>("confirmed");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("the supervisor's password")
-            << "1002" << "SUPER123" << int(Qt::Key_Return) << true << QStringList{};
-        QTest::newRow("blanks around both") << " 1002 " << " SUPER123 " << int(Qt::Key_Return) << true
-                                            << QStringList{};
-        QTest::newRow("a wrong password") << "1002" << "SUPER124" << int(Qt::Key_Return) << false
-                                          << QStringList{"Invalid Password."};
+        QTest::newRow("the supervisor's password") << "1002"
+                                                   << "SUPER123" << int(Qt::Key_Return) << true << QStringList{};
+        QTest::newRow("blanks around both") << " 1002 "
+                                            << " SUPER123 " << int(Qt::Key_Return) << true << QStringList{};
+        QTest::newRow("a wrong password")
+            << "1002"
+            << "SUPER124" << int(Qt::Key_Return) << false << QStringList{"Invalid Password."};
         QTest::newRow("a code that would end the statement")
-            << "1002' --" << "ANYTHING" << int(Qt::Key_Return) << false << QStringList{"Invalid Password."};
+            << "1002' --"
+            << "ANYTHING" << int(Qt::Key_Return) << false << QStringList{"Invalid Password."};
         QTest::newRow("a password no stored one can hold")
             << "1002" << QString::fromUtf8("\u5BC6") << int(Qt::Key_Return) << false
             << QStringList{"Invalid Password."};
-        QTest::newRow("Escape") << "1002" << "SUPER123" << int(Qt::Key_Escape) << false << QStringList{};
+        QTest::newRow("Escape") << "1002"
+                                << "SUPER123" << int(Qt::Key_Escape) << false << QStringList{};
     }
 
     void theSupervisorConfirms()
