@@ -12,13 +12,13 @@
 
 namespace dialogs {
 
-void EditOrderFormSupplier(const std::string& requestOrderNumber, const std::string& storedSupplierID)
+std::string EditOrderFormSupplier(const std::string& requestOrderNumber, const std::string& storedSupplierID)
 {
     frmOFSupplier supplier;
     supplier.RequestOrderNumber(requestOrderNumber);
     supplier.setSupplierID(storedSupplierID);
     ui::ModalRunner::instance().run(supplier);
-    supplier.Form_Unload();
+    return supplier.Form_Unload();
 }
 
 } // namespace dialogs
@@ -82,11 +82,11 @@ void frmOFSupplier::cmdOK_Click()
     m_ui->txtSupplierID->setFocus();
 }
 
-void frmOFSupplier::Form_Unload()
+std::string frmOFSupplier::Form_Unload()
 {
     const std::string number = std::exchange(m_requestOrderNumber, {});
-    if (number.empty())
-        return;
-    modInventory::CurrentConnection().execute(" Update inventory..tbinvrequestorder  set SupplierID = '"
-        + app::sqlText(m_supplierID) + "' where documentnumber = '" + app::sqlText(number) + "'");
+    if (!number.empty())
+        modInventory::CurrentConnection().execute(" Update inventory..tbinvrequestorder  set SupplierID = '"
+            + app::sqlText(m_supplierID) + "' where documentnumber = '" + app::sqlText(number) + "'");
+    return m_supplierID;
 }

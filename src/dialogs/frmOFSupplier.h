@@ -11,8 +11,9 @@ class frmOFSupplier;
 namespace dialogs {
 
 /** Shows frmOFSupplier for the order-form request order with the supplier stored before, and when it closes,
- *  however it is closed, stores the supplier it settled on. Errors of the write pass to the caller. */
-void EditOrderFormSupplier(const std::string& requestOrderNumber, const std::string& storedSupplierID = {});
+ *  however it is closed, stores the supplier it settled on and gives its ID. Errors of the write pass to the
+ *  caller. */
+std::string EditOrderFormSupplier(const std::string& requestOrderNumber, const std::string& storedSupplierID = {});
 
 } // namespace dialogs
 
@@ -33,9 +34,9 @@ public:
     /** Checks the typed code; a known supplier shows its name. False when the text names none. */
     bool cmdSearch_Click();
     void cmdOK_Click();
-    /** Stores the supplier settled on ("" when none) with the request order and forgets its number. Errors pass
-     *  to the caller. */
-    void Form_Unload();
+    /** Stores the supplier settled on ("" when none) with the request order, forgets its number and gives the
+     *  supplier's ID. Errors pass to the caller. */
+    std::string Form_Unload();
 
 private:
     bool validateSupplier();

@@ -16,13 +16,13 @@ std::string answer(const QLineEdit& box) { return box.text().replace(u'\'', u'`'
 
 namespace dialogs {
 
-void EditRJEPRemarks(const std::string& requestOrderNumber, const Justification& stored)
+Justification EditRJEPRemarks(const std::string& requestOrderNumber, const Justification& stored)
 {
     frmRemarks remarks;
     remarks.RequestOrderNumber(requestOrderNumber);
     remarks.setRemarks(stored);
     ui::ModalRunner::instance().run(remarks);
-    remarks.Form_Unload();
+    return remarks.Form_Unload();
 }
 
 } // namespace dialogs
@@ -44,14 +44,17 @@ void frmRemarks::setRemarks(const dialogs::Justification& stored)
     m_ui->txtRemarks3->setText(QString::fromStdString(stored[2]));
 }
 
-void frmRemarks::Form_Unload()
+dialogs::Justification frmRemarks::Form_Unload()
 {
+    const dialogs::Justification answers{
+        answer(*m_ui->txtRemarks1), answer(*m_ui->txtRemarks2), answer(*m_ui->txtRemarks3)};
     const std::string number = std::exchange(m_requestOrderNumber, {});
     if (number.empty())
-        return;
+        return answers;
     modInventory::CurrentConnection().execute(" update inventory..tbinvRequestOrder  "
                                               " set RJEPRemarks1 = '"
-        + answer(*m_ui->txtRemarks1) + "',               " + "     RJEPRemarks2 = '" + answer(*m_ui->txtRemarks2)
-        + "',               " + "     RJEPRemarks3 = '" + answer(*m_ui->txtRemarks3) + "'                "
-        + " where DocumentNumber = '" + app::sqlText(number) + "'            ");
+        + answers[0] + "',               " + "     RJEPRemarks2 = '" + answers[1] + "',               "
+        + "     RJEPRemarks3 = '" + answers[2] + "'                " + " where DocumentNumber = '"
+        + app::sqlText(number) + "'            ");
+    return answers;
 }

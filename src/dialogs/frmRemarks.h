@@ -15,8 +15,8 @@ namespace dialogs {
 using Justification = std::array<std::string, 3>;
 
 /** Shows frmRemarks for the request order with the answers stored before, and when it closes, however it is
- *  closed, writes what its boxes hold. Errors of the write pass to the caller. */
-void EditRJEPRemarks(const std::string& requestOrderNumber, const Justification& stored = {});
+ *  closed, writes what its boxes hold and gives it back. Errors of the write pass to the caller. */
+Justification EditRJEPRemarks(const std::string& requestOrderNumber, const Justification& stored = {});
 
 } // namespace dialogs
 
@@ -34,8 +34,9 @@ public:
     /** Shows answers stored before. */
     void setRemarks(const dialogs::Justification& stored);
 
-    /** Writes the three answers to the request order and forgets its number. Errors pass to the caller. */
-    void Form_Unload();
+    /** Writes the three answers to the request order, forgets its number and gives the answers as stored. Errors
+     *  pass to the caller. */
+    dialogs::Justification Form_Unload();
 
 private:
     std::unique_ptr<Ui::frmRemarks> m_ui;

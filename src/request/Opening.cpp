@@ -140,6 +140,8 @@ void Opening::loadRequestOrder(const std::string& documentNumber)
     }
     orders.setfgRO(false);
     const auto order = document::readRequestOrder(CurrentConnection(), documentNumber);
+    m_form.state().RJEPRemarks = order ? order->rjepRemarks : std::array<std::string, 3>{};
+    m_form.state().SupplierID = order ? order->supplierId : std::string();
     if (!order) {
         c.txtRODocNum->setText(QStringLiteral("NEW"));
         element<QRadioButton>(m_form, "optReqType", 1).setChecked(false);
@@ -198,6 +200,8 @@ void Opening::cmdNew_Click()
             c.FrameType->setEnabled(true);
             c.txtRODocNum->setText(QStringLiteral("NEW"));
             element<QRadioButton>(m_form, "optReqType", 0).setChecked(true);
+            state.RJEPRemarks = {};
+            state.SupplierID.clear();
         }
         c.cmdOK->setText(QStringLiteral("ADD TO LIST"));
         m_form.locations().ResetLocations();

@@ -1,6 +1,8 @@
 #include "request/Saving.h"
 
 #include "app/AppValues.h"
+#include "dialogs/frmOFSupplier.h"
+#include "dialogs/frmRemarks.h"
 #include "request/DetailLines.h"
 #include "request/Handler.h"
 #include "request/LocationHandlers.h"
@@ -90,11 +92,26 @@ bool Saving::saveData(const document::Verification& verification)
     busy.reset();
     c.txtDocNum->setText(QString::fromStdString(saved.documentNumber));
     c.txtRODocNum->setText(QString::fromStdString(saved.requestOrderNumber));
+    requestOrderDialogs(document, saved.requestOrderNumber);
     if (verification.onSave && !saved.verified)
         inform(QStringLiteral("Request not verified!"), ui::Icon::Critical);
     else if (!verification.onSave && !c.grdDetails->TextMatrix(1, 1).isEmpty())
         inform(QStringLiteral("Document #: %1 still needs to be verified ").arg(saved.documentNumber.c_str()));
     return true;
+}
+
+// After the commit, so that no transaction waits on the user: the justification of an RJEP request order and the
+// supplier of an order form, for a request order that has lines.
+void Saving::requestOrderDialogs(const document::RequestDocument& document, const std::string& requestOrderNumber)
+{
+    const auto& lines = document.requestOrderLines;
+    if (ClientName != "Q7XB" || lines.empty() || lines.front().itemId.empty())
+        return;
+    MainState& state = m_form.state();
+    if (document.requestOrderKind == 2)
+        state.RJEPRemarks = dialogs::EditRJEPRemarks(requestOrderNumber, state.RJEPRemarks);
+    else if (document.requestOrderKind == 3)
+        state.SupplierID = dialogs::EditOrderFormSupplier(requestOrderNumber, state.SupplierID);
 }
 
 std::string Saving::getOrigUserID()

@@ -27,6 +27,8 @@ public:
     document::RequestDocument documentOnScreen() const;
 
 private:
+    void requestOrderDialogs(const document::RequestDocument& document, const std::string& requestOrderNumber);
+
     frmMain& m_form;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <memory>
+#include <string>
 
 class QTimer;
 
@@ -41,6 +43,8 @@ struct MainState {
     bool IsItemLoaded = false; ///< item entry has loaded an item into the entry fields
     bool RequestMode = true; ///< a request (the unit asks the source); False for a return
     bool Consolidation = false; ///< the document is entered or stored as a consolidation (TZRA)
+    std::array<std::string, 3> RJEPRemarks; ///< the open request order's stored justification (RJEP, Q7XB)
+    std::string SupplierID; ///< the open request order's stored supplier (order form, Q7XB)
 };
 
 } // namespace request
