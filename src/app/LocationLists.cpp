@@ -35,17 +35,15 @@ std::string locationStatement(
 // A flag column equal to 0; Null equals nothing.
 bool isZero(const db::Value& flag) { return !flag.isNull() && flag.toDouble() == 0; }
 
-// Puts one field of every row into the list from position 0 on, overwriting what is there and adding the rest.
-void fillByPosition(QComboBox& combo, db::Recordset rows, const char* field)
+// Replaces the list with one field of every row; the typed text stays for its validation to judge.
+void fillList(QComboBox& combo, db::Recordset rows, const char* field)
 {
-    int position = 0;
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext(), ++position) {
-        const QString text = QString::fromStdString(rows.field(field).toText());
-        if (position < combo.count())
-            combo.setItemText(position, text);
-        else
-            combo.addItem(text);
-    }
+    const QString typed = combo.currentText();
+    combo.clear();
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        combo.addItem(QString::fromStdString(rows.field(field).toText()));
+    combo.setCurrentIndex(-1);
+    combo.setEditText(typed);
 }
 
 } // namespace
@@ -92,20 +90,21 @@ void LoadSpecificLocation(ui::DataCombo& combo, const std::string& locationIds)
         return;
     }
     combo.setListField(QStringLiteral("Location"));
+    combo.setBoundColumn(QStringLiteral("LocationID"));
     combo.setRowSource(rows);
 }
 
 void LoadDepartment(QComboBox& combo)
 {
     ui::setTag(combo, {});
-    fillByPosition(
+    fillList(
         combo, CurrentConnection().open("Select * from Build_file..tbcoDepartment order by department "), "Department");
 }
 
 void LoadSection(QComboBox& combo, const std::string& departmentId)
 {
     ui::setTag(combo, {});
-    fillByPosition(combo,
+    fillList(combo,
         CurrentConnection().open("Select * from Build_file..tbcoSection where revenueid='" + app::sqlText(departmentId)
             + "' order by sectionname "),
         "SectionName");

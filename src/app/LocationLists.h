@@ -17,14 +17,15 @@ namespace modInventory {
 void LoadLocation(ui::DataCombo& combo, bool excludeDispensing, bool selectDefault = false,
     bool excludeWarehouse = false, bool orderLocationsOnly = false, bool userLocations = false);
 
-/** Fills a location combo with the listed locations: a list such as "('18','19','20')", or for site "KLWE" one
- *  LocationID whose name becomes the shown text; site "TZRA" asks its stored procedure. Errors pass to the caller. */
+/** Fills a location combo (list field "Location", bound column "LocationID") with the listed locations: a list such
+ *  as "('18','19','20')", or for site "KLWE" one LocationID whose name becomes the shown text; site "TZRA" asks its
+ *  stored procedure. Errors pass to the caller. */
 void LoadSpecificLocation(ui::DataCombo& combo, const std::string& locationIds);
 
-/** Puts the departments, by name, into the combo's list from position 0 on. Errors pass to the caller. */
+/** Replaces the combo's list with the departments, by name. Errors pass to the caller. */
 void LoadDepartment(QComboBox& combo);
 
-/** Puts the sections of the department, by name, into the combo's list from position 0 on. */
+/** Replaces the combo's list with the sections of the department, by name. */
 void LoadSection(QComboBox& combo, const std::string& departmentId);
 
 /** Whether the location with this name exists and, with checkType, holds an inventory type the user may request

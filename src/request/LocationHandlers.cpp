@@ -133,8 +133,9 @@ void LocationHandlers::cboDepartment_Validate(bool& /*Cancel*/)
                 QStringLiteral("Inventory Request"));
         } else {
             departmentId = found.field("DepartmentID").toText();
-            ui::setTag(*c.cboDepartment, QString::fromStdString(departmentId));
         }
+        // An unknown department keeps no earlier one: its sections would otherwise still pass.
+        ui::setTag(*c.cboDepartment, QString::fromStdString(departmentId));
         LoadSection(*c.cboSection, departmentId);
     });
 }
@@ -143,9 +144,11 @@ void LocationHandlers::cboSection_Validate(bool& /*Cancel*/)
 {
     guarded("cboSection_Validate", [&] {
         Ui::frmMain& c = m_form.controls();
+        // Only a section of the chosen department is accepted.
         const db::Recordset found
             = CurrentConnection().open("SELECT SectionID FROM Build_file..tbCoSection WHERE SectionName = '"
-                + app::sqlText(c.cboSection->currentText().toStdString()) + "'");
+                + app::sqlText(c.cboSection->currentText().toStdString()) + "' AND revenueid = '"
+                + app::sqlText(ui::Tag(*c.cboDepartment).toStdString()) + "'");
         if (found.recordCount() == 0) {
             ui::Prompter::instance().message(QStringLiteral("Invalid Section."), ui::Icon::Critical, ui::Buttons::Ok,
                 QStringLiteral("Inventory Request"));

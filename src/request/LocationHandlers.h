@@ -27,7 +27,8 @@ public:
     void disableLocations();
     /** Takes the typed department's ID ("Invalid Department." when unknown) and lists its sections. */
     void cboDepartment_Validate(bool& Cancel);
-    /** Takes the typed section's ID ("Invalid Section." when unknown); the focus moves on either way. */
+    /** Takes the typed section's ID when it belongs to the chosen department ("Invalid Section." when not); the
+     *  focus moves on either way. */
     void cboSection_Validate(bool& Cancel);
 
 private:

@@ -14,6 +14,7 @@
 #include "request/RequestPrinting.h"
 #include "request/Saving.h"
 #include "request/Verification.h"
+#include "ui/DataCombo.h"
 #include "ui/KeyHandling.h"
 #include "ui_frmMain.h"
 
@@ -122,8 +123,8 @@ void frmMain::connectFrame()
 
 void frmMain::connectLocations()
 {
-    connect(m_ui->cboTargetLocation, &QComboBox::currentTextChanged, this,
-        [this] { m_locations->cboTargetLocation_Change(); });
+    // Typed or set by the program (the user's default unit at load): the site's rules run either way.
+    connect(m_ui->cboTargetLocation, &ui::DataCombo::Change, this, [this] { m_locations->cboTargetLocation_Change(); });
     connect(m_ui->cmdOfficer, &QPushButton::clicked, this, [this] { m_officers->cmdOfficer_Click(); });
     connect(m_ui->cmdReq, &QPushButton::clicked, this, [this] { m_officers->cmdReq_Click(); });
 }

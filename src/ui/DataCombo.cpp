@@ -14,6 +14,7 @@ DataCombo::DataCombo(QWidget* parent)
     setInsertPolicy(QComboBox::NoInsert);
     connect(lineEdit(), &QLineEdit::textEdited, this, &DataCombo::onTextEdited);
     connect(this, &QComboBox::activated, this, &DataCombo::onActivated);
+    connect(this, &QComboBox::currentTextChanged, this, &DataCombo::noteShownText);
 }
 
 DataCombo::~DataCombo() = default;
@@ -38,18 +39,32 @@ void DataCombo::setBoundColumn(const QString& field)
 
 void DataCombo::rebuildList()
 {
-    const QString bound = m_boundText;
-    const QSignalBlocker blocker(this);
-    clear();
-    const int listColumn = m_listField.isEmpty() ? -1 : m_rows->fieldIndex(m_listField.toStdString());
-    if (listColumn >= 0) {
-        for (std::size_t row = 0; row < m_rows->recordCount(); ++row)
-            addItem(QString::fromStdString(m_rows->at(row, listColumn).toText()));
+    int chosen = -1;
+    {
+        const QSignalBlocker blocker(this);
+        clear();
+        const int listColumn = m_listField.isEmpty() ? -1 : m_rows->fieldIndex(m_listField.toStdString());
+        if (listColumn >= 0) {
+            for (std::size_t row = 0; row < m_rows->recordCount(); ++row)
+                addItem(QString::fromStdString(m_rows->at(row, listColumn).toText()));
+        }
+        chosen = m_boundText.isEmpty() ? -1 : rowOfBoundValue(m_boundText);
+        setCurrentIndex(chosen);
+        if (chosen < 0)
+            setEditText(QString());
     }
-    setCurrentIndex(-1);
-    setEditText(QString());
-    if (!bound.isEmpty())
-        setBoundText(bound);
+    if (chosen < 0)
+        changeBoundText(QString());
+    noteShownText();
+}
+
+int DataCombo::rowOfBoundValue(const QString& value) const
+{
+    for (int row = 0; row < count(); ++row) {
+        if (boundValueOfRow(row) == value)
+            return row;
+    }
+    return -1;
 }
 
 QString DataCombo::boundValueOfRow(int row) const
@@ -62,11 +77,7 @@ QString DataCombo::boundValueOfRow(int row) const
 
 void DataCombo::setBoundText(const QString& value)
 {
-    int found = -1;
-    for (int row = 0; row < count() && found < 0; ++row) {
-        if (boundValueOfRow(row) == value)
-            found = row;
-    }
+    const int found = rowOfBoundValue(value);
     {
         const QSignalBlocker blocker(this);
         setCurrentIndex(found);
@@ -74,6 +85,7 @@ void DataCombo::setBoundText(const QString& value)
             setEditText(QString());
     }
     changeBoundText(value);
+    noteShownText();
 }
 
 void DataCombo::setText(const QString& text)
@@ -85,6 +97,7 @@ void DataCombo::setText(const QString& text)
         setEditText(text);
     }
     changeBoundText(row >= 0 ? boundValueOfRow(row) : QString());
+    noteShownText();
 }
 
 void DataCombo::onTextEdited(const QString& text)
@@ -94,6 +107,14 @@ void DataCombo::onTextEdited(const QString& text)
 }
 
 void DataCombo::onActivated(int index) { changeBoundText(boundValueOfRow(index)); }
+
+void DataCombo::noteShownText()
+{
+    if (signalsBlocked() || currentText() == m_shownText)
+        return;
+    m_shownText = currentText();
+    emit Change();
+}
 
 void DataCombo::changeBoundText(const QString& value)
 {

@@ -21,7 +21,8 @@ public:
     explicit DataCombo(QWidget* parent = nullptr);
     ~DataCombo() override;
 
-    /** The rows the list shows; the list is rebuilt, and the bound text is kept when a row still carries it. */
+    /** The rows the list shows; the list is rebuilt, and the bound text is kept only while a row still carries it
+     *  (otherwise it becomes ""), so the code never reads a choice the screen no longer shows. */
     void setRowSource(const db::Recordset& rows);
     const db::Recordset& RowSource() const { return *m_rows; }
 
@@ -51,18 +52,23 @@ public:
 signals:
     /** The bound text changed, by the user or by the program. */
     void boundTextChanged(const QString& boundText);
+    /** The shown text changed, by the user or by the program (a new list, a chosen row); once per change. */
+    void Change();
 
 private:
     void rebuildList();
     QString boundValueOfRow(int row) const;
+    int rowOfBoundValue(const QString& value) const;
     void onTextEdited(const QString& text);
     void onActivated(int index);
     void changeBoundText(const QString& value);
+    void noteShownText();
 
     std::unique_ptr<db::Recordset> m_rows; // held by pointer: moc cannot read the access layer's headers
     QString m_listField;
     QString m_boundColumn;
     QString m_boundText;
+    QString m_shownText; // the shown text last announced by Change
     QString m_tag;
 };
 

@@ -2,6 +2,7 @@
 
 #include "FixtureServer.h"
 #include "RunningProgram.h"
+#include "app/SettingsStore.h"
 #include "request/LocationHandlers.h"
 #include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
@@ -340,12 +341,98 @@ private slots:
         QVERIFY(source.isEnabled());
     }
 
+    void theSourceChosenAtASiteBindsItsLocationID_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QStringList>("sources");
+        QTest::newRow("HUW: the listed stores") << "HUW" << QStringList{"CENTRAL WAREHOUSE", "ER STORE", "OR STORE"};
+        QTest::newRow("TZRA: the server's issuing locations")
+            << "TZRA" << QStringList{"CENTRAL WAREHOUSE", "ER STORE", "MAIN PHARMACY", "OR STORE"};
+    }
+
+    void theSourceChosenAtASiteBindsItsLocationID()
+    {
+        QFETCH(QString, site);
+        QFETCH(QStringList, sources);
+        FixtureServer server;
+        hospital(server);
+        server.site(site.toStdString());
+        server.location("18", "OR STORE", true, false);
+        server.location("19", "ER STORE", true, false);
+        server.assign("1001", "18");
+        RunningProgram program;
+        frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
+        auto& source = program.find<ui::DataCombo>("cboLocation");
+        QStringList listed;
+        for (int row = 0; row < source.count(); ++row)
+            listed << source.itemText(row);
+        listed.sort();
+        QCOMPARE(listed, sources);
+        source.setEnabled(true);
+        QTest::keyClicks(source.lineEdit(), "OR STORE");
+        QCOMPARE(source.BoundText(), QStringLiteral("18"));
+        program.find<ui::DataCombo>("cboTargetLocation").setBoundText("18");
+        bool cancel = false;
+        form.locations().cboLocation_Validate(cancel);
+        QVERIFY(cancel);
+        QCOMPARE(program.prompter().shownTexts(), QStringList{"Select a different source location."});
+    }
+
+    void aDefaultUnitSetAtLoadDecidesTheSourceListAtPIX()
+    {
+        FixtureServer server;
+        hospital(server);
+        server.site("PIX");
+        server.location("94", "OUTPATIENT PHARMACY", false, true);
+        server.location("140", "ICU");
+        server.assign("1001", "140");
+        RunningProgram program;
+        app::SaveSetting("Inventory Request", "Settings", "DefaultLocation", "140");
+        program.start(server.folder(), "1001", "DEMO1234");
+        QCOMPARE(program.find<ui::DataCombo>("cboTargetLocation").Text(), QStringLiteral("ICU"));
+        auto& source = program.find<ui::DataCombo>("cboLocation");
+        QCOMPARE(source.count(), 2);
+        QCOMPARE(program.find<ui::DataCombo>("cboTargetLocation").Tag(), QStringLiteral("140"));
+    }
+
+    void aSourceOutsideTheNarrowedListIsDroppedAtPIX()
+    {
+        FixtureServer server;
+        hospital(server);
+        server.site("PIX");
+        server.location("94", "OUTPATIENT PHARMACY", false, true);
+        server.location("140", "ICU");
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        auto& source = program.find<ui::DataCombo>("cboLocation");
+        source.setBoundText("20");
+        QCOMPARE(source.Text(), QStringLiteral("CENTRAL WAREHOUSE"));
+        program.find<ui::DataCombo>("cboTargetLocation").setEditText("ICU");
+        QCOMPARE(source.count(), 2);
+        QCOMPARE(source.BoundText(), QString());
+        QCOMPARE(source.Text(), QString());
+    }
+
+    void theProgramSettingTheUnitLocksTheSourceAtKLWE()
+    {
+        FixtureServer server;
+        hospital(server);
+        server.site("KLWE");
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        auto& source = program.find<ui::DataCombo>("cboLocation");
+        source.setEnabled(true);
+        program.find<ui::DataCombo>("cboTargetLocation").setBoundText("31");
+        QVERIFY(!source.isEnabled());
+    }
+
     void aDepartmentAndASectionAreCheckedByName()
     {
         FixtureServer server;
         hospital(server);
         server.site("TZRA");
-        server.exec("INSERT INTO Build_File..tbCoDepartment (DepartmentID, Department) VALUES ('D1', 'NURSING')");
+        server.exec("INSERT INTO Build_File..tbCoDepartment (DepartmentID, Department) VALUES ('D1', 'NURSING'), "
+                    "('D2', 'PHARMACY')");
         server.exec("INSERT INTO Build_File..tbCoSection (SectionID, SectionName, RevenueID) VALUES "
                     "('S1', 'WARD NURSING', 'D1'), ('S2', 'ICU NURSING', 'D1'), ('S3', 'PHARMACY STORE', 'D2')");
         RunningProgram program;
@@ -366,6 +453,18 @@ private slots:
         QCOMPARE(program.prompter().shownTexts(), (QStringList{"Invalid Department.", "Invalid Section."}));
         QCOMPARE(program.prompter().shown().at(0).icon, ui::Icon::Critical);
         QVERIFY(!cancel);
+        QCOMPARE(section.count(), 0);
+
+        department.setEditText("PHARMACY");
+        form.locations().cboDepartment_Validate(cancel);
+        QCOMPARE(section.count(), 1);
+        section.setEditText("WARD NURSING");
+        form.locations().cboSection_Validate(cancel);
+        QCOMPARE(program.prompter().shownTexts().last(), QStringLiteral("Invalid Section."));
+        section.setEditText("PHARMACY STORE");
+        form.locations().cboSection_Validate(cancel);
+        QCOMPARE(section.property("Tag").toString(), QStringLiteral("S3"));
+        QCOMPARE(program.prompter().shown().size(), std::size_t{3});
     }
 
     void clearingReopensTheLocationsExceptTheUnitAtNILDA_data()
