@@ -46,10 +46,10 @@ void clsInvSwitches::loadKeys(db::Connection& connection)
 {
     db::Recordset rows = connection.open("select * from tbInvSwitch WHERE KeyValue IS NOT NULL");
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        // A row of another program's key is not read: its value may be anything.
         const int slot = slotOfKey(rows.field("IDKey").toText());
-        const bool value = rows.field("KeyValue").toBool();
         if (slot != 0)
-            m_keys[slot] = value;
+            m_keys[slot] = rows.field("KeyValue").toBool();
     }
 }
 

@@ -123,10 +123,17 @@ void MainScreen::adjustCaptionsBySite()
 
 void MainScreen::showTransactionDate(const std::string& dateText)
 {
+    QDateTimeEdit& shown = *m_form.controls().txtTransDate;
+    // Without a hospital row there is no server date: the box stays empty rather than showing a made-up one.
+    if (dateText.empty()) {
+        shown.setSpecialValueText(QStringLiteral(" "));
+        shown.setDateTime(shown.minimumDateTime());
+        return;
+    }
     const auto date = core::parseDateTime(dateText);
     if (!date)
         throw std::runtime_error("The date \"" + dateText + "\" cannot be read.");
-    m_form.controls().txtTransDate->setDateTime(
+    shown.setDateTime(
         QDateTime(QDate(date->year, date->month, date->day), QTime(date->hour, date->minute, date->second)));
 }
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <stdexcept>
 
 namespace requesttest {
@@ -39,16 +40,23 @@ public:
 
     frmMain& start(const QString& server, const QString& user, const QString& password)
     {
-        m_runner->queue([=](QDialog& login) {
+        launch([=](QDialog& login) {
             testing_support::fillLogin(login, server, user, password);
             login.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
-        app::ProgramOptions options;
-        m_started = modInventory::StartProgram(options, &request::LoadMainScreen);
         auto* form = qobject_cast<frmMain*>(m_started.window.get());
         if (!form)
             throw std::runtime_error("The program did not open its main screen.");
         return *form;
+    }
+
+    /** Starts the program with this action on the login dialog; what start-up left, with or without a screen. */
+    const modInventory::StartedProgram& launch(const std::function<void(QDialog&)>& onLogin)
+    {
+        m_runner->queue(onLogin);
+        app::ProgramOptions options;
+        m_started = modInventory::StartProgram(options, &request::LoadMainScreen);
+        return m_started;
     }
 
     frmMain& form() const { return *qobject_cast<frmMain*>(m_started.window.get()); }

@@ -1,0 +1,100 @@
+#include "FixtureServer.h"
+#include "RunningProgram.h"
+#include "app/SettingsStore.h"
+#include "ui/DataCombo.h"
+
+#include <QDateTimeEdit>
+#include <QTimer>
+#include <QtTest>
+
+using requesttest::RunningProgram;
+using testing_support::FixtureServer;
+
+namespace {
+
+void hospital(FixtureServer& server)
+{
+    server.user("1001", "CRUZ", "ANA", "DEMO1234");
+    server.location("20", "CENTRAL WAREHOUSE", true, false);
+    server.location("30", "WARD A");
+    server.location("31", "WARD B");
+    server.assign("1001", "30");
+    server.assign("1001", "31");
+}
+
+} // namespace
+
+/** The program from its start to the shown main screen, on a fixture server: what a cancelled login, a missing
+ *  hospital row, the stored default location and the switch rows lead to. */
+class StartUpTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aCancelledLoginEndsSilently()
+    {
+        FixtureServer server;
+        hospital(server);
+        RunningProgram program;
+        const auto& started = program.launch([](QDialog& login) { login.reject(); });
+        QVERIFY(!started.window);
+        QCOMPARE(started.exitCode, 0);
+        QCOMPARE(program.prompter().shownTexts(), QStringList());
+    }
+
+    void withoutAHospitalRowTheScreenOpensWithAnEmptyDate()
+    {
+        FixtureServer server;
+        hospital(server);
+        server.exec("DELETE FROM INVENTORY..tbHospitalInfo");
+        server.switchOn(93);
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        QCOMPARE(program.prompter().shownTexts(), QStringList{"An error occured while loading hospital information."});
+        QCOMPARE(program.ends(), 0);
+        QCOMPARE(program.find<QDateTimeEdit>("txtTransDate").text().trimmed(), QString());
+        QVERIFY(program.find<QTimer>("tmrAcknowledge").isActive()); // the switches were still loaded
+    }
+
+    void theStoredDefaultLocationIsTheRequestingUnit()
+    {
+        FixtureServer server;
+        hospital(server);
+        RunningProgram program;
+        app::SaveSetting("Inventory Request", "Settings", "DefaultLocation", "31");
+        program.start(server.folder(), "1001", "DEMO1234");
+        auto& unit = program.find<ui::DataCombo>("cboTargetLocation");
+        QCOMPARE(unit.BoundText(), QStringLiteral("31"));
+        QCOMPARE(unit.Text(), QStringLiteral("WARD B"));
+    }
+
+    void aSwitchRowThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("another program's key: ignored") << "5000" << true;
+        QTest::newRow("a switch of this program: start-up stops") << "93" << false;
+    }
+
+    void aSwitchRowThatCannotBeRead()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, opens);
+        FixtureServer server;
+        hospital(server);
+        server.exec("INSERT INTO INVENTORY..tbInvSwitch (IDKey, KeyValue) VALUES ('" + key.toStdString() + "', 'MAYBE')");
+        RunningProgram program;
+        const auto& started = program.launch([folder = server.folder()](QDialog& login) {
+            testing_support::fillLogin(login, folder, "1001", "DEMO1234");
+            login.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        QCOMPARE(started.window != nullptr, opens);
+        QCOMPARE(started.exitCode, opens ? 0 : 1);
+        QCOMPARE(program.prompter().shownTexts().size(), opens ? 0 : 1);
+        if (!opens)
+            QVERIFY2(program.prompter().shownTexts().at(0).contains("MAYBE"),
+                qPrintable(program.prompter().shownTexts().at(0)));
+    }
+};
+
+QTEST_MAIN(StartUpTest)
+#include "StartUpTest.moc"
