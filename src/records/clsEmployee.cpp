@@ -33,7 +33,8 @@ bool clsEmployee::Search(const std::string& text)
     FirstName = records::textField(found, "FirstName", "");
     MiddleName = records::textField(found, "MiddleName", "");
     CompleteName = records::textField(found, "Employee Name", "");
-    EmployeeID = text;
+    // The found row's code: a name fragment typed as the search must never stand for an employee ID.
+    EmployeeID = records::textField(found, "Employee ID", "");
     return true;
 }
 

@@ -84,6 +84,13 @@ private:
     db::Connection& connection() const;
     void releaseSubRecords();
     void copyRow(const db::Recordset& row);
+    struct LinkedCodes {
+        std::string supplierID;
+        std::string classID;
+        int16_t unitID = 0;
+        std::string manufacturerID;
+    };
+    LinkedCodes linkedCodes();
     std::string insertStatement();
     std::string updateStatement();
 

@@ -24,9 +24,10 @@ bool clsItemMaster::Update()
             db.execute(updateStatement());
             return true;
         }
-        // A new item is numbered after the highest numeric part of the codes; the new code carries no P.
-        db::Recordset next = db.open("Select Convert(VarChar(4),Max( Convert(Integer,Replace(itemid,'P','')) ) + 1)  "
-                                     "as MaxCode From INVENTORY..tbInvMaster");
+        // A new item is numbered after the highest numeric part of the codes; the new code carries no P. It is
+        // written in the column's width: a narrower text would turn 10000 into '*'.
+        db::Recordset next = db.open("Select Convert(VarChar(15),Max( Convert(Integer,Replace(itemid,'P','')) ) + 1) "
+                                     " as MaxCode From INVENTORY..tbInvMaster");
         ItemID = "1";
         if (next.recordCount() > 0) {
             next.moveFirst();
@@ -37,13 +38,25 @@ bool clsItemMaster::Update()
     });
 }
 
+clsItemMaster::LinkedCodes clsItemMaster::linkedCodes()
+{
+    // The sub-records are read first: each may load itself on first use. One whose row is missing has no code;
+    // the item keeps the code it holds rather than losing the link.
+    LinkedCodes codes{Supplier().SupplierID, ItemClass().Code, UnitOfMeasure().Code, Manufacturer().SupplierID};
+    if (codes.supplierID.empty())
+        codes.supplierID = m_supplierID;
+    if (codes.classID.empty())
+        codes.classID = m_itemClassificationID;
+    if (codes.unitID == 0)
+        codes.unitID = m_unitOfMeasureID;
+    if (codes.manufacturerID.empty())
+        codes.manufacturerID = m_manufacturerID;
+    return codes;
+}
+
 std::string clsItemMaster::insertStatement()
 {
-    // The sub-records are read first: each may load itself on first use.
-    const std::string supplierID = Supplier().SupplierID;
-    const std::string classID = ItemClass().Code;
-    const int16_t unitID = UnitOfMeasure().Code;
-    const std::string manufacturerID = Manufacturer().SupplierID;
+    const auto [supplierID, classID, unitID, manufacturerID] = linkedCodes();
     std::string sql = "Insert Into INVENTORY..tbInvMaster "
                       "(ItemID,ItemName, ItemDesc, SupplierId, MarkupIn, "
                       " MarkupOut, DownTime, Listcost, ItemClassificationID, ItemStatus, "
@@ -64,10 +77,7 @@ std::string clsItemMaster::insertStatement()
 
 std::string clsItemMaster::updateStatement()
 {
-    const std::string supplierID = Supplier().SupplierID;
-    const std::string classID = ItemClass().Code;
-    const int16_t unitID = UnitOfMeasure().Code;
-    const std::string manufacturerID = Manufacturer().SupplierID;
+    const auto [supplierID, classID, unitID, manufacturerID] = linkedCodes();
     std::string sql = "Update INVENTORY..tbInvMaster Set ItemName = '" + quoted(ItemName) + "', ItemDesc = '"
         + quoted(ItemDesc) + "', SupplierId = '" + quoted(supplierID) + "', MarkupIn = "
         + core::formatNumber(MarkupIn, "#####0") + ", MarkupOut = " + core::formatNumber(MarkupOut, "#####0")

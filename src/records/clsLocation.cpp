@@ -5,6 +5,7 @@
 #include "app/SqlText.h"
 #include "app/modTools2.h"
 #include "db/Command.h"
+#include "db/Error.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +14,7 @@
 namespace {
 
 const std::string kSource = "prjInventory.clsLocation.";
+constexpr std::size_t kLocationIDWidth = 4; // tbInvLocation.LocationID is varchar(4)
 
 std::string upperCase(std::string text)
 {
@@ -163,13 +165,18 @@ bool clsLocation::Update(db::Connection& connection)
             == 0;
         if (isNew) {
             line = 2;
-            db::Recordset next = connection.open("SELECT CONVERT(VARCHAR(4), MAX(CONVERT(INTEGER, LocationID)) + 1) "
+            db::Recordset next = connection.open("SELECT CONVERT(VARCHAR(10), MAX(CONVERT(INTEGER, LocationID)) + 1) "
                                                  "AS NewLocationID FROM tbInvLocation");
             Code = "1";
             if (next.recordCount() > 0) {
                 next.moveFirst();
                 Code = db::NzValue(next.field("NewLocationID"), "1").toText();
             }
+            // The code column holds four characters; a longer code would be cut to an existing one.
+            if (Code.size() > kLocationIDWidth)
+                throw db::Error(0, kSource + "Update",
+                    "No new location can be added: every location code of at most " + std::to_string(kLocationIDWidth)
+                        + " digits is taken.");
         }
         line = 3;
         RunUpdate(isNew, connection);

@@ -96,7 +96,8 @@ bool clsSupplier::Update()
             db.execute(updateStatement());
             return true;
         }
-        db::Recordset next = db.open("Select Convert( VarChar(4),Max( Convert(Integer,SupplierID) ) + 1) As "
+        // Written in the column's width: a narrower text would turn 10000 into '*'.
+        db::Recordset next = db.open("Select Convert( VarChar(10),Max( Convert(Integer,SupplierID) ) + 1) As "
                                      "NewSupplierID From INVENTORY..tbInvSupplier ");
         SupplierID = "1";
         if (next.recordCount() > 0) {

@@ -247,7 +247,7 @@ TEST_F(MasterDataTest, SavingNumbersNewRowsAndWritesThem)
             "Update INVENTORY..tbInvUnitOfMeasure Set UnitOfMeasure = 'BOX', Status = 'I' Where UnitOfMeasureID = 3"},
         {"new supplier without terms",
             {{"Select SupplierID From INVENTORY..tbInvSupplier Where SupplierID = ''", none},
-                {"Select Convert( VarChar(4),Max( Convert(Integer,SupplierID) ) + 1) As NewSupplierID From "
+                {"Select Convert( VarChar(10),Max( Convert(Integer,SupplierID) ) + 1) As NewSupplierID From "
                  "INVENTORY..tbInvSupplier ",
                     rows({"NewSupplierID"}, {{"42"}})}},
             [](db::Connection& db) {

@@ -52,6 +52,21 @@ TEST_F(clsLocationOnServer, ANewLocationIsNumberedWrittenAndReadBack)
     EXPECT_TRUE(again.IsWareHouse);
 }
 
+TEST_F(clsLocationOnServer, ANewLocationPastTheLastFourDigitCodeIsRefused)
+{
+    db().execute("INSERT INTO tbInvLocation (LocationID, Location) VALUES ('9999', 'WARD 9999')");
+    clsLocation location;
+    location.Description = "ONE TOO MANY";
+    try {
+        location.Update(db());
+        FAIL() << "a fifth digit was accepted as " << location.Code;
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("every location code of at most 4 digits is taken"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(db().open("SELECT * FROM tbInvLocation").recordCount(), 1u);
+}
+
 TEST_F(clsLocationOnServer, SiteTOLMIReadsTheDivision)
 {
     modInventory::ClientName = "TOLMI";
@@ -125,7 +140,42 @@ TEST_F(clsItemOnServer, TheItemMasterIsSavedAndNumberedOnTheServer)
     EXPECT_EQ(loaded.MedicareType, "2");
 }
 
+TEST_F(clsItemOnServer, LinkedCodesWithoutTheirRowsAreKept)
+{
+    db().execute("INSERT INTO tbInvMaster (ItemID, ItemName, SupplierID, ManufacturerID, ItemClassificationID, "
+                 "UnitOfMeasureID, IsSeniorDiscounted) VALUES ('2002', 'GAUZE', 'S9', 'M9', 'C9', 9, 0)");
+    clsItemMaster master;
+    master.ActiveConnection(&db());
+    ASSERT_TRUE(master.LoadItem("2002"));
+    master.ItemDesc = "4 X 4";
+    ASSERT_TRUE(master.Update());
+    const db::Recordset saved = db().open("SELECT SupplierID, ManufacturerID, ItemClassificationID, UnitOfMeasureID "
+                                          "FROM tbInvMaster WHERE ItemID = '2002'");
+    EXPECT_EQ(saved.rows().at(0),
+        (db::Recordset::Row{db::Value("S9"), db::Value("M9"), db::Value("C9"), db::Value(int64_t{9})}));
+}
+
+TEST_F(clsItemOnServer, CodesPastFourDigitsAreNumberedWhole)
+{
+    db().execute("INSERT INTO tbInvMaster (ItemID, ItemName) VALUES ('P10000', 'GAUZE')");
+    clsItemMaster item;
+    item.ActiveConnection(&db());
+    item.ItemName = "COTTON";
+    ASSERT_TRUE(item.Update());
+    EXPECT_EQ(item.ItemID, "10001");
+}
+
 using MasterDataOnServer = RecordServer;
+
+TEST_F(MasterDataOnServer, SupplierCodesPastFourDigitsAreNumberedWhole)
+{
+    db().execute("INSERT INTO tbInvSupplier (SupplierID, SupplierName) VALUES ('10000', 'ACME')");
+    clsSupplier supplier;
+    supplier.ActiveConnection(&db());
+    supplier.SupplierName = "NEW SUPPLIER";
+    ASSERT_TRUE(supplier.Update());
+    EXPECT_EQ(supplier.SupplierID, "10001");
+}
 
 TEST_F(MasterDataOnServer, RecordsAreSavedAndLoadedBack)
 {
@@ -185,6 +235,9 @@ TEST_F(clsEmployeeOnServer, SearchesAndReadsTheDefaultOfficers)
     clsEmployee employee;
     ASSERT_TRUE(employee.Search("0007"));
     EXPECT_EQ(employee.LastName, "REYES");
+    EXPECT_EQ(employee.EmployeeID, "0007");
+    // A name fragment finds the employee by name; the ID is the row's, not the text searched for.
+    ASSERT_TRUE(employee.Search("rey"));
     EXPECT_EQ(employee.EmployeeID, "0007");
     employee.GetDefaultEmployee();
     EXPECT_EQ(employee.ReceivingOfficerID, "0007");

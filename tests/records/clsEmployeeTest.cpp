@@ -12,13 +12,13 @@ const std::vector<std::string> kSearchColumns = {"Employee ID", "Employee Name",
 
 using clsEmployeeTest = LoggedInTest;
 
-TEST_F(clsEmployeeTest, OneMatchFillsTheNamesAndKeepsTheSearchedText)
+TEST_F(clsEmployeeTest, OneMatchFillsTheNamesAndTheFoundEmployeeID)
 {
     db().answer(
         "inventory..sp_Inv_SearchEmployee 'cruz'", rows(kSearchColumns, {{"0001", "CRUZ, ANA B", "CRUZ", "ANA", "B"}}));
     clsEmployee employee;
     EXPECT_TRUE(employee.Search("cruz"));
-    EXPECT_EQ(employee.EmployeeID, "cruz");
+    EXPECT_EQ(employee.EmployeeID, "0001");
     EXPECT_EQ(employee.CompleteName, "CRUZ, ANA B");
     EXPECT_EQ(employee.MiddleName, "B");
 }

@@ -173,7 +173,7 @@ TEST_F(clsItemMasterTest, SavingANewItemNumbersItAndInsertsItWithTheFormats)
 {
     fillForSaving(m_master, false);
     m_db.answer("Select ItemID From INVENTORY..tbInvMaster Where ItemID = ''", rows({"ItemID"}));
-    m_db.answer("Select Convert(VarChar(4),Max( Convert(Integer,Replace(itemid,'P','')) ) + 1)  as MaxCode From "
+    m_db.answer("Select Convert(VarChar(15),Max( Convert(Integer,Replace(itemid,'P','')) ) + 1)  as MaxCode From "
                 "INVENTORY..tbInvMaster",
         rows({"MaxCode"}, {{"1043"}}));
     const std::string insert

@@ -16,7 +16,7 @@ const std::string kSelect0007 = "SELECT * FROM tbInvLocation WHERE LocationID = 
 const std::string kFind0007 = "SELECT * FROM tbInvLocation WHERE LocationID = '0007'";
 const std::string kFindBlank = "SELECT * FROM tbInvLocation WHERE LocationID = ''";
 const std::string kNextID
-    = "SELECT CONVERT(VARCHAR(4), MAX(CONVERT(INTEGER, LocationID)) + 1) AS NewLocationID FROM tbInvLocation";
+    = "SELECT CONVERT(VARCHAR(10), MAX(CONVERT(INTEGER, LocationID)) + 1) AS NewLocationID FROM tbInvLocation";
 const std::string kColumns = "SELECT COLUMN_NAME, ORDINAL_POSITION FROM INFORMATION_SCHEMA.COLUMNS WHERE "
                              "TABLE_NAME = 'tbInvLocation'";
 
