@@ -32,6 +32,24 @@ std::string connectionValue(const std::string& value)
     return braced + "}";
 }
 
+// Where the connection-string part that starts at start ends (its ';', or npos): a braced value may hold ';',
+// and "}}" stands for "}" inside it.
+std::size_t partEnd(const std::string& text, std::size_t start)
+{
+    std::size_t at = text.find('=', start);
+    if (at != std::string::npos && at + 1 < text.size() && text[at + 1] == '{') {
+        for (at += 2; at < text.size(); ++at) {
+            if (text[at] != '}')
+                continue;
+            if (at + 1 < text.size() && text[at + 1] == '}')
+                ++at;
+            else
+                break;
+        }
+    }
+    return text.find(';', at == std::string::npos ? start : at);
+}
+
 std::string employeeName(const db::Recordset& employee)
 {
     const std::string last = employee.field("LastName").toText();
@@ -54,6 +72,22 @@ std::string withSqlServerLogin(const std::string& server, const std::string& use
         text += ';';
     text += "UID=" + connectionValue(userID) + ";PWD=" + connectionValue(password);
     return text;
+}
+
+std::string withoutPassword(const std::string& server)
+{
+    if (!isSqlServer(server))
+        return server;
+    std::string kept = "odbc:";
+    for (std::size_t start = kept.size(); start < server.size();) {
+        const std::size_t end = partEnd(server, start);
+        const std::string part = server.substr(start, end == std::string::npos ? end : end - start);
+        const std::size_t key = part.find_first_not_of(' ');
+        if (key == std::string::npos || !connectionStringHas(part.substr(key), "PWD"))
+            kept += part + (end == std::string::npos ? "" : ";");
+        start = end == std::string::npos ? server.size() : end + 1;
+    }
+    return kept;
 }
 
 LoginSession logIn(const LoginRequest& request, const std::string& departmentCode, const ServerOpener& openServer)

@@ -42,6 +42,9 @@ bool isSqlServer(const std::string& server);
 /** The server text with the SQL Server login added to its connection string (UID, PWD) when it names none. */
 std::string withSqlServerLogin(const std::string& server, const std::string& userID, const std::string& password);
 
+/** The server text as it may be remembered: an ODBC connection string without its password (PWD). */
+std::string withoutPassword(const std::string& server);
+
 /** Opens the server and checks the employee's password and access to the program of the department code.
  *  Throws LoginRefused when the user may not log in, db::Error when the server cannot be reached or refuses a
  *  statement, core::ConversionError for a password the scrambling cannot take. */

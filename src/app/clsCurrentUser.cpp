@@ -1,5 +1,6 @@
 #include "app/clsCurrentUser.h"
 
+#include "app/Login.h"
 #include "app/SettingsStore.h"
 #include "app/frmLogin.h"
 #include "core/Convert.h"
@@ -47,8 +48,8 @@ QString clsCurrentUser::attemptLogin(const app::LoginRequest& request)
         return QString::fromStdString(error.what());
     }
     try {
-        app::SaveSetting(
-            kSettingsApplication, kLoginSection, QStringLiteral("Server"), QString::fromStdString(request.server));
+        app::SaveSetting(kSettingsApplication, kLoginSection, QStringLiteral("Server"),
+            QString::fromStdString(app::withoutPassword(request.server)));
         app::SaveSetting(
             kSettingsApplication, kLoginSection, QStringLiteral("User"), QString::fromStdString(request.employeeCode));
     } catch (const std::exception& error) {

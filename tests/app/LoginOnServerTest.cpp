@@ -89,6 +89,33 @@ private slots:
         QVERIFY(!QFileInfo::exists(nowhere));
     }
 
+    void aSqlServerTextIsRememberedWithoutItsPassword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("remembered");
+        QTest::newRow("password last") << "odbc:Driver=FreeTDS;Server=h;UID=inv;PWD=secret"
+                                       << "odbc:Driver=FreeTDS;Server=h;UID=inv;";
+        QTest::newRow("braced password holding ; and }") << "odbc:Driver=FreeTDS;pwd={a;b}}c};Server=h"
+                                                         << "odbc:Driver=FreeTDS;Server=h";
+        QTest::newRow("no password") << "odbc:DSN=inventory"
+                                     << "odbc:DSN=inventory";
+    }
+
+    // The SQL Server text reaches the fixture server here; what matters is what the settings file keeps.
+    void aSqlServerTextIsRememberedWithoutItsPassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, remembered);
+        m_user->setServerOpener([this](const std::string&) -> std::unique_ptr<db::Connection> {
+            return std::make_unique<db::EmbeddedConnection>(m_server.toStdString());
+        });
+        QCOMPARE(m_user->attemptLogin({typed.toStdString(), "0001", "demo", "", ""}), QString());
+        QCOMPARE(app::GetSetting("Inventory Request", "Login", "Server"), remembered);
+        QFile settings(m_folder.filePath("settings.ini"));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QVERIFY(!settings.readAll().contains("secret"));
+    }
+
     void attempts_data()
     {
         QTest::addColumn<QString>("employee");

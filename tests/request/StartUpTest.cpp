@@ -81,7 +81,8 @@ private slots:
         QFETCH(bool, opens);
         FixtureServer server;
         hospital(server);
-        server.exec("INSERT INTO INVENTORY..tbInvSwitch (IDKey, KeyValue) VALUES ('" + key.toStdString() + "', 'MAYBE')");
+        server.exec(
+            "INSERT INTO INVENTORY..tbInvSwitch (IDKey, KeyValue) VALUES ('" + key.toStdString() + "', 'MAYBE')");
         RunningProgram program;
         const auto& started = program.launch([folder = server.folder()](QDialog& login) {
             testing_support::fillLogin(login, folder, "1001", "DEMO1234");
