@@ -4,12 +4,15 @@
 #include "request/printing/ReportExport.h"
 
 #include <QApplication>
+#include <QStringList>
 
 int main(int argc, char* argv[])
 {
-    // Rendering a report to PDF needs no display.
-    if (printing::isReportExport(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const auto ended = modInventory::EndBeforeDisplay(arguments))
+        return *ended;
     QApplication application(argc, argv);
     return modInventory::Main(
         application, &request::LoadMainScreen, &request::document::runImportRequest, &printing::ExportReport);

@@ -8,6 +8,7 @@ QString programUsage()
 {
     return QStringLiteral(
         "Usage: inventory-request [--server SERVER] [--user CODE] [--password PASSWORD] [--smoke PNG]\n"
+        "       inventory-request --help\n"
         "       inventory-request --server SERVER --user CODE --import-request FILE.csv --unit ID --source ID\n"
         "       inventory-request --server SERVER --user CODE --report TEMPLATE [--param VALUE]... --pdf FILE\n"
         "\n"
@@ -31,6 +32,10 @@ std::optional<ProgramOptions> parseProgramOptions(const QStringList& arguments, 
     options.password = QProcessEnvironment::systemEnvironment().value(QStringLiteral("INVREQ_PASSWORD"));
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& name = arguments[i];
+        if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+            options.help = true;
+            continue;
+        }
         QString* target = nullptr;
         if (name == QLatin1String("--server"))
             target = &options.server;

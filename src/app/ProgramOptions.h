@@ -19,6 +19,7 @@ struct ProgramOptions {
     QString reportTemplate; ///< with --report: the template to render, by name or path
     QStringList reportParameters; ///< the values of --param, in order
     QString pdfPath; ///< with --pdf: where the rendered report goes
+    bool help = false; ///< --help: print the usage and exit
 };
 
 /** Reads the program's arguments (without the program name). Returns nothing and fills the message on bad usage. */

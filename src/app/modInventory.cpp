@@ -101,6 +101,38 @@ StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreen
     return started;
 }
 
+bool answersBoxesItself(const app::ProgramOptions& options)
+{
+    return !options.smokeShotPath.isEmpty() || !options.importFile.isEmpty() || !options.reportTemplate.isEmpty();
+}
+
+std::optional<int> EndBeforeDisplay(const QStringList& arguments)
+{
+    QString message;
+    const auto options = app::parseProgramOptions(arguments, message);
+    if (!options) {
+        std::fprintf(stderr, "%s\n%s", qPrintable(message), qPrintable(app::programUsage()));
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", qPrintable(app::programUsage()));
+        return 0;
+    }
+    const bool hasDisplay = qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+        || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    if (hasDisplay)
+        return std::nullopt;
+    if (answersBoxesItself(*options)) {
+        // Nobody watches these runs: they need no screen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::nullopt;
+    }
+    std::fprintf(stderr,
+        "Inventory Request needs a display, and none is set (DISPLAY or WAYLAND_DISPLAY).\n"
+        "Run it on a desktop, or use --smoke PNG to save a picture of the main window offscreen.\n");
+    return 1;
+}
+
 int Main(QApplication& application, const MainScreenFactory& createMainScreen, const CommandLineTask& importRequest,
     const CommandLineTask& exportReport)
 {
@@ -110,8 +142,8 @@ int Main(QApplication& application, const MainScreenFactory& createMainScreen, c
         std::fprintf(stderr, "%s\n%s", qPrintable(message), qPrintable(app::programUsage()));
         return 2;
     }
-    const bool unattended = !options->smokeShotPath.isEmpty() || !options->user.isEmpty();
-    if (unattended)
+    // A person at the screen answers every question; a user given on the command line is no exception.
+    if (answersBoxesItself(*options))
         ui::Prompter::replace(std::make_unique<ui::ConsolePrompter>());
 
     if (!options->importFile.isEmpty()) {

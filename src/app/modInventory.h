@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QApplication;
 class QMainWindow;
@@ -31,6 +33,15 @@ struct StartedProgram {
  *  with 0, a refused command-line login or unreadable hospital information with 1 (and says why). Tests start the
  *  program here with their own prompter and modal runner in place. */
 StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreenFactory& createMainScreen);
+
+/** Whether the program answers its own boxes in this run: only a smoke run, which nobody watches, and the import
+ *  and report commands, which have no screen. A user logged in from the command line is asked like any other. */
+bool answersBoxesItself(const app::ProgramOptions& options);
+
+/** What the command line settles before a display is opened: bad usage (2, with the usage), --help (the usage, 0),
+ *  or no display for a run that needs one (1, saying so). Runs that need no screen are sent offscreen. Nothing
+ *  when the program should go on. */
+std::optional<int> EndBeforeDisplay(const QStringList& arguments);
 
 /** The program's entry routine: reads the command line, starts the program and runs until the main screen closes
  *  (or, with --smoke, saves its screenshot; with --import-request or --report, runs importRequest or exportReport

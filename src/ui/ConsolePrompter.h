@@ -4,8 +4,8 @@
 
 namespace ui {
 
-/** A prompter for runs without a user (--smoke, command-line login): each box is written to the error stream and
- *  answered with its first button; an input box gets "". */
+/** A prompter for runs that nobody watches (--smoke, --import-request, --report): each box is written to the error
+ * stream and answered with its first button; an input box gets "". */
 class ConsolePrompter : public Prompter {
 public:
     Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title) override;

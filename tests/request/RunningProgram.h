@@ -50,11 +50,13 @@ public:
         return *form;
     }
 
-    /** Starts the program with this action on the login dialog; what start-up left, with or without a screen. */
-    const modInventory::StartedProgram& launch(const std::function<void(QDialog&)>& onLogin)
+    /** Starts the program with this command line and this action on the login dialog (none for a user given on
+     *  the command line); what start-up left, with or without a screen. */
+    const modInventory::StartedProgram& launch(
+        const std::function<void(QDialog&)>& onLogin, const app::ProgramOptions& options = {})
     {
-        m_runner->queue(onLogin);
-        app::ProgramOptions options;
+        if (onLogin)
+            m_runner->queue(onLogin);
         m_started = modInventory::StartProgram(options, &request::LoadMainScreen);
         return m_started;
     }

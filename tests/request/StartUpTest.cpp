@@ -67,6 +67,28 @@ private slots:
         QCOMPARE(unit.Text(), QStringLiteral("WARD B"));
     }
 
+    void aUserOnTheCommandLineIsAskedLikeAnyOther()
+    {
+        FixtureServer server;
+        hospital(server);
+        RunningProgram program;
+        app::ProgramOptions options;
+        options.server = server.folder();
+        options.user = "1001";
+        options.password = "DEMO1234";
+        QVERIFY(!modInventory::answersBoxesItself(options));
+        QVERIFY(program.launch({}, options).window);
+        QCOMPARE(program.runner().shownDialogs(), QStringList());
+        program.prompter().queueAnswer(ui::Answer::No);
+        program.find<QPushButton>("cmdExit").click();
+        QVERIFY(program.form().isVisible());
+        QCOMPARE(program.prompter().shownTexts(), QStringList{"Are you sure you want to exit without saving?"});
+
+        // Only runs that nobody watches answer for themselves.
+        options.smokeShotPath = "shot.png";
+        QVERIFY(modInventory::answersBoxesItself(options));
+    }
+
     void aSwitchRowThatCannotBeRead_data()
     {
         QTest::addColumn<QString>("key");

@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 namespace printing {
@@ -44,14 +43,6 @@ void checkValueCount(const Report& report, qsizetype given)
 }
 
 } // namespace
-
-bool isReportExport(int argc, char* argv[])
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--report") == 0)
-            return true;
-    return false;
-}
 
 int ExportReport(const app::ProgramOptions& options)
 {

@@ -6,9 +6,6 @@ struct ProgramOptions;
 
 namespace printing {
 
-/** Whether the command line asks for --report (read before the application exists). */
-bool isReportExport(int argc, char* argv[]);
-
 /** --report TEMPLATE --param V ... --pdf FILE, once logged in: renders the template with the values to the PDF file.
  *  A missing template, a wrong number of values, a template error or no matching document is told on stderr with
  *  exit code 1, and leaves no file. */
