@@ -107,7 +107,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, remembered);
         m_user->setServerOpener([this](const std::string&) -> std::unique_ptr<db::Connection> {
-            return std::make_unique<db::EmbeddedConnection>(m_server.toStdString());
+            return std::make_unique<db::embedded::EmbeddedConnection>(m_server.toStdString());
         });
         QCOMPARE(m_user->attemptLogin({typed.toStdString(), "0001", "demo", "", ""}), QString());
         QCOMPARE(app::GetSetting("Inventory Request", "Login", "Server"), remembered);
