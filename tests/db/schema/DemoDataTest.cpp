@@ -230,7 +230,8 @@ TEST_F(DemoServerTest, demoAccountsHaveTheirScrambledPasswords)
 
 TEST_F(DemoServerTest, theDefaultSizeIsAboutTwoThousandItems)
 {
-    EXPECT_EQ(number(m_db.get(), "SELECT COUNT(*) FROM INVENTORY.tbInvMaster"), 2000);
+    // The generated items and the eleven fixed items that show the rules of item entry.
+    EXPECT_EQ(number(m_db.get(), "SELECT COUNT(*) FROM INVENTORY.tbInvMaster"), 2000 + 11);
     const long long lines = number(m_db.get(), "SELECT COUNT(*) FROM INVENTORY.tbInvWithdrawRequest");
     EXPECT_GT(lines, 8000);
     EXPECT_LT(lines, 12000);
@@ -291,8 +292,9 @@ TEST(DemoServer, scaleMultipliesItemsAndRequests)
     const auto folder = testFolder("scaled");
     db::embedded::schema::createDemoServer(folder, options, schematest::registerCollation);
     const Database db = openServer(folder);
-    EXPECT_EQ(number(db.get(), "SELECT COUNT(*) FROM INVENTORY.tbInvMaster"), 6000);
-    EXPECT_EQ(number(db.get(), "SELECT COUNT(DISTINCT DocumentNumber) FROM INVENTORY.tbInvWithdrawRequest"), 3000);
+    // The fixed items and pending request of the item-entry showcase come once, at any scale.
+    EXPECT_EQ(number(db.get(), "SELECT COUNT(*) FROM INVENTORY.tbInvMaster"), 6000 + 11);
+    EXPECT_EQ(number(db.get(), "SELECT COUNT(DISTINCT DocumentNumber) FROM INVENTORY.tbInvWithdrawRequest"), 3000 + 1);
     std::filesystem::remove_all(folder);
 }
 

@@ -76,6 +76,8 @@ private:
     void writeRequestOrders();
     void writeCounters();
     int pickTarget();
+    // DemoEntry.cpp
+    void writeEntryShowcase();
     const std::vector<int>& requestable(int target, int source);
     const std::string& staffOf(int location);
     /** Another brand of the item's product form, or the item itself when it has none (or is a kit). */

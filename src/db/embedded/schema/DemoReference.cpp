@@ -56,6 +56,7 @@ void DemoBuilder::build()
     writeRequests();
     tagDemoUserTransfers();
     writeRequestOrders();
+    writeEntryShowcase();
     writeCounters();
 }
 
