@@ -1,12 +1,27 @@
 #include "request/DetailLines.h"
 
 #include "app/AppValues.h"
+#include "app/HospitalInfo.h"
+#include "core/Convert.h"
+#include "request/Handler.h"
+#include "request/ItemEntry.h"
+#include "request/LocationHandlers.h"
+#include "request/document/EntryRules.h"
+#include "request/document/LineChecks.h"
 #include "request/frmMain.h"
+#include "ui/Prompter.h"
 #include "ui_frmMain.h"
 
 using namespace modInventory;
 
 namespace request {
+
+namespace {
+
+bool isNumericCell(const QString& text) { return core::isNumeric(text.toStdString()); }
+double cellNumber(const QString& text) { return request::document::fieldNumber(text.toStdString()); }
+
+} // namespace
 
 DetailLines::DetailLines(::frmMain& form)
     : m_form(form)
@@ -15,28 +30,302 @@ DetailLines::DetailLines(::frmMain& form)
 
 void DetailLines::initGrid(bool keepRows)
 {
+    guarded("initGrid", [&] {
+        ui::FlexGrid& grid = *m_form.controls().grdDetails;
+        if (!keepRows) {
+            grid.Clear();
+            grid.setRows(2);
+        }
+        grid.setCols(10);
+        grid.setFormatString(QStringLiteral(
+            "Code |< Product Name & Description |<UOM|Quantity | Unit Cost| Total Cost| Retail|<isADS    "));
+        const int costWidth = !InvSwitches.Switch118() && ClientName != "BOSQ" ? 1000 : 0;
+        const int widths[] = {800, 4500, 800, 1000, costWidth, costWidth, 700, 0, 0, 0};
+        for (int col = 0; col < 10; ++col)
+            grid.setColWidth(col, widths[col]);
+        if (InvSwitches.Switch92()) {
+            grid.setColWidth(8, 800);
+            grid.setTextMatrix(0, 8, QStringLiteral("On Hand"));
+        }
+        if (InvSwitches.Switch91()) {
+            grid.setColWidth(9, 1000);
+            grid.setTextMatrix(0, 9, QStringLiteral("Lot Number"));
+        }
+        if (ClientName != "TZRA")
+            grid.setColWidth(2, 0);
+    });
+}
+
+void DetailLines::ShowTotal()
+{
+    guarded("ShowTotal", [&] {
+        Ui::frmMain& c = m_form.controls();
+        c.txtTotalCost->setText(QString::fromStdString(
+            document::lineTotal(c.txtWithdraw->text().toStdString(), c.txtUnitCost->text().toStdString())));
+    });
+}
+
+void DetailLines::DisplayTotal()
+{
+    guarded("DisplayTotal", [&] {
+        const ui::FlexGrid& grid = *m_form.controls().grdDetails;
+        double total = 0;
+        for (int row = 1; row < grid.Rows(); ++row) {
+            const QString cell = grid.TextMatrix(row, 5);
+            if (isNumericCell(cell))
+                total += core::toNumber(core::formatNumber(cellNumber(cell), "########0.0000"));
+        }
+        m_form.controls().txtTotalCounter->setText(
+            QString::fromStdString(core::formatNumber(total, "###,###,##0.0000")));
+    });
+}
+
+void DetailLines::DisplayLineNumber()
+{
+    guarded("DisplayLineNumber", [&] {
+        const ui::FlexGrid& grid = *m_form.controls().grdDetails;
+        m_form.controls().txtLineCounter->setText(
+            QString::fromStdString(core::signedNumberText(grid.Row()) + "/" + core::signedNumberText(grid.Rows() - 1)));
+    });
+}
+
+bool DetailLines::checkQty()
+{
+    bool filled = true;
+    guarded("checkQty", [&] {
+        ui::FlexGrid& grid = *m_form.controls().grdDetails;
+        for (int row = 1; row < grid.Rows(); ++row) {
+            if (!grid.TextMatrix(row, 0).isEmpty() && cellNumber(grid.TextMatrix(row, 3)) <= 0) {
+                ui::Prompter::instance().message(QStringLiteral("Fill all Quantities!"), ui::Icon::Information);
+                grid.setRow(row);
+                grid.setCol(2);
+                grdDetails_Click();
+                filled = false;
+                return;
+            }
+        }
+    });
+    return filled;
+}
+
+bool DetailLines::isGridEmpty()
+{
+    bool empty = false;
+    guarded("isGridEmpty", [&] {
+        const Ui::frmMain& c = m_form.controls();
+        empty = c.grdDetails->TextMatrix(1, 0).trimmed().isEmpty()
+            && (ClientName != "Q7XB" || c.fgRO->TextMatrix(1, 0).trimmed().isEmpty());
+        if (empty)
+            ui::Prompter::instance().message(QStringLiteral("There are no items in the list"), ui::Icon::Information);
+    });
+    return empty;
+}
+
+void DetailLines::grdDetailsToText()
+{
+    guarded("grdDetailsToText", [&] {
+        Ui::frmMain& c = m_form.controls();
+        const bool empty = c.grdDetails->TextMatrix(c.grdDetails->Row(), 0).isEmpty();
+        c.cmdOK->setText(empty ? QStringLiteral("ADD TO LIST") : QStringLiteral("UPDATE"));
+        m_form.state().AddMode = empty;
+        m_form.itemEntry().loadToText(false);
+        if (c.txtProdCode->isVisible() && c.txtProdCode->isEnabled())
+            c.txtProdCode->setFocus();
+        DisplayLineNumber();
+    });
+}
+
+void DetailLines::grdDetails_EnterCell() { grdDetailsToText(); }
+
+void DetailLines::grdDetails_RowColChange()
+{
+    guarded("grdDetails_RowColChange", [&] {
+        m_form.itemEntry().loadToText(false);
+        DisplayLineNumber();
+    });
+}
+
+void DetailLines::grdDetails_DblClick()
+{
+    guarded("grdDetails_DblClick", [&] {
+        Ui::frmMain& c = m_form.controls();
+        m_form.itemEntry().loadToText(false);
+        if (c.txtProdCode->isVisible())
+            c.txtProdCode->setFocus();
+        DisplayLineNumber();
+    });
+}
+
+void DetailLines::grdDetails_KeyPress(int KeyAscii)
+{
+    if (KeyAscii == 13)
+        grdDetails_DblClick();
+}
+
+void DetailLines::grdDetails_KeyDown(int KeyCode)
+{
+    if (KeyCode == Qt::Key_Delete)
+        cmdDelete_Click();
+    else
+        grdDetails_Click();
+}
+
+void DetailLines::cmdDelete_Click()
+{
+    guarded("cmdDelete_Click", [&] {
+        ui::FlexGrid& grid = *m_form.controls().grdDetails;
+        const int current = grid.Row();
+        if (grid.TextMatrix(current, 1).isEmpty())
+            return;
+        for (int row = current; row < grid.Rows() - 1; ++row)
+            for (int col = 0; col < grid.Cols(); ++col)
+                grid.setTextMatrix(row, col, grid.TextMatrix(row + 1, col));
+        if (grid.Rows() >= 3)
+            grid.setRows(grid.Rows() - 1);
+        else
+            for (int col = 0; col < grid.Cols(); ++col)
+                grid.setTextMatrix(grid.Rows() - 1, col, {});
+        grid.setRow(grid.Rows() - 1);
+        m_form.itemEntry().loadToText(false);
+        DisplayTotal();
+        DisplayLineNumber();
+        m_form.locations().disableLocations();
+    });
+}
+
+// The in-cell editor: laid over the quantity cell of a line, only with Switch92.
+void DetailLines::grdDetails_Click()
+{
+    guarded("grdDetails_Click", [&] {
+        if (!InvSwitches.Switch92())
+            return;
+        Ui::frmMain& c = m_form.controls();
+        ui::FlexGrid& grid = *c.grdDetails;
+        if (grid.Col() != 3 || grid.TextMatrix(grid.Row(), 1).isEmpty())
+            return;
+        const QRect cell = grid.cellRect(grid.Row(), grid.Col());
+        if (cell.isEmpty())
+            return;
+        c.txtEntry->setText(grid.Text());
+        const QPoint topLeft = grid.viewport()->mapTo(c.txtEntry->parentWidget(), cell.topLeft());
+        c.txtEntry->setGeometry(
+            topLeft.x(), topLeft.y(), cell.width(), cell.height() - 25 / ui::FlexGrid::kTwipsPerPixel);
+        c.txtEntry->show();
+        c.txtEntry->raise();
+        c.txtEntry->setFocus();
+    });
+}
+
+void DetailLines::txtEntry_GotFocus() { m_form.controls().txtEntry->selectAll(); }
+
+bool DetailLines::txtEntry_KeyPress(int KeyAscii)
+{
+    bool accepted = true;
+    guarded("txtEntry_KeyPress", [&] {
+        Ui::frmMain& c = m_form.controls();
+        if (KeyAscii == 13) {
+            writeEditedQuantity();
+            accepted = false;
+            return;
+        }
+        const QString after = c.txtEntry->text() + QChar(KeyAscii);
+        accepted = KeyAscii == 8 || (KeyAscii != '+' && KeyAscii != ',' && KeyAscii != '-' && isNumericCell(after));
+    });
+    return accepted;
+}
+
+void DetailLines::writeEditedQuantity()
+{
+    Ui::frmMain& c = m_form.controls();
+    ui::FlexGrid& grid = *c.grdDetails;
+    const int row = grid.Row();
+    if (grid.TextMatrix(row, 0).isEmpty()) {
+        c.txtEntry->hide();
+        return;
+    }
+    const double quantity = cellNumber(c.txtEntry->text());
+    if (GetPharmaSwitch("5") && cellNumber(grid.TextMatrix(row, 8)) < quantity) {
+        ui::Prompter::instance().message(QStringLiteral("Quantity must be less than or equal to Current Stock..."),
+            ui::Icon::Information, ui::Buttons::Ok, ui::kApplicationTitle);
+        return;
+    }
+    grid.setText(c.txtEntry->text());
+    grid.setTextMatrix(
+        row, 5, QString::fromStdString(core::numberText(cellNumber(grid.TextMatrix(row, 4)) * quantity)));
+    DisplayTotal();
+    if (grid.Col() == 3 && row < grid.Rows() - 1) {
+        grid.setRow(row + 1);
+        grdDetails_Click();
+        m_form.state().HoldEditor = true;
+        c.txtEntry->setFocus();
+    } else {
+        c.txtEntry->hide();
+    }
+}
+
+void DetailLines::txtEntry_KeyDown(int KeyCode)
+{
+    guarded("txtEntry_KeyDown", [&] {
+        const ui::FlexGrid& grid = *m_form.controls().grdDetails;
+        if (KeyCode == Qt::Key_Up && grid.Row() != 1)
+            moveEditor(grid.Row() - 1);
+        else if (KeyCode == Qt::Key_Down && grid.Row() < grid.Rows() - 1)
+            moveEditor(grid.Row() + 1);
+    });
+}
+
+void DetailLines::moveEditor(int row)
+{
+    m_form.controls().grdDetails->setRow(row);
+    grdDetails_Click();
+}
+
+void DetailLines::txtEntry_LostFocus()
+{
+    guarded("txtEntry_LostFocus", [&] {
+        Ui::frmMain& c = m_form.controls();
+        MainState& state = m_form.state();
+        if (!state.HoldEditor) {
+            c.txtEntry->hide();
+            return;
+        }
+        if (c.txtEntry->isVisible())
+            c.txtEntry->setFocus();
+        state.HoldEditor = false;
+    });
+}
+
+int DetailLines::emptyLineRow()
+{
     ui::FlexGrid& grid = *m_form.controls().grdDetails;
-    if (!keepRows) {
-        grid.Clear();
-        grid.setRows(2);
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (grid.TextMatrix(row, 0).isEmpty())
+            return row;
     }
-    grid.setCols(10);
-    grid.setFormatString(
-        QStringLiteral("Code |< Product Name & Description |<UOM|Quantity | Unit Cost| Total Cost| Retail|<isADS    "));
-    const int costWidth = !InvSwitches.Switch118() && ClientName != "BOSQ" ? 1000 : 0;
-    const int widths[] = {800, 4500, 800, 1000, costWidth, costWidth, 700, 0, 0, 0};
-    for (int col = 0; col < 10; ++col)
-        grid.setColWidth(col, widths[col]);
-    if (InvSwitches.Switch92()) {
-        grid.setColWidth(8, 800);
-        grid.setTextMatrix(0, 8, QStringLiteral("On Hand"));
+    grid.setRows(grid.Rows() + 1);
+    return grid.Rows() - 1;
+}
+
+int DetailLines::lastEmptyLineRow() const
+{
+    const ui::FlexGrid& grid = *m_form.controls().grdDetails;
+    for (int row = grid.Rows() - 1; row >= 1; --row) {
+        if (grid.TextMatrix(row, 0).isEmpty())
+            return row;
     }
-    if (InvSwitches.Switch91()) {
-        grid.setColWidth(9, 1000);
-        grid.setTextMatrix(0, 9, QStringLiteral("Lot Number"));
+    return grid.Row();
+}
+
+std::vector<std::string> DetailLines::enteredCodes() const
+{
+    const ui::FlexGrid& grid = *m_form.controls().grdDetails;
+    std::vector<std::string> codes;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const QString code = grid.TextMatrix(row, 0);
+        if (!code.isEmpty())
+            codes.push_back(code.toStdString());
     }
-    if (ClientName != "TZRA")
-        grid.setColWidth(2, 0);
+    return codes;
 }
 
 } // namespace request

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 class frmMain;
 
 namespace request {
 
-/** The detail grid of the request being entered: its layout. */
+/** The detail grid of the request being entered: its layout, totals and line counter, moving through the lines,
+ *  removing one, the in-cell quantity editor (Switch92) and the two checks that saving runs. */
 class DetailLines {
 public:
     explicit DetailLines(frmMain& form);
@@ -14,7 +18,45 @@ public:
      *  the grid is emptied first down to its header and one empty line. */
     void initGrid(bool keepRows);
 
+    /** The line total of the entry fields into txtTotalCost. */
+    void ShowTotal();
+    /** The sum of the lines' totals into txtTotalCounter. */
+    void DisplayTotal();
+    /** The current row and the number of lines into txtLineCounter (" 3/ 5"). */
+    void DisplayLineNumber();
+    /** False, after saying so and selecting the line, when a line has no positive quantity. */
+    bool checkQty();
+    /** True, after saying so, when the request has no line to save. */
+    bool isGridEmpty();
+
+    /** The current line into the entry fields, captioning cmdOK for adding or changing. */
+    void grdDetailsToText();
+    void grdDetails_Click();
+    void grdDetails_DblClick();
+    void grdDetails_EnterCell();
+    void grdDetails_KeyDown(int KeyCode);
+    void grdDetails_KeyPress(int KeyAscii);
+    void grdDetails_RowColChange();
+    /** Removes the current line; an empty line stays. */
+    void cmdDelete_Click();
+
+    void txtEntry_GotFocus();
+    void txtEntry_KeyDown(int KeyCode);
+    /** Whether the editor takes the typed key; Enter writes the quantity. */
+    bool txtEntry_KeyPress(int KeyAscii);
+    void txtEntry_LostFocus();
+
+    /** The first row whose code is empty; a new last row when every row holds a line. */
+    int emptyLineRow();
+    /** The last row whose code is empty (the row that receives the next item). */
+    int lastEmptyLineRow() const;
+    /** The codes of the lines entered so far. */
+    std::vector<std::string> enteredCodes() const;
+
 private:
+    void moveEditor(int row);
+    void writeEditedQuantity();
+
     frmMain& m_form;
 };
 

@@ -2,13 +2,24 @@
 
 #include "app/AppValues.h"
 #include "app/SqlText.h"
+#include "core/Convert.h"
 #include "request/Controls.h"
+#include "request/Handler.h"
+#include "request/ItemEntry.h"
+#include "request/document/LineChecks.h"
 #include "request/frmMain.h"
 #include "ui_frmMain.h"
 
 #include <QRadioButton>
+#include <algorithm>
 
 namespace request {
+
+namespace {
+
+double cellNumber(const QString& text) { return document::fieldNumber(text.toStdString()); }
+
+} // namespace
 
 RequestOrders::RequestOrders(::frmMain& form)
     : m_form(form)
@@ -41,6 +52,51 @@ int16_t RequestOrders::getReqType(bool fromDatabase, const std::string& document
             return kind;
     }
     return 0;
+}
+
+bool RequestOrders::CheckRO() const
+{
+    const Ui::frmMain& c = m_form.controls();
+    for (int row = 1; row < c.fgRO->Rows(); ++row) {
+        if (c.fgRO->TextMatrix(row, 0) == c.txtProdCode->text())
+            return true;
+    }
+    return false;
+}
+
+void RequestOrders::putToRequestOrder()
+{
+    guarded("putToRequestOrder", [&] {
+        if (CheckRO())
+            return;
+        Ui::frmMain& c = m_form.controls();
+        ui::FlexGrid& grid = *c.fgRO;
+        int row = 1;
+        while (row < grid.Rows() && !grid.TextMatrix(row, 0).isEmpty())
+            ++row;
+        if (row == grid.Rows())
+            grid.setRows(grid.Rows() + 1);
+        const double cost = m_form.itemEntry().getPPMPCost(c.txtProdCode->text());
+        grid.setTextMatrix(row, 0, c.txtProdCode->text());
+        grid.setTextMatrix(row, 1, c.txtProdName->text());
+        grid.setTextMatrix(row, 3, c.txtWithdraw->text());
+        grid.setTextMatrix(row, 4, QString::fromStdString(core::numberText(cost)));
+        grid.setTextMatrix(row, 5, QString::fromStdString(core::numberText(cellNumber(c.txtWithdraw->text()) * cost)));
+        grid.setRow(std::min(row + 1, grid.Rows() - 1));
+        m_form.itemEntry().loadToText(true);
+        ROComputeTotal();
+    });
+}
+
+void RequestOrders::ROComputeTotal()
+{
+    guarded("ROComputeTotal", [&] {
+        const ui::FlexGrid& grid = *m_form.controls().fgRO;
+        double total = 0;
+        for (int row = 1; row < grid.Rows(); ++row)
+            total += cellNumber(grid.TextMatrix(row, 5));
+        m_form.controls().txtTotalRO->setText(QString::fromStdString(core::numberText(total)));
+    });
 }
 
 } // namespace request

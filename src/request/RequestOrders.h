@@ -19,6 +19,13 @@ public:
      *  when fromDatabase, else the one chosen on the screen; 0 when there is none. */
     int16_t getReqType(bool fromDatabase, const std::string& documentNumber);
 
+    /** Whether the entered item code is already a line of fgRO. */
+    bool CheckRO() const;
+    /** Puts the entered item into the first empty line of fgRO at its planned unit cost, unless it is there. */
+    void putToRequestOrder();
+    /** The sum of the request-order lines' total costs into txtTotalRO. */
+    void ROComputeTotal();
+
 private:
     frmMain& m_form;
 };

@@ -4,6 +4,7 @@
 #include "request/Acknowledge.h"
 #include "request/Controls.h"
 #include "request/DetailLines.h"
+#include "request/ItemEntry.h"
 #include "request/LocationHandlers.h"
 #include "request/MainScreen.h"
 #include "request/Officers.h"
@@ -21,6 +22,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -59,6 +61,7 @@ frmMain::frmMain(QWidget* parent)
     m_opening = std::make_unique<request::Opening>(*this);
     m_printing = std::make_unique<request::RequestPrinting>(*this);
     m_previousLines = std::make_unique<request::PreviousLines>(*this);
+    m_itemEntry = std::make_unique<request::ItemEntry>(*this);
     // As designed: the detail grid has its header and one empty line until it is laid out.
     m_ui->grdDetails->setCols(10);
     m_ui->grdDetails->setRows(2);
@@ -71,6 +74,8 @@ frmMain::frmMain(QWidget* parent)
     connectLocations();
     connectList();
     connectDocument();
+    connectEntry();
+    connectDetailLines();
     watchValidation();
 }
 
@@ -172,11 +177,72 @@ void frmMain::connectDocument()
     connect(this, &frmMain::cancelCommand, this, [this] { m_opening->cmdCancel_Click(); });
 }
 
+void frmMain::connectEntry()
+{
+    connect(m_ui->cmdCode, &QPushButton::clicked, this, [this] { m_itemEntry->cmdCode_Click(); });
+    connect(m_ui->txtProdCode, &QLineEdit::returnPressed, this, [this] { m_itemEntry->cmdCode_Click(); });
+    connect(m_ui->cmdOK, &QPushButton::clicked, this, [this] { m_itemEntry->cmdOK_Click(); });
+    connect(m_ui->cmdAdd, &QPushButton::clicked, this, [this] { m_itemEntry->cmdAdd_Click(); });
+    connect(m_ui->txtWithdraw, &QLineEdit::textChanged, this, [this] { m_itemEntry->txtWithdraw_Change(); });
+    connect(m_ui->txtUnitCost, &QLineEdit::textChanged, this, [this] { m_itemEntry->txtUnitCost_Change(); });
+    connect(m_ui->txtUnitCost, &QLineEdit::returnPressed, this, [this] { m_itemEntry->txtUnitCost_KeyPress(13); });
+}
+
+void frmMain::connectDetailLines()
+{
+    ui::FlexGrid* grid = m_ui->grdDetails;
+    connect(grid, &ui::FlexGrid::Click, this, [this] { m_detailLines->grdDetails_Click(); });
+    connect(grid, &ui::FlexGrid::DblClick, this, [this] { m_detailLines->grdDetails_DblClick(); });
+    connect(grid, &ui::FlexGrid::EnterCell, this, [this] { m_detailLines->grdDetails_EnterCell(); });
+    connect(grid, &ui::FlexGrid::RowColChange, this, [this] { m_detailLines->grdDetails_RowColChange(); });
+    connect(grid, &ui::FlexGrid::KeyDown, this, [this](int key) { m_detailLines->grdDetails_KeyDown(key); });
+    connect(grid, &ui::FlexGrid::KeyPress, this, [this](int key) { m_detailLines->grdDetails_KeyPress(key); });
+    connect(m_ui->cmdDelete, &QPushButton::clicked, this, [this] { m_detailLines->cmdDelete_Click(); });
+    // The in-cell editor lies over the grid, taken out of the layout (leaving its parent takes it out).
+    QWidget* area = m_ui->txtEntry->parentWidget();
+    m_ui->txtEntry->setParent(nullptr);
+    m_ui->txtEntry->setParent(area);
+    m_ui->txtEntry->hide();
+}
+
 void frmMain::watchValidation()
 {
-    for (QWidget* watched : std::initializer_list<QWidget*>{
-             m_ui->cboLocation, m_ui->cboTargetLocation, m_ui->cboDepartment, m_ui->cboSection})
+    for (QWidget* watched :
+        std::initializer_list<QWidget*>{m_ui->cboLocation, m_ui->cboTargetLocation, m_ui->cboDepartment,
+            m_ui->cboSection, m_ui->txtWithdraw, m_ui->txtUnitCost, m_ui->txtProdCode, m_ui->txtEntry})
         watched->installEventFilter(this);
+}
+
+// The entry fields select their text when entered; the in-cell editor filters its keys.
+bool frmMain::filterEntryEvent(QWidget& control, QEvent& event)
+{
+    if (event.type() == QEvent::FocusIn && (&control == m_ui->txtProdCode || &control == m_ui->txtWithdraw)) {
+        // After the click that gave the focus, which would place the cursor instead.
+        QTimer::singleShot(0, &control, [box = static_cast<QLineEdit*>(&control)] { box->selectAll(); });
+        return false;
+    }
+    if (&control != m_ui->txtEntry)
+        return false;
+    if (event.type() == QEvent::FocusIn)
+        m_detailLines->txtEntry_GotFocus();
+    else if (event.type() == QEvent::FocusOut)
+        m_detailLines->txtEntry_LostFocus();
+    else if (event.type() == QEvent::KeyPress) {
+        const auto& key = static_cast<QKeyEvent&>(event);
+        if (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) {
+            m_detailLines->txtEntry_KeyDown(key.key());
+            return true;
+        }
+        const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+        const int ascii = enter              ? 13
+            : key.key() == Qt::Key_Backspace ? 8
+            : key.text().isEmpty()           ? 0
+                                             : key.text().front().unicode();
+        if (ascii == 0)
+            return false;
+        return !m_detailLines->txtEntry_KeyPress(ascii);
+    }
+    return false;
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
@@ -186,10 +252,16 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     auto* control = qobject_cast<QWidget*>(watched);
+    if (control && filterEntryEvent(*control, *event))
+        return true;
     if (control && event->type() == QEvent::FocusOut && !m_refocusing) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // A box or the combo's own list taking the focus is no leaving.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        // A box or the combo's own list taking the focus is no leaving; the entry fields are left only by the
+        // user, not when a handler moves the focus after writing a line.
+        const bool entryField = control == m_ui->txtWithdraw || control == m_ui->txtUnitCost;
+        const bool byUser = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+            || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && (!entryField || byUser))
             validateOnLeaving(*control);
     }
     if (control && event->type() == QEvent::KeyPress && control->objectName().startsWith(u"optConsumed(")) {
@@ -212,6 +284,10 @@ bool frmMain::validateOnLeaving(QWidget& control)
         m_locations->cboDepartment_Validate(cancel);
     else if (&control == m_ui->cboSection)
         m_locations->cboSection_Validate(cancel);
+    else if (&control == m_ui->txtWithdraw)
+        m_itemEntry->txtWithdraw_Validate(cancel);
+    else if (&control == m_ui->txtUnitCost)
+        m_itemEntry->txtUnitCost_Validate(cancel);
     if (cancel) {
         QTimer::singleShot(0, &control, [this, target = &control] {
             m_refocusing = true;

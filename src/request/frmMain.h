@@ -22,6 +22,7 @@ class AcknowledgeNotifier;
 namespace request {
 
 class DetailLines;
+class ItemEntry;
 class LocationHandlers;
 class MainScreen;
 class Opening;
@@ -45,6 +46,8 @@ struct MainState {
     bool Consolidation = false; ///< the document is entered or stored as a consolidation (TZRA)
     std::array<std::string, 3> RJEPRemarks; ///< the open request order's stored justification (RJEP, Q7XB)
     std::string SupplierID; ///< the open request order's stored supplier (order form, Q7XB)
+    bool AddMode = true; ///< cmdOK adds a new line; False while it changes the selected line
+    bool HoldEditor = false; ///< the in-cell quantity editor stays open once after Enter moved it on
 };
 
 } // namespace request
@@ -79,6 +82,7 @@ public:
     request::RequestPrinting& printing() { return *m_printing; }
     request::PreviousLines& previousLines() { return *m_previousLines; }
     receiving::AcknowledgeNotifier& acknowledgeNotifier() { return *m_acknowledgeNotifier; }
+    request::ItemEntry& itemEntry() { return *m_itemEntry; }
 
     QTimer& tmrRefresh() { return *m_tmrRefresh; }
     QTimer& tmrAcknowledge() { return *m_tmrAcknowledge; }
@@ -88,6 +92,9 @@ protected:
     /** Runs the Validate handlers of the watched combos when the focus leaves them, and keeps it there when one
      *  refuses; passes Enter on the type options to their key handler; a double-click on the logo opens the way to
      *  the default location. */
+    /** Runs the Validate handlers of the watched combos and entry fields when the focus leaves them, and keeps it
+     *  there when one refuses; passes Enter on the type options to their key handler; gives the in-cell editor its
+     *  keys and focus handlers. */
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
@@ -106,6 +113,9 @@ private:
     void connectLocations();
     void connectList();
     void connectDocument();
+    void connectEntry();
+    void connectDetailLines();
+    bool filterEntryEvent(QWidget& control, QEvent& event);
     void watchValidation();
     bool validateOnLeaving(QWidget& control);
 
@@ -126,6 +136,7 @@ private:
     std::unique_ptr<request::RequestPrinting> m_printing;
     std::unique_ptr<request::PreviousLines> m_previousLines;
     std::unique_ptr<receiving::AcknowledgeNotifier> m_acknowledgeNotifier;
+    std::unique_ptr<request::ItemEntry> m_itemEntry;
     ui::FormKeyFilter* m_formKeyPress = nullptr; // Form_KeyPress: Enter moves on, capitals, no apostrophes
     QTimer* m_tmrRefresh = nullptr;
     QTimer* m_tmrAcknowledge = nullptr;

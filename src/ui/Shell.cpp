@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 #include <stdexcept>
 
@@ -11,12 +12,22 @@ void Shell::SendKeys(const QString& keys)
 {
     if (keys != QLatin1String("{Tab}"))
         throw std::invalid_argument("Shell::SendKeys supports only {Tab}, not " + keys.toStdString() + ".");
-    QWidget* focus = QApplication::focusWidget();
+    QPointer<QWidget> focus = QApplication::focusWidget();
     if (!focus)
         return;
-    // Posted, as a typed key would be: the handler that sends it finishes before the focus moves.
-    QApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-    QApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier));
+    // Queued, as a typed key would be: the handler that sends it finishes before the focus moves. A handler that
+    // moved the focus itself (the code box's look-up puts it in the quantity) keeps it there.
+    QMetaObject::invokeMethod(
+        qApp,
+        [focus] {
+            if (!focus || QApplication::focusWidget() != focus)
+                return;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(focus, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(focus, &release);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace ui
