@@ -30,7 +30,10 @@ QString retailFlag(const db::Value& value)
         return qtext(text);
     return value.toBool() ? QStringLiteral("Y") : QStringLiteral("N");
 }
-double number(const QString& text) { return core::isNumeric(text.toStdString()) ? core::toNumber(text.toStdString()) : 0; }
+double number(const QString& text)
+{
+    return core::isNumeric(text.toStdString()) ? core::toNumber(text.toStdString()) : 0;
+}
 
 } // namespace
 

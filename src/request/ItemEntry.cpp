@@ -83,9 +83,9 @@ void ItemEntry::cmdCode_Click()
         c.txtProdCode->setText(qtext(GetItemIDByBarcode(c.txtProdCode->text().trimmed().toStdString())));
         clsItem item;
         item.ActiveConnection(&CurrentUser->sqlconnection());
-        const document::ItemSearch search = document::itemSearch(ClientName, state.RequestMode,
-            c.cboTargetLocation->BoundText().toStdString(), c.cboTargetLocation->Text().toStdString(),
-            c.cboLocation->BoundText().toStdString());
+        const document::ItemSearch search
+            = document::itemSearch(ClientName, state.RequestMode, c.cboTargetLocation->BoundText().toStdString(),
+                c.cboTargetLocation->Text().toStdString(), c.cboLocation->BoundText().toStdString());
         if (item.SearchItem(text(*c.txtProdCode), search.locationName, search.locationID, search.sourceLocationID)) {
             const document::FoundItemVerdict verdict = document::checkFoundItem(ClientName, AllowWDZeroOnHand,
                 {item.ItemStatus, item.OnHand, item.ItemMaster().ItemName, item.ItemMaster().ItemDesc});
@@ -125,9 +125,9 @@ void ItemEntry::offerItem(clsItem& item)
     Ui::frmMain& c = m_form.controls();
     bool Cancel = false;
     if (document::isKit(CurrentUser->sqlconnection(), item.ItemID)) {
-        const ui::Answer answer
-            = ui::Prompter::instance().message(QStringLiteral("Item is a Kit. Do you want to add items located in the Kit?"),
-                ui::Icon::Question, ui::Buttons::YesNo, ui::kApplicationTitle);
+        const ui::Answer answer = ui::Prompter::instance().message(
+            QStringLiteral("Item is a Kit. Do you want to add items located in the Kit?"), ui::Icon::Question,
+            ui::Buttons::YesNo, ui::kApplicationTitle);
         if (answer == ui::Answer::Yes)
             expandKit(item.ItemID);
         txtWithdraw_Validate(Cancel);
@@ -148,8 +148,9 @@ void ItemEntry::showFigures(clsItem& item)
     Ui::frmMain& c = m_form.controls();
     clsItemMaster& master = item.ItemMaster();
     // An empty line has no name, not a lone blank.
-    c.txtProdName->setText(
-        master.ItemID.empty() ? QString() : QString::fromStdString(master.ItemName).trimmed() + u' ' + qtext(master.ItemDesc));
+    c.txtProdName->setText(master.ItemID.empty()
+            ? QString()
+            : QString::fromStdString(master.ItemName).trimmed() + u' ' + qtext(master.ItemDesc));
     c.txtListCost->setText(qtext(core::numberText(master.ListCost.toDouble())));
     c.txtPacking->setText(QString::number(master.Packing));
     c.txtOnhand->setText(qtext(core::numberText(item.OnHand)));
@@ -173,9 +174,10 @@ void ItemEntry::expandKit(const std::string& kitCode)
     ui::ModalRunner::instance().run(kit);
     const std::string code = m_form.controls().txtProdCode->text().trimmed().toStdString();
     const bool all = kit.AllItems();
-    db::Recordset parts = CurrentUser->sqlconnection().open(all
-            ? "Inventory..sp_Inv_KitofItems '" + app::sqlText(code) + "'"
-            : "Inventory..sp_Inv_KitofItems_PerItem '" + app::sqlText(code) + "', '" + app::sqlText(kit.ItemID()) + "'");
+    db::Recordset parts
+        = CurrentUser->sqlconnection().open(all ? "Inventory..sp_Inv_KitofItems '" + app::sqlText(code) + "'"
+                                                : "Inventory..sp_Inv_KitofItems_PerItem '" + app::sqlText(code) + "', '"
+                    + app::sqlText(kit.ItemID()) + "'");
     if (parts.recordCount() == 0)
         return;
     ui::FlexGrid& grid = *m_form.controls().grdDetails;
@@ -367,8 +369,8 @@ void ItemEntry::getPPMP(const QString& itemCode)
 {
     guarded("getPPMP", [&] {
         Ui::frmMain& c = m_form.controls();
-        c.txtPPMP->setText(qtext(document::ppmpAllocation(CurrentUser->sqlconnection(),
-            c.cboTargetLocation->BoundText().toStdString(), itemCode.toStdString())));
+        c.txtPPMP->setText(qtext(document::ppmpAllocation(
+            CurrentUser->sqlconnection(), c.cboTargetLocation->BoundText().toStdString(), itemCode.toStdString())));
     });
 }
 
@@ -434,8 +436,8 @@ void ItemEntry::loadProductInfo()
             m_form.state().IsItemLoaded = true;
             return;
         }
-        for (QLineEdit* box : {c.txtProdCode, c.txtProdName, c.txtListCost, c.txtPacking, c.txtOnhand,
-                 c.txtAverageCost, c.txtUnitCost, c.txtUOM, c.txtWithdraw, c.txtTotalCost})
+        for (QLineEdit* box : {c.txtProdCode, c.txtProdName, c.txtListCost, c.txtPacking, c.txtOnhand, c.txtAverageCost,
+                 c.txtUnitCost, c.txtUOM, c.txtWithdraw, c.txtTotalCost})
             box->clear();
         m_form.state().IsItemLoaded = false;
         ui::Prompter::instance().message(

@@ -209,14 +209,15 @@ void frmMain::watchValidation()
 {
     for (QWidget* watched :
         std::initializer_list<QWidget*>{m_ui->cboLocation, m_ui->cboTargetLocation, m_ui->cboDepartment,
-            m_ui->cboSection, m_ui->txtWithdraw, m_ui->txtUnitCost, m_ui->txtProdCode, m_ui->txtEntry})
+            m_ui->cboSection, m_ui->txtWithdraw, m_ui->txtUnitCost, m_ui->txtProdCode, m_ui->txtDocNum, m_ui->txtEntry})
         watched->installEventFilter(this);
 }
 
 // The entry fields select their text when entered; the in-cell editor filters its keys.
 bool frmMain::filterEntryEvent(QWidget& control, QEvent& event)
 {
-    if (event.type() == QEvent::FocusIn && (&control == m_ui->txtProdCode || &control == m_ui->txtWithdraw)) {
+    if (event.type() == QEvent::FocusIn
+        && (&control == m_ui->txtProdCode || &control == m_ui->txtWithdraw || &control == m_ui->txtDocNum)) {
         // After the click that gave the focus, which would place the cursor instead.
         QTimer::singleShot(0, &control, [box = static_cast<QLineEdit*>(&control)] { box->selectAll(); });
         return false;

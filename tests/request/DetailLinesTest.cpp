@@ -44,12 +44,12 @@ private slots:
         QTest::addColumn<QList<int>>("switches");
         QTest::addColumn<QList<int>>("widths");
         QTest::newRow("any site") << "DEMO" << QList<int>{} << QList<int>{800, 4500, 0, 1000, 1000, 1000, 700, 0, 0, 0};
-        QTest::newRow("TZRA shows the unit") << "TZRA" << QList<int>{}
-                                             << QList<int>{800, 4500, 800, 1000, 1000, 1000, 700, 0, 0, 0};
-        QTest::newRow("BOSQ hides the costs") << "BOSQ" << QList<int>{}
-                                              << QList<int>{800, 4500, 0, 1000, 0, 0, 700, 0, 0, 0};
-        QTest::newRow("Switch118, 92 and 91") << "DEMO" << QList<int>{118, 92, 91}
-                                              << QList<int>{800, 4500, 0, 1000, 0, 0, 700, 0, 800, 1000};
+        QTest::newRow("TZRA shows the unit")
+            << "TZRA" << QList<int>{} << QList<int>{800, 4500, 800, 1000, 1000, 1000, 700, 0, 0, 0};
+        QTest::newRow("BOSQ hides the costs")
+            << "BOSQ" << QList<int>{} << QList<int>{800, 4500, 0, 1000, 0, 0, 700, 0, 0, 0};
+        QTest::newRow("Switch118, 92 and 91")
+            << "DEMO" << QList<int>{118, 92, 91} << QList<int>{800, 4500, 0, 1000, 0, 0, 700, 0, 800, 1000};
     }
 
     void initGridLaysOutTheColumnsForTheSite()
@@ -88,8 +88,9 @@ private slots:
         lines.cmdDelete_Click(); // the empty line: nothing happens
         QCOMPARE(grid.Rows(), 2);
 
-        fill(grid, {{"1001", "PARACETAMOL TABLET", "1", "1234.5", "1,234.5000", "100"},
-                       {"1002", "ASPIRIN TABLET", "2", "1.25", "2.5000", "100"}});
+        fill(grid,
+            {{"1001", "PARACETAMOL TABLET", "1", "1234.5", "1,234.5000", "100"},
+                {"1002", "ASPIRIN TABLET", "2", "1.25", "2.5000", "100"}});
         lines.DisplayTotal();
         QCOMPARE(requesttest::EntryControls(form).txtTotalCounter->text(), QString("1,237.0000"));
 
@@ -123,8 +124,9 @@ private slots:
         requesttest::EntryControls(form).fgRO->setTextMatrix(1, 0, "1001");
         QVERIFY(!lines.isGridEmpty()); // a request-order line alone is something to save at Q7XB
 
-        fill(grid, {{"1001", "PARACETAMOL TABLET", "3", "1", "3", "100"}, {"", "", "0", "", "", ""},
-                       {"1002", "ASPIRIN TABLET", "0", "1", "0", "100"}});
+        fill(grid,
+            {{"1001", "PARACETAMOL TABLET", "3", "1", "3", "100"}, {"", "", "0", "", "", ""},
+                {"1002", "ASPIRIN TABLET", "0", "1", "0", "100"}});
         QVERIFY(!lines.checkQty());
         QCOMPARE(program.prompter().shownTexts().last(), QString("Fill all Quantities!"));
         QCOMPARE(grid.Row(), 3);
@@ -143,13 +145,15 @@ private slots:
         frmMain& form = openRequest(program, server.folder());
         ui::FlexGrid& grid = *requesttest::EntryControls(form).grdDetails;
         QLineEdit& editor = *requesttest::EntryControls(form).txtEntry;
-        fill(grid, {{"1001", "PARACETAMOL TABLET", "3", "1.5", "4.5", "100"},
-                       {"1002", "ASPIRIN TABLET", "2", "2", "4", "10"}});
+        fill(grid,
+            {{"1001", "PARACETAMOL TABLET", "3", "1.5", "4.5", "100"},
+                {"1002", "ASPIRIN TABLET", "2", "2", "4", "10"}});
         grid.setRow(1);
         grid.setCol(3);
         form.detailLines().grdDetails_Click();
         QVERIFY(editor.isVisible());
-        QCOMPARE(editor.geometry().topLeft(), grid.viewport()->mapTo(editor.parentWidget(), grid.cellRect(1, 3).topLeft()));
+        QCOMPARE(
+            editor.geometry().topLeft(), grid.viewport()->mapTo(editor.parentWidget(), grid.cellRect(1, 3).topLeft()));
         QTRY_COMPARE(QApplication::focusWidget(), &editor);
 
         editor.selectAll();
@@ -164,8 +168,8 @@ private slots:
 
         editor.setText("11"); // above the 10 on hand with the pharmacy's limit
         press(editor, Qt::Key_Return);
-        QCOMPARE(program.prompter().shownTexts(),
-            QStringList{"Quantity must be less than or equal to Current Stock..."});
+        QCOMPARE(
+            program.prompter().shownTexts(), QStringList{"Quantity must be less than or equal to Current Stock..."});
         QCOMPARE(grid.TextMatrix(2, 3), QString("2"));
         press(editor, Qt::Key_Up);
         QCOMPARE(grid.Row(), 1);

@@ -2,9 +2,9 @@
 
 #include "FixtureServer.h"
 #include "RunningProgram.h"
+#include "request/MainScreen.h"
 #include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
-#include "request/MainScreen.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -29,8 +29,8 @@ public:
 
     /** An item with its stock at the warehouse (on hand, blocked) and at the ward (the remaining plan, none when
      *  negative). */
-    void item(const std::string& id, const std::string& name, double onHand, double listCost = 2.5,
-        double damaged = 0, double plan = -1, int status = 0, const std::string& barCode = "")
+    void item(const std::string& id, const std::string& name, double onHand, double listCost = 2.5, double damaged = 0,
+        double plan = -1, int status = 0, const std::string& barCode = "")
     {
         exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, UnitOfMeasureID, Packing, ListCost, "
              "AverageCost, PPMPCost, ItemStatus, BarCode, ForRetail, IsSeniorDiscounted) VALUES ('"
@@ -43,19 +43,19 @@ public:
 
     void kit(const std::string& kitId, const std::string& componentId, double qty)
     {
-        exec("INSERT INTO INVENTORY..tbInvKit (KitItemID, ItemID, Qty) VALUES ('" + kitId + "', '" + componentId
-            + "', " + std::to_string(qty) + ")");
+        exec("INSERT INTO INVENTORY..tbInvKit (KitItemID, ItemID, Qty) VALUES ('" + kitId + "', '" + componentId + "', "
+            + std::to_string(qty) + ")");
     }
 
 private:
-    void stock(const std::string& id, const std::string& location, double onHand, double damaged,
-        const std::string& plan)
+    void stock(
+        const std::string& id, const std::string& location, double onHand, double damaged, const std::string& plan)
     {
         exec("INSERT INTO INVENTORY..tbInvent (ItemID, LocationID, OnHand, DamagedQty, ReservedQty, PPMP, ItemStatus, "
              "AverageCost, MinStockLevel, MaxStockLevel, StartDate, EndDate, IsFloor, IsCeiling, Floor, Ceiling, "
              "IsADSStock, ADSStock) VALUES ('"
-            + id + "', '" + location + "', " + std::to_string(onHand) + ", " + std::to_string(damaged) + ", 0, "
-            + plan + ", 0, 2.25, 5, 20, '01/01/2024', '12/31/2024', 0, 0, 0, 0, 0, 0)");
+            + id + "', '" + location + "', " + std::to_string(onHand) + ", " + std::to_string(damaged) + ", 0, " + plan
+            + ", 0, 2.25, 5, 20, '01/01/2024', '12/31/2024', 0, 0, 0, 0, 0, 0)");
     }
 };
 

@@ -1,12 +1,12 @@
 #include "request/ItemEntry.h"
 
 #include "EntryFixture.h"
+#include "db/embedded/schema/DemoData.h"
+#include "db/embedded/tsql/Functions.h"
 #include "request/DetailLines.h"
 #include "ui/FlexGrid.h"
 #include "ui/Screenshot.h"
 #include "ui/ScriptedPrompter.h"
-#include "db/embedded/schema/DemoData.h"
-#include "db/embedded/tsql/Functions.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -55,68 +55,92 @@ private slots:
 
         const QStringList none;
         const QString above = "Quantity is greater than current stock.  Do you want to continue?";
-        QTest::newRow("1 already entered") << "DEMO" << QStringList{"entered"} << 10.0 << 0.0 << -1.0 << "ABC" << ""
-                                           << QStringList{"Item is already entered.  Please select another item."}
-                                           << "txtProdCode" << "";
-        QTest::newRow("2 pending request, Q7XB") << "Q7XB" << QStringList{"pending"} << 10.0 << 0.0 << 50.0 << "1" << ""
-                                                 << QStringList{"There is already a pending request for this item!"}
-                                                 << "" << "";
+        QTest::newRow("1 already entered")
+            << "DEMO" << QStringList{"entered"} << 10.0 << 0.0 << -1.0 << "ABC"
+            << "" << QStringList{"Item is already entered.  Please select another item."} << "txtProdCode"
+            << "";
+        QTest::newRow("2 pending request, Q7XB")
+            << "Q7XB" << QStringList{"pending"} << 10.0 << 0.0 << 50.0 << "1"
+            << "" << QStringList{"There is already a pending request for this item!"} << ""
+            << "";
         QTest::newRow("2 pending request elsewhere is no check")
-            << "DEMO" << QStringList{"pending"} << 10.0 << 0.0 << -1.0 << "1" << "" << none << "txtProdCode" << "line";
-        QTest::newRow("4 quantity not numeric") << "DEMO" << none << 10.0 << 0.0 << -1.0 << "ABC" << ""
-                                                << QStringList{"Invalid quantity..."} << "txtWithdraw" << "";
-        QTest::newRow("5 pharmacy stock limit before the zero check")
-            << "DEMO" << QStringList{"pharma5"} << 10.0 << 0.0 << -1.0 << "11" << "X"
-            << QStringList{"Quantity must be less than or equal to Current Stock..."} << "txtWithdraw" << "";
-        QTest::newRow("6 zero quantity before the unit cost") << "DEMO" << none << 10.0 << 0.0 << -1.0 << "0" << "X"
-                                                              << QStringList{"Please enter a value for Quantity."}
-                                                              << "txtWithdraw" << "";
-        QTest::newRow("7 unit cost not numeric") << "DEMO" << none << 10.0 << 0.0 << -1.0 << "1" << "X"
-                                                 << QStringList{"Invalid unit cost..."} << "txtUnitCost" << "";
-        QTest::newRow("8 unit cost below zero") << "DEMO" << none << 10.0 << 0.0 << -1.0 << "1" << "-1"
-                                                << QStringList{"Invalid unit cost..."} << "txtUnitCost" << "";
-        QTest::newRow("9 negative quantity") << "DEMO" << none << 10.0 << 0.0 << -1.0 << "-5" << ""
-                                             << QStringList{"Quantity must not be lesser than zero."} << "txtWithdraw"
-                                             << "";
-        QTest::newRow("10 no stock, refused at look-up and at OK")
-            << "DEMO" << QStringList{"zero"} << 0.0 << 0.0 << -1.0 << "1" << "1"
-            << QStringList{"Quantity requested is greater than item on hand.", "Zero Item Onhand", "Enter another item"}
-            << "txtProdCode" << "";
-        QTest::newRow("10 no stock at MOVKAT") << "MOVKAT" << QStringList{"zero"} << 0.0 << 0.0 << -1.0 << "1" << "1"
-                                               << QStringList{"The item requested has no Stocks left.",
-                                                      "Zero Item Onhand", "Enter another item"}
-                                               << "txtProdCode" << "";
-        QTest::newRow("11 KARVEN warns, then the line is written")
-            << "KARVEN" << none << 10.0 << 0.0 << -1.0 << "12" << ""
-            << QStringList{"The requested quantity is greater than the current stock", above} << "txtProdCode"
+            << "DEMO" << QStringList{"pending"} << 10.0 << 0.0 << -1.0 << "1"
+            << "" << none << "txtProdCode"
             << "line";
-        QTest::newRow("12 PPMP 0 refuses, Q7XB") << "Q7XB" << none << 10.0 << 0.0 << 0.0 << "1" << ""
-                                                 << QStringList{"Your PPMP allocation is not enough for your request!"}
-                                                 << "txtWithdraw" << "";
-        QTest::newRow("12 PPMP CONS skips the allocation") << "Q7XB" << QStringList{"ppmp=CONS"} << 10.0 << 0.0 << 0.0
-                                                           << "5" << "" << none << "txtProdCode" << "line";
+        QTest::newRow("4 quantity not numeric") << "DEMO" << none << 10.0 << 0.0 << -1.0 << "ABC"
+                                                << "" << QStringList{"Invalid quantity..."} << "txtWithdraw"
+                                                << "";
+        QTest::newRow("5 pharmacy stock limit before the zero check")
+            << "DEMO" << QStringList{"pharma5"} << 10.0 << 0.0 << -1.0 << "11"
+            << "X" << QStringList{"Quantity must be less than or equal to Current Stock..."} << "txtWithdraw"
+            << "";
+        QTest::newRow("6 zero quantity before the unit cost")
+            << "DEMO" << none << 10.0 << 0.0 << -1.0 << "0"
+            << "X" << QStringList{"Please enter a value for Quantity."} << "txtWithdraw"
+            << "";
+        QTest::newRow("7 unit cost not numeric") << "DEMO" << none << 10.0 << 0.0 << -1.0 << "1"
+                                                 << "X" << QStringList{"Invalid unit cost..."} << "txtUnitCost"
+                                                 << "";
+        QTest::newRow("8 unit cost below zero") << "DEMO" << none << 10.0 << 0.0 << -1.0 << "1"
+                                                << "-1" << QStringList{"Invalid unit cost..."} << "txtUnitCost"
+                                                << "";
+        QTest::newRow("9 negative quantity")
+            << "DEMO" << none << 10.0 << 0.0 << -1.0 << "-5"
+            << "" << QStringList{"Quantity must not be lesser than zero."} << "txtWithdraw"
+            << "";
+        QTest::newRow("10 no stock, refused at look-up and at OK")
+            << "DEMO" << QStringList{"zero"} << 0.0 << 0.0 << -1.0 << "1"
+            << "1"
+            << QStringList{"Quantity requested is greater than item on hand.", "Zero Item Onhand", "Enter another item"}
+            << "txtProdCode"
+            << "";
+        QTest::newRow("10 no stock at MOVKAT")
+            << "MOVKAT" << QStringList{"zero"} << 0.0 << 0.0 << -1.0 << "1"
+            << "1" << QStringList{"The item requested has no Stocks left.", "Zero Item Onhand", "Enter another item"}
+            << "txtProdCode"
+            << "";
+        QTest::newRow("11 KARVEN warns, then the line is written")
+            << "KARVEN" << none << 10.0 << 0.0 << -1.0 << "12"
+            << "" << QStringList{"The requested quantity is greater than the current stock", above} << "txtProdCode"
+            << "line";
+        QTest::newRow("12 PPMP 0 refuses, Q7XB")
+            << "Q7XB" << none << 10.0 << 0.0 << 0.0 << "1"
+            << "" << QStringList{"Your PPMP allocation is not enough for your request!"} << "txtWithdraw"
+            << "";
+        QTest::newRow("12 PPMP CONS skips the allocation")
+            << "Q7XB" << QStringList{"ppmp=CONS"} << 10.0 << 0.0 << 0.0 << "5"
+            << "" << none << "txtProdCode"
+            << "line";
         QTest::newRow("13 above stock at Q7XB goes to the request order")
-            << "Q7XB" << none << 10.0 << 0.0 << 50.0 << "12" << ""
-            << QStringList{"Quantity is greater than current stock.  Do you want to add item to Request Order?"}
-            << "txtProdCode" << "order";
-        QTest::newRow("13 above stock at HUW") << "HUW" << none << 10.0 << 0.0 << -1.0 << "12" << ""
-                                               << QStringList{"Quantity is greater than current stock!"}
-                                               << "txtWithdraw" << "";
+            << "Q7XB" << none << 10.0 << 0.0 << 50.0 << "12"
+            << "" << QStringList{"Quantity is greater than current stock.  Do you want to add item to Request Order?"}
+            << "txtProdCode"
+            << "order";
+        QTest::newRow("13 above stock at HUW")
+            << "HUW" << none << 10.0 << 0.0 << -1.0 << "12"
+            << "" << QStringList{"Quantity is greater than current stock!"} << "txtWithdraw"
+            << "";
         QTest::newRow("13 above stock without zero stock allowed")
-            << "DEMO" << QStringList{"zero"} << 10.0 << 0.0 << -1.0 << "12" << ""
-            << QStringList{"Quantity is greater than current stock."} << "txtWithdraw" << "";
-        QTest::newRow("13 above stock, No") << "DEMO" << QStringList{"no"} << 10.0 << 0.0 << -1.0 << "12" << ""
-                                            << QStringList{above} << "txtWithdraw" << "";
-        QTest::newRow("13 above stock, Yes") << "DEMO" << none << 10.0 << 0.0 << -1.0 << "12" << ""
-                                             << QStringList{above} << "txtProdCode" << "line";
+            << "DEMO" << QStringList{"zero"} << 10.0 << 0.0 << -1.0 << "12"
+            << "" << QStringList{"Quantity is greater than current stock."} << "txtWithdraw"
+            << "";
+        QTest::newRow("13 above stock, No") << "DEMO" << QStringList{"no"} << 10.0 << 0.0 << -1.0 << "12"
+                                            << "" << QStringList{above} << "txtWithdraw"
+                                            << "";
+        QTest::newRow("13 above stock, Yes") << "DEMO" << none << 10.0 << 0.0 << -1.0 << "12"
+                                             << "" << QStringList{above} << "txtProdCode"
+                                             << "line";
         QTest::newRow("14 already on the request order, Q7XB")
-            << "Q7XB" << QStringList{"onRO"} << 10.0 << 0.0 << 50.0 << "5" << ""
-            << QStringList{"Item already on Request Order List!"} << "" << "";
+            << "Q7XB" << QStringList{"onRO"} << 10.0 << 0.0 << 50.0 << "5"
+            << "" << QStringList{"Item already on Request Order List!"} << ""
+            << "";
         QTest::newRow("15 VOQ 10 on hand, 2 blocked: 8 refused")
-            << "VOQ" << none << 10.0 << 2.0 << -1.0 << "8" << ""
-            << QStringList{"Quantity includes Blocked Stocks! Change Quantity."} << "txtWithdraw" << "";
-        QTest::newRow("15 VOQ 10 on hand, 2 blocked: 7 written")
-            << "VOQ" << none << 10.0 << 2.0 << -1.0 << "7" << "" << none << "txtProdCode" << "line";
+            << "VOQ" << none << 10.0 << 2.0 << -1.0 << "8"
+            << "" << QStringList{"Quantity includes Blocked Stocks! Change Quantity."} << "txtWithdraw"
+            << "";
+        QTest::newRow("15 VOQ 10 on hand, 2 blocked: 7 written") << "VOQ" << none << 10.0 << 2.0 << -1.0 << "7"
+                                                                 << "" << none << "txtProdCode"
+                                                                 << "line";
     }
 
     void okRefusesOrWritesByTheChecksInOrder()
@@ -409,8 +433,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString folder = dir.filePath("demo-server");
-        demo::createDemoServer(folder.toStdString(), demo::DemoOptions{},
-            [](sqlite3* handle) { tsql::registerFunctions(handle); });
+        demo::createDemoServer(
+            folder.toStdString(), demo::DemoOptions{}, [](sqlite3* handle) { tsql::registerFunctions(handle); });
         RunningProgram program;
         frmMain& form = openRequest(program, folder);
         form.resize(1024, 768);
