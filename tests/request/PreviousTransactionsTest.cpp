@@ -25,12 +25,15 @@ void hospital(FixtureServer& server)
     server.exec("INSERT INTO INVENTORY..tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES (1, 'BOX')");
     server.exec("INSERT INTO INVENTORY..tbInvClassification (ItemClassificationID, ItemClassificationName, "
                 "IsFixedAsset) VALUES ('C1', 'SUPPLIES', 0), ('C2', 'EQUIPMENT', 1)");
-    server.exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, UnitOfMeasureID, ListCost, "
-                "ItemClassificationID, ItemStatus) VALUES ('1001', 'GAUZE', ' 4X4', 1, 2.5, 'C1', 0), "
-                "('1002', 'SYRINGE', ' 5ML', 1, 1, 'C1', 0), ('1003', 'TAPE', '', 1, 1, 'C1', 1), "
-                "('1004', 'MONITOR', '', 1, 900, 'C2', 0)");
     server.exec(
-        "INSERT INTO INVENTORY..tbInvent (ItemID, LocationID, OnHand, ItemStatus) VALUES ('1001', '20', 80, 0)");
+        "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, UnitOfMeasureID, ListCost, "
+        "ItemClassificationID, ItemStatus, IsSeniorDiscounted) VALUES ('1001', 'GAUZE', ' 4X4', 1, 2.5, 'C1', 0, 0), "
+        "('1002', 'SYRINGE', ' 5ML', 1, 1, 'C1', 0, 0), ('1003', 'TAPE', '', 1, 1, 'C1', 1, 0), "
+        "('1004', 'MONITOR', '', 1, 900, 'C2', 0, 0)");
+    // The syringes already on the request are stocked at the source too: selecting their line loads them.
+    server.exec(
+        "INSERT INTO INVENTORY..tbInvent (ItemID, LocationID, OnHand, ItemStatus) VALUES ('1001', '20', 80, 0), "
+        "('1002', '20', 40, 0)");
     for (const char* table : {"tbInvWithdrawRequest", "tbInvWithdrawRequestConsolidation"})
         for (const char* item : {"1001", "1002", "1003", "1004"})
             server.exec("INSERT INTO INVENTORY.." + std::string(table)
