@@ -433,8 +433,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString folder = dir.filePath("demo-server");
-        demo::createDemoServer(
-            folder.toStdString(), demo::DemoOptions{}, [](sqlite3* handle) { tsql::registerFunctions(handle); });
+        db::embedded::schema::createDemoServer(folder.toStdString(), db::embedded::schema::DemoOptions{},
+            [](sqlite3* handle) { db::embedded::tsql::registerFunctions(handle); });
         RunningProgram program;
         frmMain& form = openRequest(program, folder);
         form.resize(1024, 768);

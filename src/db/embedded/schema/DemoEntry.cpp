@@ -5,7 +5,7 @@
 // entry"), beyond the codes of the generated items at any scale; two codes begin with P, so that codes which are
 // not numbers are entered side by side.
 
-namespace demo {
+namespace db::embedded::schema {
 
 namespace {
 
@@ -97,4 +97,4 @@ void DemoBuilder::writeEntryShowcase()
         userFor(locationIndex("30")), "IV FLUIDS FOR THE WEEK", false, true);
 }
 
-} // namespace demo
+} // namespace db::embedded::schema
