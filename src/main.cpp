@@ -1,10 +1,14 @@
 #include "app/modInventory.h"
+#include "db/Secrets.h"
 #include "request/document/ImportRequest.h"
 #include "request/frmMain.h"
 #include "request/printing/ReportExport.h"
 
 #include <QApplication>
 #include <QStringList>
+
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
@@ -13,7 +17,14 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     if (const auto ended = modInventory::EndBeforeDisplay(arguments))
         return *ended;
-    QApplication application(argc, argv);
+    // Qt reads its own copy of the arguments; the process list shows the original, with passwords masked.
+    std::vector<std::string> copies(argv, argv + argc);
+    std::vector<char*> qtArgv;
+    for (auto& copy : copies)
+        qtArgv.push_back(copy.data());
+    qtArgv.push_back(nullptr);
+    db::hideSecretArguments(argc, argv);
+    QApplication application(argc, qtArgv.data());
     return modInventory::Main(
         application, &request::LoadMainScreen, &request::document::runImportRequest, &printing::ExportReport);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 namespace app {
 
@@ -101,7 +102,12 @@ LoginSession logIn(const LoginRequest& request, const std::string& departmentCod
     session.userID = request.userID;
     session.serverPassword = request.serverPassword;
     if (isSqlServer(request.server) && session.userID.empty()) {
-        const SqlServerLogin machine = readMachineSqlServerLogin();
+        SqlServerLogin machine;
+        try {
+            machine = readMachineSqlServerLogin();
+        } catch (const std::runtime_error& e) {
+            throw LoginRefused(e.what());
+        }
         session.userID = machine.userID.toStdString();
         session.serverPassword = machine.password.toStdString();
     }

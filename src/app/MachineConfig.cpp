@@ -4,6 +4,8 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 
+#include <stdexcept>
+
 namespace app {
 
 QString machineConfigPath()
@@ -14,8 +16,15 @@ QString machineConfigPath()
 
 SqlServerLogin readMachineSqlServerLogin(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists())
         return {};
+    // Like a private key, a file holding a password is trusted only when no one but its owner can read it.
+    if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        throw std::runtime_error("The machine's configuration file " + path.toStdString()
+            + " holds the database password but other users can read it, so it is not used. Ask the administrator "
+              "to make it readable by its owner only (chmod 600 "
+            + path.toStdString() + ").");
     QSettings file(path, QSettings::IniFormat);
     return {file.value(QStringLiteral("SqlServer/UserID")).toString(),
         file.value(QStringLiteral("SqlServer/Password")).toString()};

@@ -15,7 +15,8 @@ struct SqlServerLogin {
 QString machineConfigPath();
 
 /** Reads the [SqlServer] section (UserID, Password) of the machine's configuration file; empty when the file or
- *  the keys are missing. */
+ *  the keys are missing. Throws std::runtime_error, saying how to mend it, when the file is readable by others
+ *  than its owner. */
 SqlServerLogin readMachineSqlServerLogin(const QString& path = machineConfigPath());
 
 } // namespace app

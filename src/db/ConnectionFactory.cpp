@@ -1,16 +1,33 @@
 #include "db/ConnectionFactory.h"
 
+#include "db/Error.h"
+#include "db/Secrets.h"
 #include "db/embedded/EmbeddedConnection.h"
 #include "db/odbc/OdbcConnection.h"
 
 namespace db {
 
-std::unique_ptr<Connection> openServer(const std::string& server)
+namespace {
+
+std::unique_ptr<Connection> connect(const std::string& server)
 {
     constexpr std::string_view odbcPrefix = "odbc:";
     if (server.starts_with(odbcPrefix))
         return std::make_unique<OdbcConnection>(server.substr(odbcPrefix.size()));
     return std::make_unique<embedded::EmbeddedConnection>(server);
+}
+
+} // namespace
+
+std::unique_ptr<Connection> openServer(const std::string& server)
+{
+    try {
+        return connect(server);
+    } catch (const Error& e) {
+        // A mistyped server text ("obdc:…;PWD=…") is taken for a folder and named in the message: the message goes
+        // to an error box and a log, so a password in it is masked.
+        throw Error(e.number(), e.source(), maskPasswords(e.description()), maskPasswords(e.serverMessage()));
+    }
 }
 
 } // namespace db
