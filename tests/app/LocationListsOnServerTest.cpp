@@ -147,7 +147,7 @@ TEST_F(LocationListsOnServer, checkLocationAccessWithAndWithoutTheTypeCheck)
 
 TEST_F(LocationListsOnServer, aServerErrorIsShownByBothRoutines)
 {
-    db().execute("DROP TABLE tbInvLocation");
+    changeSchema("DROP TABLE tbInvLocation");
     LoadLocation(combo, true, false, true);
     std::string id;
     bool requestable = true;

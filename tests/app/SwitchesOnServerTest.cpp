@@ -160,15 +160,15 @@ TEST_F(SwitchesOnServer, optionalFeaturesFollowTheShapeOfTheDatabase)
     EXPECT_FALSE(m_switches.EnableUnrestricted());
 
     // The column alone is not enough: the class table must exist too.
-    db().execute("DROP TABLE tbInvMaster");
-    db().execute("CREATE TABLE tbInvMaster (ItemID varchar(15) NOT NULL PRIMARY KEY, AntimicrobialClassID int, "
+    changeSchema("DROP TABLE tbInvMaster");
+    changeSchema("CREATE TABLE tbInvMaster (ItemID varchar(15) NOT NULL PRIMARY KEY, AntimicrobialClassID int, "
                  "ExcludeInAutoMarkup bit)");
     m_switches.load(db());
     EXPECT_FALSE(m_switches.EnableAntimicrobialClass());
     EXPECT_TRUE(m_switches.EnableExcludeInAutoMarkup());
     EXPECT_FALSE(m_switches.EnableUnrestricted());
 
-    db().execute("CREATE TABLE tbInvAntimicrobialClass (AntimicrobialClassID int NOT NULL PRIMARY KEY)");
+    changeSchema("CREATE TABLE tbInvAntimicrobialClass (AntimicrobialClassID int NOT NULL PRIMARY KEY)");
     m_switches.load(db());
     EXPECT_TRUE(m_switches.EnableAntimicrobialClass());
 }

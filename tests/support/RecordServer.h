@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace testing_support {
 
@@ -21,6 +22,7 @@ protected:
         modInventory::ResetApplicationValues();
         const QString server = m_folder.filePath("server");
         FixtureServer(server).demoUser();
+        m_server = server.toStdString();
         modInventory::CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
         modInventory::CurrentUser->PasswordDeptCode = "4";
         ASSERT_EQ(modInventory::CurrentUser->attemptLogin({server.toStdString(), "0001", "demo", "", ""}), QString());
@@ -34,8 +36,16 @@ protected:
 
     db::Connection& db() { return modInventory::CurrentConnection(); }
 
+    /** Runs CREATE or DROP on the server behind the program's back: the program's connection refuses them. */
+    void changeSchema(const std::string& sql)
+    {
+        db::embedded::EmbeddedConnection(m_server, {}, db::embedded::EmbeddedConnection::SchemaChanges::Allowed)
+            .execute(sql);
+    }
+
 private:
     QTemporaryDir m_folder;
+    std::string m_server;
 };
 
 } // namespace testing_support
