@@ -8,6 +8,7 @@
 #include "request/Controls.h"
 #include "request/DetailLines.h"
 #include "request/Handler.h"
+#include "request/ItemEntry.h"
 #include "request/LocationHandlers.h"
 #include "request/MainScreen.h"
 #include "request/RequestList.h"
@@ -68,6 +69,7 @@ void Opening::LoadDetails()
             m_form.mainScreen().ClearAll();
         }
         m_form.detailLines().initGrid(true);
+        m_form.detailLines().DisplayLineNumber();
         if (ClientName == "Q7XB")
             loadRequestOrder(number);
         m_form.state().IsNewRequest = false;
@@ -101,6 +103,7 @@ void Opening::showDocument(const document::RequestDocument& document)
     c.txtRemarks->setText(qText(document.remarks));
     m_form.mainScreen().showTransactionDate(document.transDate);
     loadLines(document);
+    m_form.itemEntry().loadToText(false);
 }
 
 void Opening::loadLines(const document::RequestDocument& document)
@@ -139,6 +142,7 @@ void Opening::loadRequestOrder(const std::string& documentNumber)
         ++row;
     }
     orders.setfgRO(false);
+    orders.ROComputeTotal();
     const auto order = document::readRequestOrder(CurrentConnection(), documentNumber);
     m_form.state().RJEPRemarks = order ? order->rjepRemarks : std::array<std::string, 3>{};
     m_form.state().SupplierID = order ? order->supplierId : std::string();
@@ -225,6 +229,7 @@ void Opening::cmdEdit_Click()
         if (ClientName == "Q7XB")
             c.frmRO->setVisible(true);
         LoadDetails();
+        m_form.detailLines().DisplayTotal();
         c.SSTab->setCurrentIndex(1);
         c.cboTargetLocation->setEnabled(false);
         c.cboLocation->setEnabled(false);
@@ -242,6 +247,7 @@ void Opening::cmdDetails_Click()
             return;
         m_form.controls().SSTab->setCurrentIndex(1);
         LoadDetails();
+        m_form.detailLines().DisplayTotal();
     });
 }
 

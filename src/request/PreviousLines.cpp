@@ -2,6 +2,7 @@
 
 #include "core/Convert.h"
 #include "dialogs/frmPreviousTransactions.h"
+#include "request/DetailLines.h"
 #include "request/Handler.h"
 #include "request/document/LineChecks.h"
 #include "request/frmMain.h"
@@ -66,6 +67,8 @@ void PreviousLines::cmdAddFromPrevious_Click()
             }
         }
         grid.setCol(2);
+        m_form.detailLines().grdDetails_Click();
+        m_form.detailLines().DisplayTotal();
     });
 }
 

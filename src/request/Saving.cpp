@@ -50,6 +50,8 @@ void Saving::cmdSave_Click()
             c.txtDocNum->setFocus();
             return;
         }
+        if (m_form.detailLines().isGridEmpty() || !m_form.detailLines().checkQty())
+            return;
         if (c.txtRemarks->text().trimmed().isEmpty()) {
             inform(QStringLiteral("Purpose/Justification required."));
             c.txtRemarks->setFocus();

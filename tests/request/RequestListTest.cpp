@@ -259,6 +259,12 @@ private slots:
         server.assign("1002", "30");
         add(server, {.document = "80", .user = "1002"});
         add(server, {.document = "81", .verifiedBy = "'1002'", .user = "1002"});
+        // Opening a request loads its first line into the entry fields, so its item is stocked at the source.
+        server.exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, UnitOfMeasureID, ListCost, "
+                    "ItemClassificationID, ItemStatus, IsSeniorDiscounted) "
+                    "VALUES ('AMOX500', 'AMOXICILLIN', ' 500 MG', 1, 1.5, 'C1', 0, 0)");
+        server.exec("INSERT INTO INVENTORY..tbInvent (ItemID, LocationID, OnHand, ItemStatus) "
+                    "VALUES ('AMOX500', '20', 50, 0)");
         RunningProgram program;
         frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
         program.find<QCheckBox>("chkVerified").setChecked(verifiedList);
