@@ -97,6 +97,14 @@ std::string unquote(std::string_view raw)
     return value;
 }
 
+/** The marker of a text in the key. A pattern of only '%' matches every value: the writer leaves it to the planner as
+ *  it is, while another pattern is taken to narrow, so the two must not share a translation. */
+std::string_view textMarker(const std::string& value)
+{
+    bool matchesAll = !value.empty() && value.find_first_not_of('%') == std::string::npos;
+    return matchesAll ? "\x03" : "\x01";
+}
+
 } // namespace
 
 Shape shapeOf(std::string_view text)
@@ -119,7 +127,8 @@ Shape shapeOf(std::string_view text)
             if (end == std::string_view::npos) {
                 break;
             }
-            lift(i, end, "\x01", {LiteralKind::Text, unquote(text.substr(i + 1, end - i - 1)), 0, 0});
+            std::string value = unquote(text.substr(i + 1, end - i - 1));
+            lift(i, end, textMarker(value), {LiteralKind::Text, value, 0, 0});
             i = end;
         } else if (isNameStart(c)) {
             while (i < text.size() && isNamePart(text[i])) {
@@ -134,7 +143,8 @@ Shape shapeOf(std::string_view text)
             if (end == std::string_view::npos) {
                 break;
             }
-            lift(i, end, "\x01", {LiteralKind::Text, unquote(text.substr(i, end - i)), 0, 0});
+            std::string value = unquote(text.substr(i, end - i));
+            lift(i, end, textMarker(value), {LiteralKind::Text, value, 0, 0});
             i = end;
         } else if (c == '[' || c == '"') {
             size_t end = quotedEnd(text, i, c == '[' ? ']' : '"');

@@ -8,6 +8,7 @@
 #include "db/embedded/tsql/SqlType.h"
 #include "db/embedded/tsql/Translation.h"
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,10 +45,22 @@ struct ColumnInfo {
     SqlType type;
 };
 
+struct Scope;
+
+/** A grouped query joined on its group key and written without the join (GroupedJoins.h): its columns are
+ *  correlated aggregates over the rows whose key equals outerKey. */
+struct CorrelatedGroup {
+    const SelectNode* query = nullptr;
+    std::string outerKey; // SQLite SQL of the outer side of the join's equality
+    SqlType outerKeyType;
+    const Scope* parent = nullptr; // what the grouped query sees, as a derived table
+};
+
 /** A source of a FROM clause as column references see it. */
 struct SourceInfo {
     std::string name; // alias, else the table's name
     std::vector<ColumnInfo> columns;
+    const CorrelatedGroup* group = nullptr; // set when the source is written as correlated aggregates
 };
 
 /** The names visible at one level of a query; parent is the enclosing query (for correlated subqueries). */
@@ -96,6 +109,12 @@ public:
     void writeTableRef(const TableRef& ref, Scope& scope, std::string& out);
     void writeBaseTable(const BaseTableRef& table, Scope& scope, std::string& out);
     void writeJoin(const JoinRef& join, Scope& scope, std::string& out);
+    /** Writes a join to a grouped query on its group key as correlated aggregates; false when it is not one. */
+    bool writeGroupedJoin(const JoinRef& join, Scope& scope);
+    /** Column `index` of a correlated group: its aggregate over the rows of the outer row's group. */
+    std::string correlatedColumn(const CorrelatedGroup& group, size_t index);
+    /** The condition that picks the rows of a correlated group's table that belong to the outer row's group. */
+    std::string groupCondition(const CorrelatedGroup& group, Scope& inner);
     /** The SQLite schema of a database name (default when empty); throws for an unknown database. */
     std::string databaseOf(const std::string& name, SourcePos pos) const;
     /** The columns of a table; throws "Invalid object name" when it does not exist. */
@@ -130,9 +149,16 @@ private:
     Step* m_step = nullptr;
     std::map<std::string, SqlType> m_variables; // lower-case name → declared type
     std::vector<SourceInfo> m_commonTables; // WITH tables in scope, innermost last
+    std::vector<const CommonTable*> m_commonQueries; // their definitions, in the same order
+    const TableRef* m_from = nullptr; // the FROM clause being written
+    std::vector<std::string> m_groupConditions; // EXISTS tests of the inner grouped joins of that FROM clause
+    std::deque<CorrelatedGroup> m_groups; // stable addresses for SourceInfo::group
     std::vector<const JoinRef*> m_innerJoins; // outer joins that their WHERE clause makes inner
 };
 
+/** Adds the text collation to text computed by an expression, so that DISTINCT, GROUP BY, ORDER BY and outer
+ *  comparisons treat it as SQL Server does; a column already carries it. */
+void collateComputedText(const Expr& expr, SqlType type, std::string& sql);
 /** A name quoted for SQLite: "name" with inner quotes doubled. */
 std::string quoteName(const std::string& name);
 /** Case-insensitive (ASCII) equality of names. */

@@ -26,6 +26,16 @@ namespace {
 
 constexpr std::string_view textCollation = " COLLATE TSQL_CI";
 
+/** A text literal of only '%' (the statement's shape keeps it apart from other patterns). */
+bool matchesEverything(const Expr& pattern)
+{
+    if (pattern.kind() != ExprKind::Literal || pattern.as<LiteralExpr>().type != LiteralType::Text) {
+        return false;
+    }
+    const std::string& text = pattern.as<LiteralExpr>().text;
+    return !text.empty() && text.find_first_not_of('%') == std::string::npos;
+}
+
 std::string_view comparisonText(CompareType op)
 {
     switch (op) {
@@ -259,9 +269,12 @@ SqlType Writer::writeExpr(const Expr& expr, const Scope& scope, std::string& out
     case ExprKind::Like: {
         // SQLite takes a function it knows nothing about to keep almost every row, so it would never start a join
         // from the table a LIKE filters (an item search walked a ward's whole stock). A LIKE in a statement is
-        // there to narrow, and a name fragment keeps few rows: unlikely() tells the planner so. Same rows.
+        // there to narrow, and a name fragment keeps few rows: unlikely() tells the planner so. Same rows. A
+        // pattern of only '%' narrows nothing: told otherwise, the planner scans that table to start from it.
         const auto& like = expr.as<LikeExpr>();
-        out += like.negated ? "(NOT tsql_like(" : "unlikely(tsql_like(";
+        out += like.negated                    ? "(NOT tsql_like("
+            : matchesEverything(*like.pattern) ? "(tsql_like("
+                                               : "unlikely(tsql_like(";
         writeExpr(*like.operand, scope, out);
         out += ", ";
         writeExpr(*like.pattern, scope, out);
@@ -312,6 +325,10 @@ SqlType Writer::writeColumnRef(const ColumnRefExpr& ref, const Scope& scope, std
                 foundSource = &source;
                 foundColumn = &column;
             }
+        }
+        if (foundColumn && foundSource->group) {
+            out += correlatedColumn(*foundSource->group, foundColumn - foundSource->columns.data());
+            return foundColumn->type;
         }
         if (foundColumn) {
             out += quoteName(foundSource->name) + '.' + quoteName(foundColumn->name);

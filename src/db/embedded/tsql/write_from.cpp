@@ -1,5 +1,6 @@
 // FROM clauses: tables of the four databases, WITH tables, derived tables, joins, INFORMATION_SCHEMA.COLUMNS.
 #include "db/embedded/tsql/BaseTableRef.h"
+#include "db/embedded/tsql/GroupedJoins.h"
 #include "db/embedded/tsql/JoinRef.h"
 #include "db/embedded/tsql/SubqueryRef.h"
 #include "db/embedded/tsql/Writer.h"
@@ -137,6 +138,9 @@ void Writer::writeBaseTable(const BaseTableRef& table, Scope& scope, std::string
 void Writer::writeJoin(const JoinRef& join, Scope& scope, std::string& out)
 {
     writeTableRef(*join.left, scope, out);
+    if (writeGroupedJoin(join, scope)) {
+        return;
+    }
     bool inner = std::find(m_innerJoins.begin(), m_innerJoins.end(), &join) != m_innerJoins.end();
     switch (inner ? JoinType::Inner : join.type) {
     case JoinType::Inner:
@@ -160,6 +164,82 @@ void Writer::writeJoin(const JoinRef& join, Scope& scope, std::string& out)
         out += " ON ";
         writeExpr(*join.condition, scope, out);
     }
+}
+
+bool Writer::writeGroupedJoin(const JoinRef& join, Scope& scope)
+{
+    const QueryNode* right = nullptr;
+    std::vector<std::string> renamed;
+    if (join.right->kind() == TableRefKind::Subquery) {
+        right = join.right->as<SubqueryRef>().query.get();
+    } else if (const auto& table = join.right->as<BaseTableRef>(); table.database.empty() && table.schema.empty()) {
+        for (size_t i = m_commonQueries.size(); i-- > 0 && !right;) {
+            if (sameName(m_commonQueries[i]->name, table.name)) {
+                right = m_commonQueries[i]->query.get();
+                renamed = m_commonQueries[i]->columns;
+            }
+        }
+    }
+    std::optional<GroupedJoin> grouped
+        = right ? groupedJoin(join, *right, renamed, *m_from, m_innerJoins) : std::nullopt;
+    if (!grouped) {
+        return false;
+    }
+    // The grouped query's columns as a derived table would give them; its text is not used, nor its parameters.
+    size_t parameters = m_step->params.size();
+    std::string unused;
+    std::vector<ColumnInfo> columns = writeQuery(*right, scope.parent, unused);
+    m_step->params.resize(parameters);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        columns[i].name = i < renamed.size() ? renamed[i] : columns[i].name;
+        for (size_t j = 0; j < i; ++j) {
+            if (columns[i].name.empty() || sameName(columns[i].name, columns[j].name)) {
+                return false; // written as a join, which reports the error
+            }
+        }
+    }
+    CorrelatedGroup& group = m_groups.emplace_back();
+    group.query = grouped->grouped;
+    group.outerKeyType = writeExpr(*grouped->outerKey, scope, group.outerKey);
+    group.parent = scope.parent;
+    if (grouped->inner) {
+        Scope inner;
+        inner.parent = group.parent;
+        std::string table;
+        writeBaseTable(group.query->from->as<BaseTableRef>(), inner, table);
+        m_groupConditions.push_back("EXISTS (SELECT 1 FROM " + table + " WHERE " + groupCondition(group, inner) + ')');
+    }
+    std::string exposed = join.right->alias.empty() ? join.right->as<BaseTableRef>().name : join.right->alias;
+    addSource(scope, {exposed, std::move(columns), &group}, join.right->pos());
+    return true;
+}
+
+std::string Writer::groupCondition(const CorrelatedGroup& group, Scope& inner)
+{
+    std::string condition;
+    if (group.query->where) {
+        condition += '(';
+        writeExpr(*group.query->where, inner, condition);
+        condition += ") AND ";
+    }
+    std::string key;
+    SqlType keyType = writeExpr(*group.query->groupBy[0], inner, key);
+    writeComparison(std::move(key), keyType, "=", group.outerKey, group.outerKeyType, condition);
+    return condition;
+}
+
+std::string Writer::correlatedColumn(const CorrelatedGroup& group, size_t index)
+{
+    Scope inner;
+    inner.parent = group.parent;
+    std::string table;
+    writeBaseTable(group.query->from->as<BaseTableRef>(), inner, table);
+    const Expr& item = *group.query->items[index].expr;
+    std::string sql;
+    collateComputedText(item, writeExpr(item, inner, sql), sql);
+    std::string key;
+    writeExpr(*group.query->groupBy[0], inner, key);
+    return "(SELECT " + sql + " FROM " + table + " WHERE " + groupCondition(group, inner) + " GROUP BY " + key + ')';
 }
 
 } // namespace db::embedded::tsql

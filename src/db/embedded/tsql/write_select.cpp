@@ -7,20 +7,11 @@
 #include "db/embedded/tsql/UnionNode.h"
 #include "db/embedded/tsql/Writer.h"
 
+#include <utility>
+
 namespace db::embedded::tsql {
 
 namespace {
-
-constexpr std::string_view textCollation = " COLLATE TSQL_CI";
-
-/** Text computed by an expression gets the text collation, so that DISTINCT, GROUP BY, ORDER BY and outer
- *  comparisons treat it as SQL Server does; a column already carries it. */
-void collateComputedText(const Expr& expr, SqlType type, std::string& sql)
-{
-    if (type.isText() && expr.kind() != ExprKind::ColumnRef) {
-        sql += textCollation;
-    }
-}
 
 /** True when an ORDER BY item is an unqualified name of the select list, which SQL Server looks up first. */
 bool namesOutput(const Expr& expr, const std::vector<ColumnInfo>& outputs)
@@ -40,6 +31,13 @@ bool namesOutput(const Expr& expr, const std::vector<ColumnInfo>& outputs)
 }
 
 } // namespace
+
+void collateComputedText(const Expr& expr, SqlType type, std::string& sql)
+{
+    if (type.isText() && expr.kind() != ExprKind::ColumnRef) {
+        sql += " COLLATE TSQL_CI";
+    }
+}
 
 std::vector<ColumnInfo> Writer::writeQuery(
     const QueryNode& query, const Scope* parent, std::string& out, const std::vector<SqlType>* storeTypes)
@@ -73,11 +71,13 @@ std::vector<ColumnInfo> Writer::writeQuery(
             }
             out += ") AS (" + sql + ')';
             m_commonTables.push_back({table.name, std::move(columns)});
+            m_commonQueries.push_back(&table);
         }
         out += ' ';
     }
     std::vector<ColumnInfo> columns = writeQueryBody(query, parent, out, storeTypes);
     m_commonTables.resize(outerTables);
+    m_commonQueries.resize(outerTables);
     return columns;
 }
 
@@ -96,12 +96,17 @@ std::vector<ColumnInfo> Writer::writeSelect(
     Scope scope;
     scope.parent = parent;
     std::string from;
+    std::vector<std::string> groupConditions;
     if (select.from) {
         if (select.where) {
             std::vector<const JoinRef*> inner = nullRejectedJoins(*select.from, *select.where);
             m_innerJoins.insert(m_innerJoins.end(), inner.begin(), inner.end());
         }
+        const TableRef* outerFrom = std::exchange(m_from, select.from.get());
+        std::vector<std::string> outerConditions = std::exchange(m_groupConditions, {});
         writeTableRef(*select.from, scope, from);
+        groupConditions = std::exchange(m_groupConditions, std::move(outerConditions));
+        m_from = outerFrom;
     }
     out += select.distinct ? "SELECT DISTINCT " : "SELECT ";
     std::vector<ColumnInfo> outputs;
@@ -148,8 +153,12 @@ std::vector<ColumnInfo> Writer::writeSelect(
         out += " FROM " + from;
     }
     if (select.where) {
-        out += " WHERE ";
-        writeExpr(*select.where, scope, out);
+        std::string where;
+        writeExpr(*select.where, scope, where);
+        groupConditions.insert(groupConditions.begin(), groupConditions.empty() ? where : "(" + where + ")");
+    }
+    for (size_t i = 0; i < groupConditions.size(); ++i) {
+        out += (i ? " AND " : " WHERE ") + groupConditions[i];
     }
     for (size_t i = 0; i < select.groupBy.size(); ++i) {
         out += i ? ", " : " GROUP BY ";
