@@ -62,6 +62,12 @@ std::string employeeName(const db::Recordset& employee)
 
 } // namespace
 
+db::Parameter passwordParameter(const std::string& typed)
+{
+    return {"Password", db::ParameterType::Text, 100,
+        db::Value(modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, typed))};
+}
+
 bool isSqlServer(const std::string& server) { return server.starts_with("odbc:"); }
 
 std::string withSqlServerLogin(const std::string& server, const std::string& userID, const std::string& password)
@@ -112,12 +118,13 @@ LoginSession logIn(const LoginRequest& request, const std::string& departmentCod
         session.serverPassword = machine.password.toStdString();
     }
 
-    const std::string scrambled = modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, request.password);
+    const db::Parameter password = passwordParameter(request.password);
     session.connection = openServer(withSqlServerLogin(request.server, session.userID, session.serverPassword));
     const std::string code = sqlText(request.employeeCode);
     db::Recordset employee = session.connection->open(
         "SELECT EmployeeID, LastName, FirstName FROM PASSWORD..tbPasswordMain WHERE EmployeeID = '" + code
-        + "' AND Password = '" + sqlText(scrambled) + "'");
+            + "' AND Password = ?",
+        {password});
     if (employee.recordCount() == 0)
         throw LoginRefused("The employee code or the password is not correct.");
     const db::Recordset access

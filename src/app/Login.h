@@ -45,6 +45,11 @@ std::string withSqlServerLogin(const std::string& server, const std::string& use
 /** The server text as it may be remembered: an ODBC connection string without its password (PWD). */
 std::string withoutPassword(const std::string& server);
 
+/** A typed password, scrambled, as the `?` parameter of the statement that checks it: it never stands in a
+ *  statement text, which traces and error messages show. Throws core::ConversionError for a character the
+ *  scrambling cannot take. */
+db::Parameter passwordParameter(const std::string& typed);
+
 /** Opens the server and checks the employee's password and access to the program of the department code.
  *  Throws LoginRefused when the user may not log in, db::Error when the server cannot be reached or refuses a
  *  statement, core::ConversionError for a password the scrambling cannot take. */

@@ -2,8 +2,8 @@
 
 #include "app/AppValues.h"
 #include "app/ClassErrors.h"
+#include "app/Login.h"
 #include "app/SqlText.h"
-#include "app/modEncryption.h"
 #include "core/Convert.h"
 #include "ui/Prompter.h"
 #include "ui_frmDeletePassword.h"
@@ -31,15 +31,16 @@ void frmDeletePassword::showEvent(QShowEvent* event)
 
 bool frmDeletePassword::CheckPassword(const std::string& employeeId, const std::string& password)
 {
-    std::string scrambled;
+    db::Parameter scrambled;
     try {
-        scrambled = modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, password);
+        scrambled = app::passwordParameter(password);
     } catch (const core::ConversionError&) {
         return false; // a character no stored password can hold
     }
     const db::Recordset found = modInventory::CurrentConnection().open(
         "SELECT EmployeeId, Password FROM PASSWORD..tbPasswordMain WHERE  EmployeeID = '" + app::sqlText(employeeId)
-        + "' AND Password = '" + app::sqlText(scrambled) + "'");
+            + "' AND Password = ?",
+        {scrambled});
     return found.recordCount() > 0;
 }
 

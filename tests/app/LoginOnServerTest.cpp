@@ -4,6 +4,7 @@
 #include "LoginDialog.h"
 #include "app/SettingsStore.h"
 #include "app/clsCurrentUser.h"
+#include "app/modEncryption.h"
 #endif
 #include "ui/ModalRunner.h"
 #include "ui/ScriptedPrompter.h"
@@ -152,6 +153,26 @@ private slots:
             = m_user->attemptLogin({m_server.toStdString(), employee.toStdString(), password.toStdString(), "", ""});
         QCOMPARE(result, refusal);
         QCOMPARE(m_user->Connected(), refusal.isEmpty());
+    }
+
+    // A statement trace (and an error that quotes a statement) must never show a password, typed or scrambled.
+    void noStatementTextCarriesThePassword()
+    {
+        std::vector<std::string> statements;
+        m_user->setServerOpener([&](const std::string& server) -> std::unique_ptr<db::Connection> {
+            auto connection = std::make_unique<db::embedded::EmbeddedConnection>(server);
+            connection->setTraceHook([&](const std::string& sql) { statements.push_back(sql); });
+            return connection;
+        });
+        for (const std::string password : {"wrong one", "Pa$s w0rd'"})
+            m_user->attemptLogin({m_server.toStdString(), "0002", password, "", ""});
+        QVERIFY(m_user->Connected());
+        QCOMPARE(statements.size(), std::size_t(3)); // the refused password, the accepted one, the access
+        const std::string scrambled = modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, "Pa$s w0rd'");
+        for (const auto& sql : statements) {
+            QVERIFY2(sql.find("w0rd") == std::string::npos && sql.find("wrong") == std::string::npos, sql.c_str());
+            QVERIFY2(sql.find(scrambled) == std::string::npos, sql.c_str());
+        }
     }
 
 private:

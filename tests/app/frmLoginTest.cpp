@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(statements->size(), size_t(1));
         QCOMPARE(statements->front(),
             std::string("SELECT EmployeeID, LastName, FirstName FROM PASSWORD..tbPasswordMain "
-                        "WHERE EmployeeID = 'x'' OR ''1''=''1' AND Password = '5BE5 E2BD2'"));
+                        "WHERE EmployeeID = 'x'' OR ''1''=''1' AND Password = ?"));
     }
 
     void theSqlServerLoginJoinsTheConnectionString()

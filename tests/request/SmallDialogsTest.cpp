@@ -140,6 +140,8 @@ private slots:
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
         frmDeletePassword dialog;
+        std::vector<std::string> statements;
+        modInventory::CurrentConnection().setTraceHook([&](const std::string& sql) { statements.push_back(sql); });
         bool stayedOpen = false;
         program.runner().queue([&](QDialog& shown) {
             QVERIFY(shown.findChild<QLineEdit*>("txtUserID")->hasFocus());
@@ -156,6 +158,8 @@ private slots:
         QCOMPARE(dialog.VerifyID(), confirmed ? std::string("1002") : std::string());
         QCOMPARE(program.prompter().shownTexts(), messages);
         QCOMPARE(stayedOpen, !messages.isEmpty());
+        for (const auto& sql : statements) // a trace never sees the password, typed or scrambled
+            QVERIFY2(sql.find("SUPER") == std::string::npos && sql.find("'5B") == std::string::npos, sql.c_str());
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -19,10 +20,14 @@ inline db::Recordset rows(const std::vector<std::string>& names, const std::vect
 }
 
 /** A connection that answers exact statement texts with prepared results and records every statement it ran.
- *  A statement it was not told about fails, so a test also checks the texts the routines send. */
+ *  A statement it was not told about fails, so a test also checks the texts the routines send. An answer given
+ *  with parameter texts is only for a statement run with those values. */
 class FakeConnection : public db::Connection {
 public:
-    void answer(const std::string& sql, db::Recordset result) { m_answers[sql] = std::move(result); }
+    void answer(const std::string& sql, db::Recordset result, const std::vector<std::string>& parameterTexts = {})
+    {
+        m_answers[{sql, parameterTexts}] = std::move(result);
+    }
     void fail(const std::string& sql, const std::string& message) { m_failures[sql] = message; }
 
     const std::vector<std::string>& statements() const { return m_statements; }
@@ -44,7 +49,12 @@ protected:
         m_parameterLists.push_back(parameters);
         if (const auto failure = m_failures.find(sql); failure != m_failures.end())
             throw db::Error::fromServer("FakeConnection", failure->second);
-        const auto found = m_answers.find(sql);
+        std::vector<std::string> texts;
+        for (const auto& parameter : parameters)
+            texts.push_back(parameter.value.toText());
+        auto found = m_answers.find({sql, texts});
+        if (found == m_answers.end())
+            found = m_answers.find({sql, {}});
         if (found == m_answers.end())
             throw db::Error::fromServer("FakeConnection", "unexpected statement: " + sql);
         return found->second;
@@ -56,7 +66,7 @@ protected:
     }
 
 private:
-    std::map<std::string, db::Recordset> m_answers;
+    std::map<std::pair<std::string, std::vector<std::string>>, db::Recordset> m_answers;
     std::map<std::string, std::string> m_failures;
     std::vector<std::string> m_statements;
     std::vector<std::vector<db::Parameter>> m_parameterLists;

@@ -9,25 +9,25 @@
 namespace testing_support {
 
 inline const std::string kLoginStatement = "SELECT EmployeeID, LastName, FirstName FROM PASSWORD..tbPasswordMain "
-                                           "WHERE EmployeeID = '0001' AND Password = '5BE5 E2BD2'"; // "demo"
+                                           "WHERE EmployeeID = '0001' AND Password = ?";
 inline const std::string kAccessStatement
     = "SELECT EmployeeID FROM PASSWORD..tbPasswordAccess WHERE EmployeeID = '0001' AND DeptCode = '4'";
 
-/** The statement that checks an employee's password. */
-inline std::string passwordStatement(const std::string& code, const std::string& password)
+/** The scrambled form of a password, as the login statement's parameter carries it. */
+inline std::string scrambled(const std::string& password)
 {
-    return "SELECT EmployeeID, LastName, FirstName FROM PASSWORD..tbPasswordMain WHERE EmployeeID = '" + code
-        + "' AND Password = '" + modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, password) + "'";
+    return modEncryption::EncryptDecrypt("E", modEncryption::kPasswordKey, password);
 }
 
 /** A fake connection that accepts employee 0001 with the password "demo" and refuses "wrong" and "guess". */
 inline std::unique_ptr<FakeConnection> loginServer()
 {
     auto connection = std::make_unique<FakeConnection>();
-    connection->answer(kLoginStatement, rows({"EmployeeID", "LastName", "FirstName"}, {{"0001", "Cruz", "Ana"}}));
+    const std::vector<std::string> columns{"EmployeeID", "LastName", "FirstName"};
+    connection->answer(kLoginStatement, rows(columns, {{"0001", "Cruz", "Ana"}}), {scrambled("demo")});
     connection->answer(kAccessStatement, rows({"EmployeeID"}, {{"0001"}}));
     for (const char* wrong : {"wrong", "guess"})
-        connection->answer(passwordStatement("0001", wrong), rows({"EmployeeID", "LastName", "FirstName"}));
+        connection->answer(kLoginStatement, rows(columns), {scrambled(wrong)});
     return connection;
 }
 
