@@ -99,4 +99,31 @@ void RequestOrders::ROComputeTotal()
     });
 }
 
+// Only the entry fields are emptied: clearing the whole screen would also drop the request's own lines.
+void RequestOrders::cmdRemoveRO_Click()
+{
+    guarded("cmdRemoveRO_Click", [&] {
+        ui::FlexGrid& grid = *m_form.controls().fgRO;
+        const int row = grid.Row();
+        if (row < 1 || grid.TextMatrix(row, 1).isEmpty())
+            return;
+        if (grid.Rows() > 2) {
+            grid.RemoveItem(row);
+        } else {
+            for (int col = 0; col < grid.Cols(); ++col)
+                grid.setTextMatrix(row, col, {});
+        }
+        grid.setRow(grid.Rows() - 1);
+        ROComputeTotal();
+        m_form.mainScreen().clearHeader();
+    });
+}
+
+void RequestOrders::fgRO_Click() { fgRO_EnterCell(); }
+
+void RequestOrders::fgRO_EnterCell()
+{
+    guarded("fgRO_EnterCell", [&] { m_form.itemEntry().loadToText(true); });
+}
+
 } // namespace request

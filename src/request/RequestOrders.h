@@ -18,6 +18,12 @@ public:
     /** The kind of a request order (0 RO, 1 consignment order, 2 RJEP, 3 order form): stored with the document
      *  when fromDatabase, else the one chosen on the screen; 0 when there is none. */
     int16_t getReqType(bool fromDatabase, const std::string& documentNumber);
+    /** Removes the current line of fgRO (an only line is emptied), totals again and empties the entry fields; the
+     *  request's own lines stay. */
+    void cmdRemoveRO_Click();
+    /** Loads the entry fields from the current line of fgRO. */
+    void fgRO_Click();
+    void fgRO_EnterCell();
 
     /** Whether the entered item code is already a line of fgRO. */
     bool CheckRO() const;

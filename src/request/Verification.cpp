@@ -2,10 +2,16 @@
 
 #include "app/AppValues.h"
 #include "app/SqlText.h"
+#include "dialogs/frmDeletePassword.h"
 #include "request/Controls.h"
+#include "request/DetailLines.h"
 #include "request/Handler.h"
 #include "request/RequestList.h"
+#include "request/RequestOrders.h"
+#include "request/RequestPrinting.h"
+#include "request/Saving.h"
 #include "request/frmMain.h"
+#include "ui/ModalRunner.h"
 #include "ui/Prompter.h"
 #include "ui_frmMain.h"
 
@@ -64,6 +70,49 @@ void Verification::chkVerified_Click()
         c.cmdDeleteReq->setEnabled(open);
         c.grdRequestList->setEnabled(open);
         m_form.requestList().loadList();
+    });
+}
+
+// The supervisor confirms before the save, so no dialog waits while the save's transaction is open; a declined
+// confirmation still saves the request, unverified.
+void Verification::cmdVerify_Click()
+{
+    guarded("cmdVerify_Click", [&] {
+        Ui::frmMain& c = m_form.controls();
+        if (m_form.detailLines().isGridEmpty() || !m_form.detailLines().checkQty())
+            return;
+        if (c.txtRemarks->text().trimmed().isEmpty()) {
+            ui::Prompter::instance().message(
+                QStringLiteral("Purpose / Justification required."), ui::Icon::Information);
+            c.txtRemarks->setFocus();
+            return;
+        }
+        document::Verification verification{.onSave = true, .supervisorId = {}};
+        if (ClientName != "TZRA") {
+            frmDeletePassword supervisor(&m_form);
+            ui::ModalRunner::instance().run(supervisor);
+            if (supervisor.OKCharge())
+                verification.supervisorId = supervisor.VerifyID();
+        }
+        if (!m_form.saving().saveData(verification))
+            return;
+        m_form.printing().cmdView_Click();
+        m_form.requestList().loadList();
+        c.SSTab->setCurrentIndex(0);
+        if (ClientName == "Q7XB") {
+            m_form.requestOrders().setfgRO(true);
+            c.frmRO->setVisible(false);
+        }
+    });
+}
+
+void Verification::cmdVerified_Click()
+{
+    guarded("cmdVerified_Click", [&] {
+        frmDeletePassword supervisor(&m_form);
+        ui::ModalRunner::instance().run(supervisor);
+        if (supervisor.OKCharge())
+            m_form.saving().cmdSave_Click();
     });
 }
 

@@ -19,6 +19,11 @@ public:
     bool isPostedRO(const std::string& documentNumber);
     /** Verified requests cannot be edited, deleted or opened from the list; reloads the list for the filter. */
     void chkVerified_Click();
+    /** Verifies and saves the request on the details tab: at TZRA the user verifies, elsewhere a supervisor
+     *  confirms first (without one the request is saved unverified); then it prints and the list returns. */
+    void cmdVerify_Click();
+    /** Saves the request once a supervisor has confirmed. */
+    void cmdVerified_Click();
     /** Deletes the listed document by marking it 'D', after the user confirms; refused when it is posted,
      *  processed or verified, or not the user's to act on. At Q7XB the request order is marked too, with a
      *  justification the user must give. */

@@ -160,6 +160,15 @@ void frmMain::connectList()
     connect(m_ui->txtSearch, &QLineEdit::returnPressed, this, [this] { m_requestList->txtSearch_KeyPress(13); });
     connect(m_ui->grdRequestList, &ui::FlexGrid::DblClick, this, [this] { m_requestList->grdRequestList_DblClick(); });
     connect(m_ui->cmdDeleteReq, &QPushButton::clicked, this, [this] { m_verification->cmdDeleteReq_Click(); });
+    connect(m_ui->cmdVerify, &QPushButton::clicked, this, [this] { m_verification->cmdVerify_Click(); });
+    connect(m_ui->cmdRemoveRO, &QPushButton::clicked, this, [this] { m_requestOrders->cmdRemoveRO_Click(); });
+    connect(m_ui->fgRO, &ui::FlexGrid::Click, this, [this] { m_requestOrders->fgRO_Click(); });
+    // Only a cell the user enters loads the entry fields, not the program's own moves.
+    connect(m_ui->fgRO, &ui::FlexGrid::EnterCell, this, [this] {
+        if (m_ui->fgRO->hasFocus())
+            m_requestOrders->fgRO_EnterCell();
+    });
+    connect(m_ui->cmdVerified, &QPushButton::clicked, this, [this] { m_verification->cmdVerified_Click(); });
     connect(m_ui->cmdList, &QPushButton::clicked, this, [this] { m_requestList->cmdList_Click(); });
     connect(m_tmrRefresh, &QTimer::timeout, this, [this] { m_requestList->tmrRefresh_Timer(); });
 }
