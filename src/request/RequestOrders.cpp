@@ -6,6 +6,7 @@
 #include "request/Controls.h"
 #include "request/Handler.h"
 #include "request/ItemEntry.h"
+#include "request/MainScreen.h"
 #include "request/document/LineChecks.h"
 #include "request/frmMain.h"
 #include "ui_frmMain.h"
