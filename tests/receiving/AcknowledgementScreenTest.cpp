@@ -252,7 +252,6 @@ private slots:
         receivingtest::hospitalWithTransfers(server);
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
-        printing::setReportFolder(QStringLiteral(INVREQ_SOURCE_DIR "/reports"));
         QStringList parameters;
         int printedLines = 0;
         for (ui::Answer answer : acknowledged ? QList{ui::Answer::Yes, ui::Answer::No, ui::Answer::Yes}
@@ -268,7 +267,6 @@ private slots:
             select(screen, "NEW");
             find<QPushButton>(screen, "cmdAcknowledge").click();
         });
-        printing::setReportFolder({});
         QVERIFY(closed);
         QCOMPARE(program.runner().shownDialogs(), (QStringList{"frmLogin", "frmAcknowledgement", "frmReportViewer"}));
         QCOMPARE(parameters, (QStringList{"21", printedNumber, "7"}));

@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 #include "app/modInventory.h"
 #include "request/frmMain.h"
+#include "request/printing/ReportRunner.h"
 #include "ui/ErrorBox.h"
 #include "ui/ModalRunner.h"
 #include "ui/ScriptedPrompter.h"
@@ -20,14 +21,16 @@
 
 namespace requesttest {
 
-/** The whole program as Main starts it, for a test: the settings in a temporary file, the prompter and the modal
- *  runner scripted, the program's end recorded. start() answers the login dialog with the account and gives the
- *  loaded and shown frmMain. Queue answers on prompter() before start() for boxes shown while it loads. */
+/** The whole program as Main starts it, for a test: the settings in a temporary file, the report templates of the
+ *  source tree, the prompter and the modal runner scripted, the program's end recorded. start() answers the login
+ * dialog with the account and gives the loaded and shown frmMain. Queue answers on prompter() before start() for boxes
+ * shown while it loads. */
 class RunningProgram {
 public:
     RunningProgram()
     {
         app::useSettingsFile(m_settings.filePath(QStringLiteral("settings.ini")));
+        printing::setReportFolder(QStringLiteral(INVREQ_REPORTS_DIR));
         modInventory::ResetApplicationValues();
     }
 
@@ -35,6 +38,7 @@ public:
     {
         m_started.window.reset();
         modInventory::ResetApplicationValues();
+        printing::setReportFolder({});
         app::useSettingsFile({});
     }
 
