@@ -4,6 +4,7 @@
 #include "app/HospitalInfo.h"
 #include "request/Controls.h"
 #include "request/Handler.h"
+#include "request/RequestList.h"
 #include "request/RequestOrders.h"
 #include "request/frmMain.h"
 #include "request/printing/ReportRunner.h"
@@ -54,11 +55,13 @@ void RequestPrinting::cmdView_Click()
         QString document;
         QString order;
         if (c.SSTab->currentIndex() == 0) {
-            const int row = c.grdRequestList->Row();
+            // The list knows where its row keeps the plain number (a column of its own at TZRA, absent when the
+            // list is empty).
+            const QString listed = QString::fromStdString(m_form.requestList().selectedDocument().documentNumber);
             if (element<QRadioButton>(m_form, "optRequestOrder", 1).isChecked())
-                order = c.grdRequestList->TextMatrix(row, 1).trimmed();
+                order = listed.trimmed();
             else
-                document = c.grdRequestList->TextMatrix(row, ClientName == "TZRA" ? 9 : 1);
+                document = listed;
         } else {
             document = c.txtDocNum->text();
             if (!c.fgRO->TextMatrix(1, 1).isEmpty())

@@ -244,6 +244,30 @@ private slots:
         QVERIFY(program.prompter().shown().empty());
     }
 
+    // TZRA's list keeps the plain number in a column of its own, which an empty list does not have.
+    void viewOnAnEmptyListPrintsNothing_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::newRow("DEMO") << "DEMO";
+        QTest::newRow("TZRA") << "TZRA";
+    }
+
+    void viewOnAnEmptyListPrintsNothing()
+    {
+        QFETCH(QString, site);
+        FixtureServer server;
+        hospital(server, {});
+        server.site(site.toStdString());
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        QCOMPARE(program.find<ui::FlexGrid>("grdRequestList").Rows(), 2);
+        const auto dialogs = program.runner().shownDialogs().size();
+        program.find<QPushButton>("cmdView").click();
+        QCOMPARE(program.runner().shownDialogs().size(), dialogs);
+        QCOMPARE(program.prompter().shownTexts(), QStringList{});
+        QCOMPARE(program.ends(), 0);
+    }
+
     void dateRangePrintsTheIssuedReports_data()
     {
         QTest::addColumn<QString>("menu");
