@@ -160,16 +160,25 @@ void Verification::cmdDeleteReq_Click()
     });
 }
 
-// Asked until it holds more than blanks and apostrophes, which are dropped.
+// Asked until it holds more than blanks and apostrophes, which are dropped, and fits the Reason column; a text too
+// long is offered again to be shortened.
 std::string Verification::askJustification()
 {
-    std::string justification;
-    while (justification.empty()) {
-        QString typed = ui::Prompter::instance().input(
-            QStringLiteral("Enter justification for deleting."), QStringLiteral("Remarks"));
-        justification = typed.remove(u'\'').trimmed().toStdString();
+    constexpr qsizetype kReasonLength = 255;
+    ui::Prompter& prompter = ui::Prompter::instance();
+    QString offered;
+    for (;;) {
+        QString typed
+            = prompter.input(QStringLiteral("Enter justification for deleting."), QStringLiteral("Remarks"), offered);
+        const QString justification = typed.remove(u'\'').trimmed();
+        if (justification.size() > kReasonLength) {
+            prompter.message(QStringLiteral("The justification may hold at most %1 characters.").arg(kReasonLength),
+                ui::Icon::Information);
+            offered = justification;
+        } else if (!justification.isEmpty()) {
+            return justification.toStdString();
+        }
     }
-    return justification;
 }
 
 } // namespace request

@@ -16,6 +16,7 @@ struct ShownBox {
     Buttons buttons = Buttons::Ok;
     QString title;
     bool isInput = false;
+    QString defaultText; ///< what an input box offered
 };
 
 /** A prompter for tests: answers from a queue prepared beforehand and records every box. A message box with no

@@ -170,7 +170,8 @@ private slots:
         QCOMPARE(marks("tbInvRequestOrder", "RO-2026-2"), QStringList{"//undated"});
     }
 
-    // Blanks and apostrophes alone are no justification; the one given is stored without its apostrophes.
+    // Blanks and apostrophes alone are no justification, and one longer than the Reason column is offered again to
+    // be shortened; the one given is stored without its apostrophes.
     void theJustificationIsAskedUntilOneIsGiven()
     {
         FixtureServer server;
@@ -181,16 +182,21 @@ private slots:
         program.start(server.folder(), "1001", "DEMO1234");
         program.find<QRadioButton>("optRequestOrder(1)").setChecked(true);
         selectDocument(program.find<ui::FlexGrid>("grdRequestList"), "RO-2026-1");
-        for (const char* typed : {"", " '' ' ", "  SUPPLIER'S STOCK ARRIVED "})
+        const QString tooLong = QString(256, u'X');
+        for (const QString& typed :
+            {QString(), QStringLiteral(" '' ' "), " " + tooLong + "'", QStringLiteral("  SUPPLIER'S STOCK ARRIVED ")})
             program.prompter().queueInput(typed);
         program.find<QPushButton>("cmdDeleteReq").click();
         const auto& shown = program.prompter().shown();
-        QCOMPARE(shown.size(), std::size_t{4});
-        for (std::size_t box = 1; box < 4; ++box) {
+        QCOMPARE(shown.size(), std::size_t{6});
+        for (std::size_t box : {1, 2, 3, 5}) {
             QVERIFY(shown[box].isInput);
             QCOMPARE(shown[box].text, QStringLiteral("Enter justification for deleting."));
             QCOMPARE(shown[box].title, QStringLiteral("Remarks"));
         }
+        QCOMPARE(shown[4].text, QStringLiteral("The justification may hold at most 255 characters."));
+        QCOMPARE(shown[5].defaultText, tooLong);
+        QCOMPARE(program.ends(), 0);
         QCOMPARE(marks("tbInvRequestOrder", "RO-2026-1"), QStringList{"D/1001/dated"});
         db::Recordset reason = modInventory::CurrentConnection().open(
             "SELECT Reason FROM INVENTORY..tbInvRequestOrder WHERE DocumentNumber = 'RO-2026-1'");

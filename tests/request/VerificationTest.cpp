@@ -1,3 +1,4 @@
+// Verifying a request on the main screen, as a person does it, read back from the server's rows.
 #include "FixtureServer.h"
 #include "RunningProgram.h"
 #include "Wards.h"
@@ -5,6 +6,7 @@
 #include "ui/FlexGrid.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -14,17 +16,23 @@ using testing_support::FixtureServer;
 namespace {
 
 // The wards, with user 1001 allowed to verify and two items to request.
-void hospital(FixtureServer& server)
+void hospital(FixtureServer& server, const std::string& site)
 {
     requesttest::wards(server);
+    server.site(site);
     server.exec("INSERT INTO INVENTORY..tbInvUserSettings (UserID, isVerifyInventoryRequest) VALUES ('1001', 1)");
     server.exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc) VALUES ('1001', 'GAUZE', '4X4'), "
-                "('1002', 'SYRINGE', '5ML')");
+                "('1002', 'SYRINGE', '5ML'), ('2001', 'ALCOHOL', '70%')");
+    server.exec("INSERT INTO INVENTORY..tbInvCANumber (RONumber) VALUES (0)");
 }
 
-// A new request of two lines for ward A from the warehouse, as item entry leaves them in the grid.
-void enterRequest(RunningProgram& program)
+// A new request of two lines for ward A from the warehouse, as item entry leaves them in the grid; at TZRA the
+// kind asked for on "new" is an ordinary request (RIS).
+void enterRequest(RunningProgram& program, const QString& site)
 {
+    if (site == u"TZRA")
+        program.runner().queue(
+            [](QDialog& kind) { kind.findChild<QPushButton*>(QStringLiteral("cmdInvRequest(0)"))->click(); });
     program.find<QPushButton>("cmdNew").click();
     program.find<ui::DataCombo>("cboLocation").setBoundText("20");
     program.find<ui::DataCombo>("cboTargetLocation").setBoundText("30");
@@ -39,20 +47,50 @@ void enterRequest(RunningProgram& program)
     program.find<QLineEdit>("txtRemarks").setText("WARD STOCK");
 }
 
-// VerifiedBy of each stored line of the request, "-" for Null.
-QStringList verifiers()
+// The supervisor's confirmation as typed into frmDeletePassword: a code and password pressed with Enter (Escape
+// after a refusal), or Escape at once for an empty code.
+void confirm(RunningProgram& program, const QString& userId, const QString& password)
+{
+    program.runner().queue([=](QDialog& supervisor) {
+        QCOMPARE(supervisor.objectName(), QStringLiteral("frmDeletePassword"));
+        auto* code = supervisor.findChild<QLineEdit*>("txtUserID");
+        auto* secret = supervisor.findChild<QLineEdit*>("txtPassword");
+        if (userId.isEmpty())
+            return QTest::keyClick(code, Qt::Key_Escape);
+        code->setText(userId);
+        secret->setText(password);
+        QTest::keyClick(secret, Qt::Key_Return);
+        if (supervisor.isVisible())
+            QTest::keyClick(secret, Qt::Key_Escape);
+    });
+}
+
+// VerifiedBy of each stored row of the table, "-" for Null.
+QStringList verifiers(const std::string& table = "tbInvWithdrawRequest")
 {
     db::Recordset rows = modInventory::CurrentConnection().open(
-        "SELECT ISNULL(VerifiedBy, '-') AS VerifiedBy FROM INVENTORY..tbInvWithdrawRequest ORDER BY ItemID");
+        "SELECT ISNULL(VerifiedBy, '-') AS VerifiedBy FROM INVENTORY.." + table + " ORDER BY ItemID");
     QStringList out;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext())
         out << QString::fromStdString(rows.field("VerifiedBy").toText());
     return out;
 }
 
+// The document numbers the request list shows.
+QStringList listed(const RunningProgram& program)
+{
+    const auto& list = program.find<ui::FlexGrid>("grdRequestList");
+    QStringList out;
+    for (int row = 1; row < list.Rows(); ++row)
+        if (!list.TextMatrix(row, 1).isEmpty())
+            out << list.TextMatrix(row, 1);
+    return out;
+}
+
 } // namespace
 
-/** Verifying a request on saving: the supervisor's confirmation and what a refused one leaves stored. */
+/** Verifying a request on saving: the supervisor's confirmation, what a refused one leaves stored, the print that
+ *  follows, and the button of users who may not verify. */
 class VerificationTest : public QObject {
     Q_OBJECT
 
@@ -64,26 +102,28 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("pending"); // the unverified list the screen returns to
         const QStringList unverified{"-", "-"};
-        QTest::newRow("a confirmed supervisor") << "DEMO"
-                                                << "1002"
-                                                << "SUPER123" << QStringList{} << QStringList{"1002", "1002"};
-        QTest::newRow("a wrong password, then Escape")
+        const QStringList refused{"Invalid Password.", "Request not verified!"};
+        QTest::newRow("a confirmed supervisor")
             << "DEMO"
             << "1002"
-            << "SUPER12" << QStringList{"Invalid Password.", "Request not verified!"} << unverified;
-        QTest::newRow("a code with an apostrophe")
-            << "DEMO"
-            << "1002' --"
-            << "X" << QStringList{"Invalid Password.", "Request not verified!"} << unverified;
+            << "SUPER123" << QStringList{} << QStringList{"1002", "1002"} << QStringList{};
+        QTest::newRow("a wrong password, then Escape") << "DEMO"
+                                                       << "1002"
+                                                       << "SUPER12" << refused << unverified << QStringList{"1"};
+        QTest::newRow("a code with an apostrophe and any password") << "DEMO"
+                                                                    << "1002' --"
+                                                                    << "X" << refused << unverified << QStringList{"1"};
         QTest::newRow("Escape at once") << "DEMO"
                                         << ""
-                                        << "" << QStringList{"Request not verified!"} << unverified;
+                                        << "" << QStringList{"Request not verified!"} << unverified << QStringList{"1"};
         QTest::newRow("TZRA: the user verifies") << "TZRA"
                                                  << "-"
-                                                 << "" << QStringList{} << QStringList{"1001", "1001"};
+                                                 << "" << QStringList{} << QStringList{"1001", "1001"} << QStringList{};
     }
 
+    // A refused confirmation saves the request as it stands, unverified; nothing is verified.
     void verifyingSavesAndVerifiesOnlyWithAConfirmedSupervisor()
     {
         QFETCH(QString, site);
@@ -91,64 +131,98 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QStringList, messages);
         QFETCH(QStringList, stored);
+        QFETCH(QStringList, pending);
         FixtureServer server;
-        hospital(server);
-        server.site(site.toStdString());
+        hospital(server, site.toStdString());
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
-        enterRequest(program);
-        if (userId != u"-") {
-            program.runner().queue([&](QDialog& supervisor) {
-                QCOMPARE(supervisor.objectName(), QStringLiteral("frmDeletePassword"));
-                if (userId.isEmpty())
-                    return QTest::keyClick(supervisor.findChild<QLineEdit*>("txtUserID"), Qt::Key_Escape);
-                supervisor.findChild<QLineEdit*>("txtUserID")->setText(userId);
-                supervisor.findChild<QLineEdit*>("txtPassword")->setText(password);
-                supervisor.findChild<QPushButton*>("cmdEnter")->click();
-                if (supervisor.isVisible())
-                    QTest::keyClick(supervisor.findChild<QLineEdit*>("txtPassword"), Qt::Key_Escape);
-            });
-        }
+        enterRequest(program, site);
+        const qsizetype before = program.runner().shownDialogs().size();
+        if (userId != u"-")
+            confirm(program, userId, password);
         program.find<QPushButton>("cmdVerify").click();
         QCOMPARE(program.prompter().shownTexts(), messages);
-        QCOMPARE(verifiers(), stored); // saved in every case
+        QCOMPARE(verifiers(), stored);
+        QStringList dialogs = program.runner().shownDialogs().mid(before);
+        QCOMPARE(dialogs.takeLast(), QStringLiteral("frmReportViewer")); // the request is printed
+        QCOMPARE(dialogs, userId == u"-" ? QStringList{} : QStringList{"frmDeletePassword"});
         QCOMPARE(program.find<QTabWidget>("SSTab").currentIndex(), 0);
+        QCOMPARE(listed(program), pending);
         QCOMPARE(program.ends(), 0);
     }
 
     void verifyAsksForThePurpose()
     {
         FixtureServer server;
-        hospital(server);
+        hospital(server, "DEMO");
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
-        enterRequest(program);
+        enterRequest(program, "DEMO");
         program.find<QLineEdit>("txtRemarks").setText("  ");
+        const qsizetype before = program.runner().shownDialogs().size();
         program.find<QPushButton>("cmdVerify").click();
         QCOMPARE(program.prompter().shownTexts(), QStringList{"Purpose / Justification required."});
-        QCOMPARE(program.runner().shownDialogs().mid(1), QStringList{}); // after the login
+        QCOMPARE(program.runner().shownDialogs().size(), before);
         QCOMPARE(verifiers(), QStringList{});
+        QCOMPARE(program.find<QTabWidget>("SSTab").currentIndex(), 1);
+    }
+
+    // At Q7XB the request order is verified with the request, by the same supervisor, and its frame is put away.
+    void atQ7XBTheRequestOrderIsVerifiedWithTheRequest_data()
+    {
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<QString>("verifier");
+        QTest::newRow("confirmed") << "1002"
+                                   << "1002";
+        QTest::newRow("Escape") << ""
+                                << "-";
+    }
+
+    void atQ7XBTheRequestOrderIsVerifiedWithTheRequest()
+    {
+        QFETCH(QString, userId);
+        QFETCH(QString, verifier);
+        FixtureServer server;
+        hospital(server, "Q7XB");
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        enterRequest(program, "Q7XB");
+        const QString order[] = {"2001", "ALCOHOL 70%", "", "4", "2.5", "10"};
+        for (int col = 0; col < 6; ++col)
+            program.find<ui::FlexGrid>("fgRO").setTextMatrix(1, col, order[col]);
+        confirm(program, userId, "SUPER123");
+        program.find<QPushButton>("cmdVerify").click();
+        QCOMPARE(verifiers(), QStringList(2, verifier));
+        QCOMPARE(verifiers("tbInvRequestOrder"), QStringList{verifier});
+        // After the login: the confirmation, then the request printed and its order.
+        QCOMPARE(program.runner().shownDialogs().mid(1),
+            (QStringList{"frmDeletePassword", "frmReportViewer", "frmReportViewer"}));
+        QVERIFY(program.find<ui::FlexGrid>("fgRO").TextMatrix(1, 0).isEmpty());
+        QVERIFY(!program.find<QWidget>("frmRO").isVisibleTo(&program.form()));
+        QCOMPARE(program.ends(), 0);
     }
 
     // The button of users without the right to verify: a supervisor's confirmation, then an ordinary save.
     void verifiedSavesOnceASupervisorConfirms()
     {
         FixtureServer server;
-        hospital(server);
+        hospital(server, "DEMO");
+        server.exec("UPDATE INVENTORY..tbInvUserSettings SET isVerifyInventoryRequest = 0");
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
-        enterRequest(program);
-        program.runner().queue([](QDialog& supervisor) { supervisor.reject(); });
+        enterRequest(program, "DEMO");
+        QVERIFY(program.find<QPushButton>("cmdVerified").isVisibleTo(&program.form()));
+        QVERIFY(!program.find<QPushButton>("cmdVerify").isVisibleTo(&program.form()));
+        confirm(program, "1002", "SUPER12");
         program.find<QPushButton>("cmdVerified").click();
         QCOMPARE(verifiers(), QStringList{});
-        program.runner().queue([](QDialog& supervisor) {
-            supervisor.findChild<QLineEdit*>("txtUserID")->setText("1002");
-            supervisor.findChild<QLineEdit*>("txtPassword")->setText("SUPER123");
-            supervisor.findChild<QPushButton*>("cmdEnter")->click();
-        });
+        QCOMPARE(program.prompter().shownTexts(), QStringList{"Invalid Password."});
+        confirm(program, "1002", "SUPER123");
         program.find<QPushButton>("cmdVerified").click();
         QCOMPARE(verifiers(), (QStringList{"-", "-"}));
-        QCOMPARE(program.prompter().shownTexts(), QStringList{"Document #: 1 still needs to be verified "});
+        QCOMPARE(
+            program.prompter().shownTexts().constLast(), QStringLiteral("Document #: 1 still needs to be verified "));
+        QCOMPARE(program.find<QTabWidget>("SSTab").currentIndex(), 0);
     }
 };
 
