@@ -1,8 +1,10 @@
 #include "dialogs/frmOFSupplier.h"
 #include "dialogs/frmRemarks.h"
 
+#include "EntryFixture.h"
 #include "FixtureServer.h"
 #include "RunningProgram.h"
+#include "request/DetailLines.h"
 #include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
 
@@ -131,6 +133,63 @@ private slots:
         program.find<QPushButton>("cmdDeleteReq").click();
         QCOMPARE(stored("Status", ro), std::string("D"));
         QCOMPARE(stored("Reason", ro), std::string("NOT NEEDED"));
+        QCOMPARE(program.ends(), 0);
+    }
+
+    // Lines reach the request order as a person adds them: above the warehouse's stock, answered Yes. A click on a
+    // line loads it into the entry fields; REMOVE takes it out, moves the rest up and leaves the request's own line.
+    void aLineClickedIsLoadedAndRemoved()
+    {
+        requesttest::EntryServer server;
+        server.site("Q7XB");
+        server.item("1001", "GAUZE", 10, 2.5, 0, 50);
+        for (const auto& [id, cost] : {std::pair{"2001", 2.0}, {"2002", 3.0}, {"2003", 5.0}})
+            server.item(id, "ITEM " + std::string(id), 10, cost, 0, 50);
+        RunningProgram program;
+        frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
+        program.find<QPushButton>("cmdNew").click();
+        const requesttest::EntryControls c(form);
+        c.cboLocation->setBoundText("20");
+        c.cboTargetLocation->setBoundText("30");
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        requesttest::addLine(form, "1001", "2");
+        for (const char* code : {"2001", "2002", "2003"})
+            requesttest::addLine(form, code, "12");
+        auto& total = program.find<QLineEdit>("txtTotalRO");
+        QCOMPARE(total.text(), QStringLiteral("120"));
+        QCOMPARE(form.detailLines().enteredCodes().size(), std::size_t{1});
+        const int rows = c.fgRO->Rows();
+
+        const QPoint second = c.fgRO->cellRect(2, 1).center() - c.fgRO->viewport()->pos();
+        QTest::mouseClick(c.fgRO->viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(c.txtProdCode->text(), QStringLiteral("2002"));
+        QCOMPARE(c.txtWithdraw->text(), QStringLiteral("12"));
+        QCOMPARE(c.cmdOK->text(), QStringLiteral("UPDATE"));
+
+        program.find<QPushButton>("cmdRemoveRO").click();
+        QCOMPARE(c.fgRO->TextMatrix(1, 0), QStringLiteral("2001"));
+        QCOMPARE(c.fgRO->TextMatrix(2, 0), QStringLiteral("2003"));
+        QCOMPARE(c.fgRO->TextMatrix(2, 5), QStringLiteral("60"));
+        QVERIFY(c.fgRO->TextMatrix(3, 0).isEmpty());
+        QCOMPARE(c.fgRO->Rows(), rows - 1);
+        QCOMPARE(c.fgRO->Row(), rows - 2);
+        QCOMPARE(total.text(), QStringLiteral("84"));
+        QVERIFY(c.txtProdCode->text().isEmpty());
+        QCOMPARE(form.detailLines().enteredCodes().size(), std::size_t{1}); // the request's own line stays
+
+        program.find<QPushButton>("cmdRemoveRO").click(); // on the empty last row: nothing
+        QCOMPARE(c.fgRO->Rows(), rows - 1);
+        QCOMPARE(total.text(), QStringLiteral("84"));
+
+        program.find<QLineEdit>("txtRemarks").setText("NO STOCK AT THE WAREHOUSE");
+        program.find<QPushButton>("cmdSave").click();
+        db::Recordset lines
+            = modInventory::CurrentConnection().open("SELECT ItemID FROM INVENTORY..tbInvRequestOrder ORDER BY ItemID");
+        QStringList stored;
+        for (lines.moveFirst(); !lines.eof(); lines.moveNext())
+            stored << QString::fromStdString(lines.field("ItemID").toText());
+        QCOMPARE(stored, (QStringList{"2001", "2003"}));
         QCOMPARE(program.ends(), 0);
     }
 
