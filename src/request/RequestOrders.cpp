@@ -6,6 +6,7 @@
 #include "request/Controls.h"
 #include "request/Handler.h"
 #include "request/ItemEntry.h"
+#include "request/LocationHandlers.h"
 #include "request/MainScreen.h"
 #include "request/document/LineChecks.h"
 #include "request/frmMain.h"
@@ -100,7 +101,8 @@ void RequestOrders::ROComputeTotal()
     });
 }
 
-// Only the entry fields are emptied: clearing the whole screen would also drop the request's own lines.
+// Only the entry fields are emptied, as after item entry, and the locations stay locked while the request has
+// lines: clearing the whole screen would also drop the request's own lines. The remaining lines stay in view.
 void RequestOrders::cmdRemoveRO_Click()
 {
     guarded("cmdRemoveRO_Click", [&] {
@@ -108,6 +110,7 @@ void RequestOrders::cmdRemoveRO_Click()
         const int row = grid.Row();
         if (row < 1 || grid.TextMatrix(row, 1).isEmpty())
             return;
+        const int top = grid.TopRow();
         if (grid.Rows() > 2) {
             grid.RemoveItem(row);
         } else {
@@ -115,8 +118,10 @@ void RequestOrders::cmdRemoveRO_Click()
                 grid.setTextMatrix(row, col, {});
         }
         grid.setRow(grid.Rows() - 1);
+        grid.setTopRow(std::min(top, grid.Rows() - 1));
         ROComputeTotal();
         m_form.mainScreen().clearHeader();
+        m_form.locations().disableLocations();
     });
 }
 

@@ -137,7 +137,8 @@ private slots:
     }
 
     // Lines reach the request order as a person adds them: above the warehouse's stock, answered Yes. A click on a
-    // line loads it into the entry fields; REMOVE takes it out, moves the rest up and leaves the request's own line.
+    // line loads it into the entry fields; REMOVE takes it out, moves the rest up and leaves the request's own line
+    // with its locations locked.
     void aLineClickedIsLoadedAndRemoved()
     {
         requesttest::EntryServer server;
@@ -175,8 +176,11 @@ private slots:
         QCOMPARE(c.fgRO->Rows(), rows - 1);
         QCOMPARE(c.fgRO->Row(), rows - 2);
         QCOMPARE(total.text(), QStringLiteral("84"));
+        QCOMPARE(c.fgRO->TopRow(), 1); // the lines left stay in view
         QVERIFY(c.txtProdCode->text().isEmpty());
         QCOMPARE(form.detailLines().enteredCodes().size(), std::size_t{1}); // the request's own line stays
+        QVERIFY(!c.cboLocation->isEnabled()); // and keeps the locations it was checked against
+        QVERIFY(!c.cboTargetLocation->isEnabled());
 
         program.find<QPushButton>("cmdRemoveRO").click(); // on the empty last row: nothing
         QCOMPARE(c.fgRO->Rows(), rows - 1);
