@@ -167,6 +167,10 @@ private slots:
         QCOMPARE(c.txtProdCode->text(), QStringLiteral("2002"));
         QCOMPARE(c.txtWithdraw->text(), QStringLiteral("12"));
         QCOMPARE(c.cmdOK->text(), QStringLiteral("UPDATE"));
+        QTest::keyClick(c.fgRO, Qt::Key_Down); // a cell entered by keyboard is loaded too
+        QCOMPARE(c.txtProdCode->text(), QStringLiteral("2003"));
+        QTest::keyClick(c.fgRO, Qt::Key_Up);
+        QCOMPARE(c.txtProdCode->text(), QStringLiteral("2002"));
 
         program.find<QPushButton>("cmdRemoveRO").click();
         QCOMPARE(c.fgRO->TextMatrix(1, 0), QStringLiteral("2001"));
