@@ -9,6 +9,12 @@ namespace db {
 
 namespace {
 
+ConnectionWrapper& wrapper()
+{
+    static ConnectionWrapper installed;
+    return installed;
+}
+
 std::unique_ptr<Connection> connect(const std::string& server)
 {
     constexpr std::string_view odbcPrefix = "odbc:";
@@ -22,12 +28,15 @@ std::unique_ptr<Connection> connect(const std::string& server)
 std::unique_ptr<Connection> openServer(const std::string& server)
 {
     try {
-        return connect(server);
+        std::unique_ptr<Connection> connection = connect(server);
+        return wrapper() ? wrapper()(std::move(connection)) : std::move(connection);
     } catch (const Error& e) {
         // A mistyped server text ("obdc:…;PWD=…") is taken for a folder and named in the message: the message goes
         // to an error box and a log, so a password in it is masked.
         throw Error(e.number(), e.source(), maskPasswords(e.description()), maskPasswords(e.serverMessage()));
     }
 }
+
+void setConnectionWrapper(ConnectionWrapper installed) { wrapper() = std::move(installed); }
 
 } // namespace db

@@ -10,29 +10,11 @@ namespace {
 constexpr int kFirst = 101;
 constexpr int kCount = 50;
 
-// 50 transfers "NEW" from the warehouse to the pharmacy, each of one A1 and one box B1; every fifth box is tagged
-// to be received as 10 pairs B1PC.
-void fiftyTransfers(FixtureServer& server)
-{
-    for (int record = kFirst; record < kFirst + kCount; ++record) {
-        const std::string r = std::to_string(record);
-        server.exec("INSERT INTO INVENTORY..tbInvWithdrawHeader (RecordNumber, TransNum, TransDate, LocationID, "
-                    "TargetLocationID, ReleasedBy, Status) VALUES ("
-            + r + ", 'NEW', '2024-08-14 10:00:00', '20', '21', 'E9', 'F')");
-        server.exec("INSERT INTO INVENTORY..tbInvWithdrawDetails (RecordNumber, ItemID, Quantity, UnitCost) VALUES ("
-            + r + ", 'A1', 1, 2), (" + r + ", 'B1', 1, 100)");
-        if (record % 5 == 0)
-            server.exec("INSERT INTO INVENTORY..tbInvWDItemTransfer (RecordNumber, SourceItem, ReceivingItem, "
-                        "QtyTransferred, QtyReceived) VALUES ("
-                + r + ", 'B1', 'B1PC', 1, 10)");
-    }
-}
-
 TEST(ConcurrentAcknowledgement, twoProgramsPostEachTransferExactlyOnce)
 {
     FixtureServer server;
     hospitalWithTransfers(server);
-    fiftyTransfers(server);
+    waitingTransfers(server, kFirst, kCount);
 
     QProcess first;
     QProcess second;

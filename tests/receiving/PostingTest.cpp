@@ -12,6 +12,7 @@ namespace receivingtest {
 namespace {
 
 using receiving::HeaderPosting;
+using testing_support::FailingConnection;
 
 class Posting : public ::testing::Test {
 protected:
@@ -107,7 +108,7 @@ TEST_F(Posting, thePlanIsLoweredByEveryLineOfAnItemAtQ7XBOnly)
 TEST_F(Posting, aFailureAtAnyStatementLeavesTheHeaderWaitingAndTheStockAsItWas)
 {
     const receiving::Acknowledger q7xb{"1001", "", "Q7XB"};
-    const std::string before = snapshot();
+    const std::string before = m_server.everyRow();
     // Each statement in turn fails, until a run fails none and posts.
     int failAt = 1;
     for (;; ++failAt) {
@@ -118,7 +119,7 @@ TEST_F(Posting, aFailureAtAnyStatementLeavesTheHeaderWaitingAndTheStockAsItWas)
             receiving::postHeader(failing, "7", "", q7xb);
             break;
         } catch (const db::Error&) {
-            EXPECT_EQ(snapshot(), before);
+            EXPECT_EQ(m_server.everyRow(), before);
         }
     }
     EXPECT_EQ(failAt - 1, 6) << "claim, header, numbering, WD, RT, plan";
@@ -133,12 +134,12 @@ TEST_F(Posting, aTaggedLineIsReceivedAsPiecesOnceAndWithItsTag)
     EXPECT_EQ(lines[0].ReceivingItem, "B1PC");
     EXPECT_EQ(lines[0].QtyReceived, 40.0);
 
-    const std::string before = snapshot();
+    const std::string before = m_server.everyRow();
     for (int failAt : {1, 2}) {
         SCOPED_TRACE(failAt);
         FailingConnection failing(*m_connection, failAt);
         EXPECT_FALSE(receiving::SaveStock(failing, lines[0]));
-        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(m_server.everyRow(), before);
     }
     EXPECT_TRUE(receiving::SaveStock(*m_connection, lines[0]));
     EXPECT_EQ(onHand(m_server, "21", "B1PC"), 40.0);

@@ -47,6 +47,24 @@ inline void hospitalWithTransfers(FixtureServer& server)
                 "QtyTransferred, QtyReceived) VALUES (8, 'K1', 'A1', 1, 6)");
 }
 
+/** count transfers "NEW" from the warehouse 20 to the pharmacy 21 from record first on, waiting ('F'), each of one A1
+ *  and one box B1; every fifth box is tagged to be received as 10 pairs B1PC. */
+inline void waitingTransfers(FixtureServer& server, int first, int count)
+{
+    for (int record = first; record < first + count; ++record) {
+        const std::string r = std::to_string(record);
+        server.exec("INSERT INTO INVENTORY..tbInvWithdrawHeader (RecordNumber, TransNum, TransDate, LocationID, "
+                    "TargetLocationID, ReleasedBy, Status) VALUES ("
+            + r + ", 'NEW', '2024-08-14 10:00:00', '20', '21', 'E9', 'F')");
+        server.exec("INSERT INTO INVENTORY..tbInvWithdrawDetails (RecordNumber, ItemID, Quantity, UnitCost) VALUES ("
+            + r + ", 'A1', 1, 2), (" + r + ", 'B1', 1, 100)");
+        if (record % 5 == 0)
+            server.exec("INSERT INTO INVENTORY..tbInvWDItemTransfer (RecordNumber, SourceItem, ReceivingItem, "
+                        "QtyTransferred, QtyReceived) VALUES ("
+                + r + ", 'B1', 'B1PC', 1, 10)");
+    }
+}
+
 /** The quantity on hand of an item at a location; -1 when the location has no stock row of it. */
 inline double onHand(FixtureServer& server, const std::string& location, const std::string& item)
 {

@@ -7,11 +7,13 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -94,6 +96,28 @@ public:
             throw std::runtime_error("Cannot drop " + table + ": " + message);
     }
 
+    /** Every row of every table of the four databases, as one text, read from the files (so only what is
+     *  committed): what a test compares before and after an action that must leave the stored data as it was. */
+    std::string everyRow() const
+    {
+        std::string all;
+        for (const auto& database : db::embedded::schema::databaseNames()) {
+            sqlite3* handle = nullptr;
+            const std::string file = db::embedded::schema::databaseFile(m_folder.toStdString(), database).string();
+            sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr);
+            std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(handle, &sqlite3_close);
+            for (std::string table : sortedRows(handle,
+                     "SELECT name FROM sqlite_master WHERE type = 'table' "
+                     "AND name NOT LIKE 'sqlite%'")) {
+                table.pop_back(); // the "|" after the one column
+                all += database + "." + table + "\n";
+                for (const auto& row : sortedRows(handle, "SELECT * FROM \"" + table + "\""))
+                    all += row + "\n";
+            }
+        }
+        return all;
+    }
+
 private:
     void create()
     {
@@ -102,6 +126,23 @@ private:
         // Fixtures shape their tables through the connection, so it allows CREATE and DROP.
         m_db = std::make_unique<db::embedded::EmbeddedConnection>(m_folder.toStdString(),
             db::embedded::tsql::FunctionSettings{}, db::embedded::EmbeddedConnection::SchemaChanges::Allowed);
+    }
+
+    // The rows of a query, each as its values followed by "|", in text order.
+    static std::vector<std::string> sortedRows(sqlite3* handle, const std::string& sql)
+    {
+        std::vector<std::string> rows;
+        const auto collect = [](void* out, int count, char** values, char**) {
+            std::string row;
+            for (int i = 0; i < count; ++i)
+                row += std::string(values[i] ? values[i] : "NULL") + "|";
+            static_cast<std::vector<std::string>*>(out)->push_back(row);
+            return 0;
+        };
+        if (sqlite3_exec(handle, sql.c_str(), collect, &rows, nullptr) != SQLITE_OK)
+            throw std::runtime_error("Cannot read the stored rows (" + sql + "): " + sqlite3_errmsg(handle));
+        std::sort(rows.begin(), rows.end());
+        return rows;
     }
 
     std::optional<QTemporaryDir> m_dir; // only when the server makes its own folder

@@ -15,6 +15,8 @@
 
 namespace requesttest {
 
+using testing_support::FailingConnection;
+
 /** A fixture server with a hospital, two locations, three items and the counters, logged in as 0001 on a connection
  *  that a test can make fail at any statement. */
 class DocumentServer : public ::testing::Test {

@@ -206,13 +206,7 @@ TEST_F(RequestStore, aFailureAtAnyStatementLeavesTheStoredDocumentAndCountersAsT
         document.lines[0].quantity = "9";
         const Verification verification{true, "0002"};
 
-        const auto snapshot = [&] {
-            return rowsOf(storedLines) + "\n" + rowsOf(storedOrders) + "\n"
-                + rowsOf("SELECT * FROM INVENTORY..tbInvCANumber") + "\n"
-                + rowsOf("SELECT * FROM INVENTORY..tbInvMRISDocnum") + "\n"
-                + rowsOf("SELECT TransNum, isTOA FROM INVENTORY..tbInvWithdrawHeader");
-        };
-        const std::string before = snapshot();
+        const std::string before = server().everyRow();
         // Statement 1 fails, then 2, and so on, until a save runs past the last of its statements.
         int failing = 1;
         for (;; ++failing) {
@@ -226,12 +220,12 @@ TEST_F(RequestStore, aFailureAtAnyStatementLeavesTheStoredDocumentAndCountersAsT
                 EXPECT_EQ(error.source(), "prjInventoryRequest.frmMain.saveData");
                 EXPECT_NE(error.description().find("injected failure"), std::string::npos);
             }
-            EXPECT_EQ(snapshot(), before) << "after a failure at " << connection().statements().back();
+            EXPECT_EQ(server().everyRow(), before) << "after a failure at " << connection().statements().back();
         }
         connection().failAt(0);
         std::cout << c.site << ": a save of 2 lines and 1 request-order line runs " << failing - 1 << " statements\n";
         EXPECT_GT(failing, 12);
-        EXPECT_NE(snapshot(), before);
+        EXPECT_NE(server().everyRow(), before);
         EXPECT_EQ(
             rowsOf("SELECT ItemID, Quantity, VerifiedBy FROM INVENTORY..tbInvWithdrawRequest WHERE DocumentNumber = '"
                 + first.documentNumber + "' ORDER BY ItemID"),
