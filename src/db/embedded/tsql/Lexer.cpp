@@ -193,6 +193,10 @@ Token Lexer::lexQuotedName(size_t start, SourcePos pos, char close)
             ++m_offset;
             return make(TokenKind::QuotedName, start, pos);
         }
+        if (m_text[m_offset] == '\0') {
+            // SQLite would take it for the end of the statement written, cutting the statement short there.
+            throw TranslateError("A name may not hold the character NUL.", here());
+        }
         advance(1);
     }
 }
