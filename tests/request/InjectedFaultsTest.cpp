@@ -23,6 +23,10 @@ namespace {
 
 using Step = std::function<void(RunningProgram&)>;
 
+// Starts the count of statements again from the next one: a step that first waits on a dialog whose own check is
+// not part of the action (the supervisor's password) calls it once the dialog is through.
+std::function<void()> countFromHere;
+
 /** What the runs of one action gave: how many statements it sends up to its commit, the failures after which the
  *  stored rows differed from before, and those the program did not report. */
 struct Outcome {
@@ -48,7 +52,8 @@ Outcome failEachStatement(FixtureServer& server, const Step& prepare, const Step
         program.start(server.folder(), "1001", "DEMO1234");
         prepare(program);
         const std::string before = server.everyRow();
-        failing->failAt(k);
+        countFromHere = [&] { failing->failAt(k); };
+        countFromHere();
         act(program);
         if (!failing->failed() || failing->failedAfterCommit()) {
             outcome.statements = k - 1;
@@ -61,6 +66,7 @@ Outcome failEachStatement(FixtureServer& server, const Step& prepare, const Step
             outcome.untold << statement;
     }
     db::setConnectionWrapper({});
+    countFromHere = nullptr;
     return outcome;
 }
 
@@ -72,9 +78,10 @@ void selectListed(RunningProgram& program, const QString& document)
             grid.setRow(row);
 }
 
-// Request 10 of two lines from ward A, and at Q7XB its request order RO-2026-1 of one line.
+// Request 10 of two lines from ward A, and at Q7XB its request order RO-2026-1 of one line; user 1001 may verify.
 void savedRequest(FixtureServer& server)
 {
+    server.exec("INSERT INTO INVENTORY..tbInvUserSettings (UserID, isVerifyInventoryRequest) VALUES ('1001', 1)");
     server.exec("INSERT INTO INVENTORY..tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES (1, 'BOX')");
     server.exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, UnitOfMeasureID) VALUES "
                 "('1001', 'GAUZE', '4X4', 1), ('1002', 'SYRINGE', '5ML', 1)");
@@ -128,9 +135,21 @@ private slots:
             program.prompter().queueInput("NO LONGER NEEDED");
             program.find<QPushButton>("cmdDeleteReq").click();
         };
+        const Step verify = [](RunningProgram& program) {
+            program.runner().queue([](QDialog& supervisor) {
+                supervisor.findChild<QLineEdit*>("txtUserID")->setText("1002");
+                auto* password = supervisor.findChild<QLineEdit*>("txtPassword");
+                password->setText("SUPER123");
+                QTest::keyClick(password, Qt::Key_Return);
+                countFromHere();
+            });
+            program.find<QPushButton>("cmdVerify").click();
+        };
         QTest::newRow("saving a new request") << "DEMO" << newRequest << save << 13;
         QTest::newRow("saving an opened request again") << "DEMO" << openRequest << save << 13;
         QTest::newRow("saving at Q7XB, with its request order") << "Q7XB" << openRequest << save << 12;
+        QTest::newRow("verifying an opened request") << "DEMO" << openRequest << verify << 14;
+        QTest::newRow("verifying at Q7XB, with its request order") << "Q7XB" << openRequest << verify << 14;
         QTest::newRow("deleting a request") << "DEMO" << selectRequest << erase << 2;
         QTest::newRow("deleting a request order at Q7XB") << "Q7XB" << selectOrder << erase << 4;
     }
