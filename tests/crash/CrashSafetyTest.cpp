@@ -89,8 +89,9 @@ TEST(CrashSafety, programsKilledAtAnyMomentLeaveEveryDocumentWholeOrAbsent)
     std::cout << kills() << " rounds, " << interrupted << " programs killed while running; "
               << count(server, "SELECT COUNT(DISTINCT DocumentNumber) FROM INVENTORY..tbInvWithdrawRequest")
               << " requests and "
-              << count(server, "SELECT COUNT(*) FROM INVENTORY..tbInvWithdrawHeader WHERE Status = 'P' AND "
-                               "RecordNumber >= 1000")
+              << count(server,
+                     "SELECT COUNT(*) FROM INVENTORY..tbInvWithdrawHeader WHERE Status = 'P' AND "
+                     "RecordNumber >= 1000")
               << " transfers stored whole\n";
 }
 
