@@ -4,15 +4,26 @@ namespace db {
 
 Recordset Connection::open(const std::string& sql, const std::vector<Parameter>& parameters)
 {
+    std::lock_guard lock(m_running);
     trace(sql);
     return doOpen(sql, parameters);
 }
 
 long Connection::execute(const std::string& sql, const std::vector<Parameter>& parameters)
 {
+    std::lock_guard lock(m_running);
     trace(sql);
     return doExecute(sql, parameters);
 }
+
+Recordset Connection::openFetching(const std::string& sql, std::size_t rows)
+{
+    std::lock_guard lock(m_running);
+    trace(sql);
+    return doOpenFetching(sql, rows);
+}
+
+Recordset Connection::doOpenFetching(const std::string& sql, std::size_t) { return doOpen(sql, {}); }
 
 void Connection::trace(const std::string& sql) const
 {

@@ -3,7 +3,9 @@
 #include "db/Recordset.h"
 #include "db/Value.h"
 
+#include <cstddef>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,8 @@ struct Parameter {
 };
 
 /** A connection to the suite's databases. Every statement is T-SQL text; a failing statement throws Error.
- *  Not thread-safe: one connection serves one thread. */
+ *  Statements run one at a time: a thread that starts one while another thread's runs waits for it (so a search
+ *  may run off the typing thread); interrupt() is the one call that does not wait. */
 class Connection {
 public:
     using TraceHook = std::function<void(const std::string& statement)>;
@@ -33,6 +36,14 @@ public:
     Recordset open(const std::string& sql, const std::vector<Parameter>& parameters = {});
     /** Runs a statement or batch and returns the rows it affected (-1 when the server does not say). */
     long execute(const std::string& sql, const std::vector<Parameter>& parameters = {});
+    /** Runs a query and returns its first `rows` rows at once, the rest left on the server for
+     *  Recordset::fetchMore, so a long result shows before it is all read. Other statements may run while rows are
+     *  left. The recordset must not outlive the connection. */
+    Recordset openFetching(const std::string& sql, std::size_t rows);
+
+    /** Stops the statement running on this connection now, from any thread: the call running it throws Error.
+     *  Does nothing when none runs (and on a connection that cannot stop one). */
+    virtual void interrupt() { }
 
     virtual void beginTrans() = 0;
     virtual void commitTrans() = 0;
@@ -56,11 +67,17 @@ protected:
 
     virtual Recordset doOpen(const std::string& sql, const std::vector<Parameter>& parameters) = 0;
     virtual long doExecute(const std::string& sql, const std::vector<Parameter>& parameters) = 0;
+    /** Reads the first `rows` rows and leaves the rest to a RowFetcher; by default reads the whole result. */
+    virtual Recordset doOpenFetching(const std::string& sql, std::size_t rows);
+
+    /** Held while a statement runs or rows are fetched, so that one runs at a time; a RowFetcher takes it too. */
+    std::recursive_mutex& runningLock() { return m_running; }
 
 private:
     void trace(const std::string& sql) const;
 
     TraceHook m_trace;
+    std::recursive_mutex m_running;
 };
 
 /** Rolls back an open transaction unless commit() was called; for the scope of one unit of work. */

@@ -40,4 +40,13 @@ private:
     std::string m_serverMessage;
 };
 
+/** A statement stopped by Connection::interrupt before it finished. */
+class Interrupted : public Error {
+public:
+    explicit Interrupted(std::string source)
+        : Error(0, std::move(source), "The statement was stopped by a newer one.")
+    {
+    }
+};
+
 } // namespace db

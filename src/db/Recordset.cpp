@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace db {
 
@@ -25,8 +26,30 @@ Error fieldNotFound(const std::string& nameOrOrdinal)
 } // namespace
 
 Recordset::Recordset(std::vector<Column> columns, std::vector<Row> rows)
-    : m_data(std::make_shared<const Data>(Data{std::move(columns), std::move(rows)}))
+    : m_data(std::make_shared<Data>(Data{std::move(columns), std::move(rows), nullptr}))
 {
+}
+
+Recordset::Recordset(std::vector<Column> columns, std::vector<Row> rows, std::shared_ptr<RowFetcher> rest)
+    : m_data(std::make_shared<Data>(Data{std::move(columns), std::move(rows), std::move(rest)}))
+{
+}
+
+std::size_t Recordset::fetchMore(std::size_t count)
+{
+    if (!m_data->rest || count == 0)
+        return 0;
+    std::vector<Row> rows;
+    try {
+        rows = m_data->rest->fetch(count);
+    } catch (...) {
+        m_data->rest.reset();
+        throw;
+    }
+    if (rows.size() < count)
+        m_data->rest.reset();
+    m_data->rows.insert(m_data->rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    return rows.size();
 }
 
 int Recordset::fieldIndex(std::string_view name) const

@@ -17,13 +17,26 @@ struct Column {
     ValueType type = ValueType::Text;
 };
 
-/** A client-side, fully read result with an ADO-style cursor. Copies share the rows but not the cursor. */
+class RowFetcher;
+
+/** A client-side result with an ADO-style cursor. Copies share the rows but not the cursor. A result from
+ *  Connection::open is read whole; one from Connection::openFetching holds its first rows and reads the rest on
+ *  demand (fetchMore), every copy seeing the rows read. */
 class Recordset {
 public:
     using Row = std::vector<Value>;
 
     Recordset() = default;
     Recordset(std::vector<Column> columns, std::vector<Row> rows);
+    /** A result whose rows after `rows` are still to be read through `rest`. */
+    Recordset(std::vector<Column> columns, std::vector<Row> rows, std::shared_ptr<RowFetcher> rest);
+
+    /** True while rows of the result are still on the server. */
+    bool canFetchMore() const { return m_data->rest != nullptr; }
+    /** Reads up to `count` more rows onto the end of the result; returns how many came. At the end of the result
+     *  (or after a failure) the server's cursor is released. Rows and fields handed out before may move: read them
+     *  again after a fetch. Throws Error. */
+    std::size_t fetchMore(std::size_t count);
 
     std::size_t recordCount() const { return m_data->rows.size(); }
     std::size_t fieldCount() const { return m_data->columns.size(); }
@@ -57,11 +70,20 @@ private:
     struct Data {
         std::vector<Column> columns;
         std::vector<Row> rows;
+        std::shared_ptr<RowFetcher> rest; // null once every row is read
     };
     const Row& currentRow() const;
 
-    std::shared_ptr<const Data> m_data = std::make_shared<Data>();
+    std::shared_ptr<Data> m_data = std::make_shared<Data>();
     long m_position = 0;
+};
+
+/** The rows of a result still on the server, read for Recordset::fetchMore; made by a connection. */
+class RowFetcher {
+public:
+    virtual ~RowFetcher() = default;
+    /** Up to `count` more rows; fewer means the result ended. Throws Error. */
+    virtual std::vector<Recordset::Row> fetch(std::size_t count) = 0;
 };
 
 } // namespace db

@@ -2,6 +2,7 @@
 
 #include "db/embedded/LocalFolder.h"
 #include "db/embedded/ResultReader.h"
+#include "db/embedded/StatementFetcher.h"
 #include "db/embedded/procedures/Procedures.h"
 
 #include <algorithm>
@@ -19,6 +20,9 @@ constexpr int busyTimeoutMs = 5000;
  *  stock table; mapped pages come straight from the system's file cache, shared by every program on the folder,
  *  instead of a read call and a private copy per page. It is address space, not memory. */
 constexpr long long mmapBytes = 1LL << 30;
+
+/** How often a running statement looks whether interrupt() asked it to stop: a few microseconds of work. */
+constexpr int stopCheckInstructions = 1000;
 
 std::filesystem::path databaseFile(const std::filesystem::path& folder, std::string_view database)
 {
@@ -69,6 +73,7 @@ EmbeddedConnection::EmbeddedConnection(
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, busyTimeoutMs);
     sqlite3_set_authorizer(raw, &EmbeddedConnection::authorize, this);
+    sqlite3_progress_handler(raw, stopCheckInstructions, &EmbeddedConnection::progress, this);
     try {
         tsql::registerFunctions(raw, std::move(functions));
     } catch (const std::runtime_error& e) {
@@ -90,6 +95,8 @@ EmbeddedConnection::~EmbeddedConnection()
     // program only postpones it.
     sqlite3_exec(m_handle.get(), "PRAGMA optimize", nullptr, nullptr, nullptr);
 }
+
+int EmbeddedConnection::progress(void* self) { return static_cast<EmbeddedConnection*>(self)->m_stop ? 1 : 0; }
 
 void EmbeddedConnection::createServer(const std::string& folder)
 {
@@ -165,12 +172,31 @@ std::string EmbeddedConnection::serverName() const
 
 Recordset EmbeddedConnection::doOpen(const std::string& sql, const std::vector<Parameter>& parameters)
 {
-    return runBatch(sql, parameters, true).firstResult;
+    return stoppable(m_stop, [&] { return runBatch(sql, parameters, true).firstResult; });
 }
 
 long EmbeddedConnection::doExecute(const std::string& sql, const std::vector<Parameter>& parameters)
 {
-    return runBatch(sql, parameters, false).rowsAffected;
+    return stoppable(m_stop, [&] { return runBatch(sql, parameters, false).rowsAffected; });
+}
+
+// One query leaves its statement open for the rows after the first; a batch of several steps is read whole.
+Recordset EmbeddedConnection::doOpenFetching(const std::string& sql, std::size_t rows)
+{
+    return stoppable(m_stop, [&] {
+        StepRunner run = prepareBatch(sql, {}, tsql::Plan::FirstRows);
+        if (run.steps().size() != 1 || run.steps()[0].kind != tsql::StepKind::Statement || !run.steps()[0].returnsRows)
+            return runBatch(sql, {}, true).firstResult;
+        const tsql::Step& step = run.steps()[0];
+        auto rest = std::make_shared<StatementFetcher>(
+            runningLock(), m_stop, m_handle.get(), run.prepare(step), StepRunner::resultColumns(step));
+        std::vector<Recordset::Row> first = rest->fetch(rows);
+        std::vector<Column> columns = rest->columns(first);
+        m_rowCount = static_cast<int64_t>(first.size());
+        if (first.size() < rows)
+            return Recordset(std::move(columns), std::move(first));
+        return Recordset(std::move(columns), std::move(first), std::move(rest));
+    });
 }
 
 EmbeddedConnection::BatchResult EmbeddedConnection::runBatch(
@@ -204,10 +230,11 @@ EmbeddedConnection::BatchResult EmbeddedConnection::runBatch(
 
 // The one place where statement text becomes SQLite statements: the T-SQL batch is translated into steps, and
 // nothing outside the dialect's subset reaches SQLite.
-StepRunner EmbeddedConnection::prepareBatch(const std::string& sql, const std::vector<Parameter>& parameters)
+StepRunner EmbeddedConnection::prepareBatch(
+    const std::string& sql, const std::vector<Parameter>& parameters, tsql::Plan plan)
 {
     try {
-        StepRunner run(m_handle.get(), m_translator->translate(sql), parameters);
+        StepRunner run(m_handle.get(), m_translator->translate(sql, plan), parameters);
         run.setRowCount(m_rowCount);
         return run;
     } catch (const tsql::TranslateError& e) {

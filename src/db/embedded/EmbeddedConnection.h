@@ -8,6 +8,7 @@
 #include "db/embedded/tsql/Translator.h"
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,9 +62,15 @@ public:
     /** The name of the server folder. */
     std::string serverName() const override;
 
+    /** Stops the running statement at its next thousand SQLite instructions. A flag checked by the progress handler,
+     *  not sqlite3_interrupt: that stays in effect while any statement of the handle is unfinished, and a result
+     *  left open for fetchMore would then stop every later statement. */
+    void interrupt() override { m_stop = true; }
+
 protected:
     Recordset doOpen(const std::string& sql, const std::vector<Parameter>& parameters) override;
     long doExecute(const std::string& sql, const std::vector<Parameter>& parameters) override;
+    Recordset doOpenFetching(const std::string& sql, std::size_t rows) override;
 
 private:
     /** What the authorizer learned about the statement being prepared. */
@@ -78,7 +85,8 @@ private:
     };
 
     BatchResult runBatch(const std::string& sql, const std::vector<Parameter>& parameters, bool keepResult);
-    embedded::StepRunner prepareBatch(const std::string& sql, const std::vector<Parameter>& parameters);
+    embedded::StepRunner prepareBatch(
+        const std::string& sql, const std::vector<Parameter>& parameters, tsql::Plan plan = tsql::Plan::WholeResult);
     void runStatement(embedded::StepRunner& run, const tsql::Step& step, bool keepResult, BatchResult& result);
     Recordset call(embedded::StepRunner& run, const tsql::Step& step);
 
@@ -90,6 +98,7 @@ private:
     std::vector<std::vector<std::string>> queryRows(const std::string& sql);
     void requireTransaction(bool open) const;
 
+    static int progress(void* self);
     static int authorize(
         void* self, int action, const char* first, const char* second, const char* database, const char* trigger);
 
@@ -98,6 +107,7 @@ private:
     std::string m_defaultDatabase{databaseNames[0]};
     StatementKind m_preparing;
     int64_t m_rowCount = 0; // @@ROWCOUNT: the rows of the last statement, kept from batch to batch
+    std::atomic<bool> m_stop = false; // set by interrupt(); cleared as each call starts
     std::unique_ptr<tsql::SqliteCatalog> m_catalog;
     std::unique_ptr<tsql::Translator> m_translator;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,41 +146,61 @@ Recordset readResult(sqlite3* handle, sqlite3_stmt* statement)
     return readResult(handle, statement, columns);
 }
 
-Recordset readResult(sqlite3* handle, sqlite3_stmt* statement, const std::vector<NamedColumn>& named)
+RowReader::RowReader(sqlite3* handle, sqlite3_stmt* statement, const std::vector<NamedColumn>& named)
+    : m_handle(handle)
+    , m_statement(statement)
 {
     const int count = sqlite3_column_count(statement);
     if (named.size() != static_cast<std::size_t>(count))
         throw serverError(SQLITE_INTERNAL,
             "The result has " + std::to_string(count) + " columns where " + std::to_string(named.size())
                 + " were named.");
-    std::vector<Column> columns(named.size());
-    std::vector<std::optional<ValueType>> declared(named.size());
     for (int c = 0; c < count; ++c) {
-        columns[c].name = named[c].name;
+        m_names.push_back(named[c].name);
         const char* declaration = sqlite3_column_decltype(statement, c);
-        declared[c] = named[c].type ? named[c].type : declaration ? typeOfDeclaration(declaration) : std::nullopt;
+        m_declared.push_back(named[c].type ? named[c].type
+                : declaration              ? typeOfDeclaration(declaration)
+                                           : std::nullopt);
     }
+}
 
+std::vector<Recordset::Row> RowReader::read(std::size_t count)
+{
     std::vector<Recordset::Row> rows;
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    int rc = SQLITE_DONE;
+    while (rows.size() < count && (rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
         Recordset::Row row;
-        row.reserve(columns.size());
-        for (int c = 0; c < count; ++c)
-            row.push_back(readValue(statement, c, declared[c]));
+        row.reserve(m_declared.size());
+        for (std::size_t c = 0; c < m_declared.size(); ++c)
+            row.push_back(readValue(m_statement, static_cast<int>(c), m_declared[c]));
         rows.push_back(std::move(row));
     }
-    throwUnlessDone(handle, rc);
+    if (rows.size() < count)
+        throwUnlessDone(m_handle, rc);
+    return rows;
+}
 
+std::vector<Column> RowReader::columns(const std::vector<Recordset::Row>& rows) const
+{
+    std::vector<Column> columns(m_names.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (declared[c]) {
-            columns[c].type = *declared[c];
+        columns[c].name = m_names[c];
+        if (m_declared[c]) {
+            columns[c].type = *m_declared[c];
             continue;
         }
         // An expression: the type of its first value that is not Null, else text.
         const auto found = std::find_if(rows.begin(), rows.end(), [c](const auto& row) { return !row[c].isNull(); });
         columns[c].type = found == rows.end() ? ValueType::Text : (*found)[c].type();
     }
+    return columns;
+}
+
+Recordset readResult(sqlite3* handle, sqlite3_stmt* statement, const std::vector<NamedColumn>& named)
+{
+    RowReader reader(handle, statement, named);
+    std::vector<Recordset::Row> rows = reader.read(SIZE_MAX);
+    std::vector<Column> columns = reader.columns(rows);
     return Recordset(std::move(columns), std::move(rows));
 }
 

@@ -21,6 +21,24 @@ struct NamedColumn {
     std::optional<ValueType> type;
 };
 
+/** Reads the rows of a statement as it steps: each value as its column's type, when the column has one. */
+class RowReader {
+public:
+    /** Columns as `named` says (one per column of the statement); throws Error when the counts differ. */
+    RowReader(sqlite3* handle, sqlite3_stmt* statement, const std::vector<NamedColumn>& named);
+
+    /** Steps the statement for up to `count` rows; fewer means it is done. Throws Error when a step fails. */
+    std::vector<Recordset::Row> read(std::size_t count);
+    /** The columns; one without a type takes that of its first value in `rows` that is not Null, else text. */
+    std::vector<Column> columns(const std::vector<Recordset::Row>& rows) const;
+
+private:
+    sqlite3* m_handle;
+    sqlite3_stmt* m_statement;
+    std::vector<std::string> m_names;
+    std::vector<std::optional<ValueType>> m_declared;
+};
+
 /** Runs a statement to its end and returns all its rows. Columns keep the names SQLite gives them, duplicates and
  *  empty names included; a column's type comes from its declared type, else from its first non-Null value. */
 Recordset readResult(sqlite3* handle, sqlite3_stmt* statement);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <mutex>
 #include <optional>
 #include <sql.h>
 #include <sqlext.h>
@@ -75,8 +76,12 @@ Error diagnosticError(SQLSMALLINT type, SQLHANDLE handle, std::string_view opera
 
 SQLRETURN check(SQLRETURN rc, const odbc::OdbcHandle& handle, std::string_view operation)
 {
-    if (rc == SQL_ERROR || rc == SQL_INVALID_HANDLE)
+    if (rc == SQL_ERROR || rc == SQL_INVALID_HANDLE) {
+        const auto first = diagnosticRecord(handle.type(), handle.get(), 1);
+        if (first && first->state == "HY008") // operation cancelled by interrupt()
+            throw Interrupted(errorSource);
         throw diagnosticError(handle.type(), handle.get(), operation);
+    }
     return rc;
 }
 
@@ -162,15 +167,35 @@ Binding fillParameter(const Parameter& parameter, ParameterBuffer& buffer)
 /** A statement run on the connection, positioned on its first result; results are walked with nextResult. */
 class Statement {
 public:
-    Statement(const odbc::OdbcHandle& connection, const std::string& sql, const std::vector<Parameter>& parameters)
+    Statement(const odbc::OdbcHandle& connection, OdbcConnection::Running& running, const std::string& sql,
+        const std::vector<Parameter>& parameters)
         : m_handle(SQL_HANDLE_STMT, connection.get())
         , m_buffers(parameters.size())
+        , m_running(running)
     {
         for (std::size_t i = 0; i < parameters.size(); ++i)
             bind(i, parameters[i]);
+        {
+            std::lock_guard lock(m_running.lock);
+            m_running.statement = m_handle.get();
+        }
         // SQL_NO_DATA here is a searched update or delete that touched no rows: still a result with a count.
-        check(SQLExecDirect(m_handle.get(), sqlText(sql), SQL_NTS), m_handle, "SQLExecDirect");
+        try {
+            check(SQLExecDirect(m_handle.get(), sqlText(sql), SQL_NTS), m_handle, "SQLExecDirect");
+        } catch (...) {
+            std::lock_guard lock(m_running.lock); // no destructor runs for a constructor that throws
+            m_running.statement = nullptr;
+            throw;
+        }
     }
+
+    ~Statement()
+    {
+        std::lock_guard lock(m_running.lock);
+        m_running.statement = nullptr;
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
 
     bool hasResult() const { return m_hasResult; }
 
@@ -237,6 +262,7 @@ private:
 
     odbc::OdbcHandle m_handle;
     std::vector<ParameterBuffer> m_buffers; // sized once, so bound addresses stay put
+    OdbcConnection::Running& m_running;
     bool m_hasResult = true;
 };
 
@@ -439,7 +465,7 @@ OdbcConnection::~OdbcConnection()
 
 Recordset OdbcConnection::doOpen(const std::string& sql, const std::vector<Parameter>& parameters)
 {
-    Statement statement(m_connection, sql, parameters);
+    Statement statement(m_connection, m_running, sql, parameters);
     std::optional<Recordset> first;
     // Later results are walked too, so that the whole batch runs and its errors surface.
     for (; statement.hasResult(); statement.nextResult()) {
@@ -452,7 +478,7 @@ Recordset OdbcConnection::doOpen(const std::string& sql, const std::vector<Param
 
 long OdbcConnection::doExecute(const std::string& sql, const std::vector<Parameter>& parameters)
 {
-    Statement statement(m_connection, sql, parameters);
+    Statement statement(m_connection, m_running, sql, parameters);
     long rowsAffected = -1;
     for (; statement.hasResult(); statement.nextResult()) {
         if (statement.columnCount() > 0)
@@ -462,6 +488,13 @@ long OdbcConnection::doExecute(const std::string& sql, const std::vector<Paramet
             rowsAffected = count;
     }
     return rowsAffected;
+}
+
+void OdbcConnection::interrupt()
+{
+    std::lock_guard lock(m_running.lock);
+    if (m_running.statement)
+        SQLCancel(m_running.statement);
 }
 
 void OdbcConnection::setAutoCommit(bool on)

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/odbc/OdbcHandle.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,15 @@ public:
     /** The server's name as the driver reports it, else the connection string's Server part. */
     std::string serverName() const override;
 
+    /** Cancels the running statement (SQLCancel); its call throws db::Interrupted. */
+    void interrupt() override;
+
+    /** The statement running on the connection, which interrupt() cancels. */
+    struct Running {
+        std::mutex lock; // held while the statement is set, cleared or cancelled, so it is never freed under SQLCancel
+        void* statement = nullptr;
+    };
+
 protected:
     Recordset doOpen(const std::string& sql, const std::vector<Parameter>& parameters) override;
     long doExecute(const std::string& sql, const std::vector<Parameter>& parameters) override;
@@ -51,6 +61,7 @@ private:
     bool m_connected = false;
     bool m_inTransaction = false;
     std::string m_rememberedDatabase;
+    Running m_running;
 };
 
 } // namespace db

@@ -24,6 +24,14 @@ public:
      *  such table. Names compare case-insensitively. */
     virtual std::optional<std::vector<CatalogColumn>> columns(const std::string& database, const std::string& table)
         = 0;
+
+    /** The indexes of a table, each as its column names in order; none when the catalog does not say. */
+    virtual std::vector<std::vector<std::string>> indexes(const std::string& database, const std::string& table)
+    {
+        (void)database;
+        (void)table;
+        return {};
+    }
 };
 
 /** A catalog read from a SQLite handle's own schema (pragma table_info), remembered until clear(). */
@@ -32,13 +40,21 @@ public:
     explicit SqliteCatalog(sqlite3* handle);
 
     std::optional<std::vector<CatalogColumn>> columns(const std::string& database, const std::string& table) override;
+    std::vector<std::vector<std::string>> indexes(const std::string& database, const std::string& table) override;
 
     /** Forgets what was read; call after the schema changed. */
-    void clear() { m_tables.clear(); }
+    void clear()
+    {
+        m_tables.clear();
+        m_indexes.clear();
+    }
 
 private:
+    std::vector<std::string> texts(const char* sql, const std::string& first, const std::string& second);
+
     sqlite3* m_handle;
     std::map<std::string, std::optional<std::vector<CatalogColumn>>> m_tables;
+    std::map<std::string, std::vector<std::vector<std::string>>> m_indexes;
 };
 
 } // namespace db::embedded::tsql

@@ -65,4 +65,39 @@ std::optional<std::vector<CatalogColumn>> SqliteCatalog::columns(const std::stri
     return result;
 }
 
+std::vector<std::vector<std::string>> SqliteCatalog::indexes(const std::string& database, const std::string& table)
+{
+    std::string key = lowerKey(database, table);
+    if (auto found = m_indexes.find(key); found != m_indexes.end()) {
+        return found->second;
+    }
+    std::vector<std::vector<std::string>> result;
+    for (const std::string& index : texts("SELECT name FROM pragma_index_list(?1, ?2)", table, database)) {
+        result.push_back(texts("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno", index, database));
+    }
+    m_indexes.emplace(key, result);
+    return result;
+}
+
+std::vector<std::string> SqliteCatalog::texts(const char* sql, const std::string& first, const std::string& second)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_handle, sql, -1, &raw, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(std::string("reading the indexes: ") + sqlite3_errmsg(m_handle));
+    }
+    std::unique_ptr<sqlite3_stmt, Finalizer> statement(raw);
+    sqlite3_bind_text(raw, 1, first.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(raw, 2, second.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::string> result;
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const unsigned char* value = sqlite3_column_text(raw, 0);
+        result.emplace_back(value ? reinterpret_cast<const char*>(value) : "");
+    }
+    if (rc != SQLITE_DONE) {
+        throw std::runtime_error(std::string("reading the indexes of ") + first + ": " + sqlite3_errmsg(m_handle));
+    }
+    return result;
+}
+
 } // namespace db::embedded::tsql

@@ -23,9 +23,9 @@ Translator::Translator(Catalog& catalog, DatabaseSettings settings)
 {
 }
 
-std::shared_ptr<const Translation> Translator::cached(const Shape& shape)
+std::shared_ptr<const Translation> Translator::cached(const std::string& key, const Shape& shape)
 {
-    auto found = m_cache.find(shape.key);
+    auto found = m_cache.find(key);
     if (found == m_cache.end()) {
         return nullptr;
     }
@@ -41,12 +41,13 @@ std::shared_ptr<const Translation> Translator::cached(const Shape& shape)
     return nullptr;
 }
 
-TranslatedBatch Translator::translate(std::string_view batch)
+TranslatedBatch Translator::translate(std::string_view batch, Plan plan)
 {
     Shape shape = shapeOf(batch);
+    const std::string key = plan == Plan::FirstRows ? shape.key + "\x04" : shape.key;
     {
         std::lock_guard lock(m_mutex);
-        if (auto translation = cached(shape)) {
+        if (auto translation = cached(key, shape)) {
             return {std::move(translation), std::move(shape.literals)};
         }
     }
@@ -55,7 +56,7 @@ TranslatedBatch Translator::translate(std::string_view batch)
         // The shape scanner and the Lexer must number literals alike, or values would bind to the wrong places.
         throw std::logic_error("the statement's literals were not found consistently");
     }
-    Translation written = Writer(m_catalog, m_settings).write(parsed);
+    Translation written = Writer(m_catalog, m_settings, plan).write(parsed);
     for (int slot : parsed.pinnedSlots) {
         written.pinned.emplace_back(slot, shape.literals[slot].text);
     }
@@ -64,7 +65,7 @@ TranslatedBatch Translator::translate(std::string_view batch)
     if (m_cache.size() >= maxCachedShapes) {
         m_cache.clear();
     }
-    m_cache[shape.key].push_back(translation);
+    m_cache[key].push_back(translation);
     return {std::move(translation), std::move(shape.literals)};
 }
 

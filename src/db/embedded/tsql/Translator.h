@@ -23,8 +23,9 @@ class Translator {
 public:
     Translator(Catalog& catalog, DatabaseSettings settings);
 
-    /** The steps of a batch and its literals. Throws TranslateError for a batch outside the supported subset. */
-    TranslatedBatch translate(std::string_view batch);
+    /** The steps of a batch and its literals, planned for `plan`. Throws TranslateError for a batch outside the
+     *  supported subset. */
+    TranslatedBatch translate(std::string_view batch, Plan plan = Plan::WholeResult);
 
     /** Makes unqualified names refer to another database; forgets the translations made for the previous one. */
     void setDefaultDatabase(const std::string& database);
@@ -34,7 +35,7 @@ public:
     void clearCache();
 
 private:
-    std::shared_ptr<const Translation> cached(const Shape& shape);
+    std::shared_ptr<const Translation> cached(const std::string& key, const Shape& shape);
 
     Catalog& m_catalog;
     DatabaseSettings m_settings;

@@ -43,9 +43,10 @@ std::string lowerName(std::string_view name)
     return lower;
 }
 
-Writer::Writer(Catalog& catalog, const DatabaseSettings& settings)
+Writer::Writer(Catalog& catalog, const DatabaseSettings& settings, Plan plan)
     : m_catalog(catalog)
     , m_settings(settings)
+    , m_plan(plan)
 {
 }
 

@@ -70,13 +70,16 @@ struct Scope {
     const std::vector<ColumnInfo>* outputs = nullptr; // the select list, which ORDER BY may name
 };
 
+/** What a query is planned for: its whole result, or its first rows (a result read as a grid scrolls). */
+enum class Plan { WholeResult, FirstRows };
+
 /** Why a value is converted to a type: CAST truncates text, storing into a column refuses text that is too long. */
 enum class ConversionPurpose { Cast, Store, Assign };
 
 /** Prints a parsed batch as SQLite steps: the node-kind → SQLite table of the dialect. */
 class Writer {
 public:
-    Writer(Catalog& catalog, const DatabaseSettings& settings);
+    Writer(Catalog& catalog, const DatabaseSettings& settings, Plan plan = Plan::WholeResult);
 
     /** Translates every statement; throws TranslateError for names that do not resolve or unsupported forms. */
     Translation write(const ParsedBatch& batch);
@@ -109,6 +112,9 @@ public:
     void writeTableRef(const TableRef& ref, Scope& scope, std::string& out);
     void writeBaseTable(const BaseTableRef& table, Scope& scope, std::string& out);
     void writeJoin(const JoinRef& join, Scope& scope, std::string& out);
+    /** The join whose left table, walked through an index in ORDER BY order, yields a query's rows in display
+     *  order (FirstRows); null when there is none. */
+    const JoinRef* orderedOuterLoop(const SelectNode& select, const std::vector<const JoinRef*>& innerJoins);
     /** Writes a join to a grouped query on its group key as correlated aggregates; false when it is not one. */
     bool writeGroupedJoin(const JoinRef& join, Scope& scope);
     /** Column `index` of a correlated group: its aggregate over the rows of the outer row's group. */
@@ -153,6 +159,9 @@ private:
     const TableRef* m_from = nullptr; // the FROM clause being written
     std::vector<std::string> m_groupConditions; // EXISTS tests of the inner grouped joins of that FROM clause
     std::deque<CorrelatedGroup> m_groups; // stable addresses for SourceInfo::group
+    Plan m_plan;
+    const QueryNode* m_statementQuery = nullptr; // the query of the SELECT statement being written
+    const JoinRef* m_outerLoopJoin = nullptr; // written CROSS JOIN: its left table drives the plan (FirstRows)
     std::vector<const JoinRef*> m_innerJoins; // outer joins that their WHERE clause makes inner
 };
 

@@ -11,6 +11,7 @@ namespace db::embedded::tsql {
 void Writer::writeSelectStatement(const SelectStatement& statement)
 {
     Step& step = beginStep(StepKind::Statement);
+    m_statementQuery = statement.query.get();
     std::vector<ColumnInfo> columns = writeQuery(*statement.query, nullptr, step.sql);
     step.returnsRows = true;
     for (ColumnInfo& column : columns) {

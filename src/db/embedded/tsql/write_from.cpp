@@ -1,5 +1,6 @@
 // FROM clauses: tables of the four databases, WITH tables, derived tables, joins, INFORMATION_SCHEMA.COLUMNS.
 #include "db/embedded/tsql/BaseTableRef.h"
+#include "db/embedded/tsql/ColumnRefExpr.h"
 #include "db/embedded/tsql/GroupedJoins.h"
 #include "db/embedded/tsql/JoinRef.h"
 #include "db/embedded/tsql/SubqueryRef.h"
@@ -144,7 +145,7 @@ void Writer::writeJoin(const JoinRef& join, Scope& scope, std::string& out)
     bool inner = std::find(m_innerJoins.begin(), m_innerJoins.end(), &join) != m_innerJoins.end();
     switch (inner ? JoinType::Inner : join.type) {
     case JoinType::Inner:
-        out += " INNER JOIN ";
+        out += &join == m_outerLoopJoin ? " CROSS JOIN " : " INNER JOIN ";
         break;
     case JoinType::Left:
         out += " LEFT JOIN ";
@@ -240,6 +241,50 @@ std::string Writer::correlatedColumn(const CorrelatedGroup& group, size_t index)
     std::string key;
     writeExpr(*group.query->groupBy[0], inner, key);
     return "(SELECT " + sql + " FROM " + table + " WHERE " + groupCondition(group, inner) + " GROUP BY " + key + ')';
+}
+
+// SQLite keeps the left table of a CROSS JOIN as the outer loop. Walked through an index in ORDER BY order, that
+// table yields the rows in display order, so no sort of the whole result stands before the first row: the plan for a
+// result read as it is shown (an empty item search lists a ward's 55,000 items; its first screenful came after
+// they were all sorted). The rows are the inner join's either way.
+const JoinRef* Writer::orderedOuterLoop(const SelectNode& select, const std::vector<const JoinRef*>& innerJoins)
+{
+    if (select.orderBy.empty() || select.from->kind() != TableRefKind::Join) {
+        return nullptr;
+    }
+    const JoinRef* join = &select.from->as<JoinRef>();
+    while (join->left->kind() == TableRefKind::Join) {
+        join = &join->left->as<JoinRef>();
+    }
+    bool inner
+        = join->type == JoinType::Inner || std::find(innerJoins.begin(), innerJoins.end(), join) != innerJoins.end();
+    if (!inner || join->left->kind() != TableRefKind::BaseTable) {
+        return nullptr;
+    }
+    const auto& table = join->left->as<BaseTableRef>();
+    bool commonTable = std::any_of(m_commonTables.begin(), m_commonTables.end(),
+        [&](const SourceInfo& common) { return sameName(common.name, table.name); });
+    if ((commonTable && table.database.empty()) || !table.schema.empty()) {
+        return nullptr;
+    }
+    const std::string exposed = table.alias.empty() ? table.name : table.alias;
+    std::vector<std::string> columns;
+    for (const OrderItem& item : select.orderBy) {
+        if (item.descending != select.orderBy[0].descending || item.expr->kind() != ExprKind::ColumnRef
+            || !sameName(item.expr->as<ColumnRefExpr>().qualifier, exposed)) {
+            return nullptr;
+        }
+        columns.push_back(item.expr->as<ColumnRefExpr>().column);
+    }
+    for (const std::vector<std::string>& index :
+        m_catalog.indexes(databaseOf(table.database, table.pos()), table.name)) {
+        if (index.size() >= columns.size()
+            && std::equal(columns.begin(), columns.end(), index.begin(),
+                [](const std::string& a, const std::string& b) { return sameName(a, b); })) {
+            return join;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace db::embedded::tsql

@@ -102,6 +102,9 @@ std::vector<ColumnInfo> Writer::writeSelect(
             std::vector<const JoinRef*> inner = nullRejectedJoins(*select.from, *select.where);
             m_innerJoins.insert(m_innerJoins.end(), inner.begin(), inner.end());
         }
+        if (m_plan == Plan::FirstRows && &select == m_statementQuery) {
+            m_outerLoopJoin = orderedOuterLoop(select, m_innerJoins);
+        }
         const TableRef* outerFrom = std::exchange(m_from, select.from.get());
         std::vector<std::string> outerConditions = std::exchange(m_groupConditions, {});
         writeTableRef(*select.from, scope, from);

@@ -1,0 +1,125 @@
+// Results read as they are needed, and statements stopped from another thread, on the embedded server.
+#include "db/Error.h"
+#include "db/embedded/EmbeddedConnection.h"
+#include "db/embedded/tsql/Functions.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using db::embedded::EmbeddedConnection;
+
+/** A server holding tbNumber with the numbers 1 to 1000. */
+class Fetching : public ::testing::Test {
+protected:
+    Fetching()
+        : m_folder(fs::temp_directory_path() / ("invreq-fetching-" + std::to_string(std::random_device{}())))
+    {
+        EmbeddedConnection::createServer(m_folder.string());
+        m_connection = std::make_unique<EmbeddedConnection>(
+            m_folder.string(), db::embedded::tsql::FunctionSettings{}, EmbeddedConnection::SchemaChanges::Allowed);
+        db().execute("CREATE TABLE tbNumber (N int)");
+        std::string values;
+        for (int n = 1; n <= 1000; ++n)
+            values += (n > 1 ? ", (" : "(") + std::to_string(n) + ")";
+        db().execute("INSERT INTO tbNumber VALUES " + values);
+    }
+    ~Fetching() override
+    {
+        m_connection.reset();
+        fs::remove_all(m_folder);
+    }
+
+    EmbeddedConnection& db() { return *m_connection; }
+
+    fs::path m_folder;
+    std::unique_ptr<EmbeddedConnection> m_connection;
+};
+
+const char* const kNumbers = "SELECT N FROM tbNumber ORDER BY N";
+// About a billion rows to count: seconds of work, so an interrupt always finds it running.
+const char* const kLongCount = "SELECT COUNT(*) FROM tbNumber A, tbNumber B, tbNumber C";
+
+TEST_F(Fetching, readsTheFirstRowsAtOnceAndTheRestOnDemandWhileOtherStatementsRun)
+{
+    db::Recordset numbers = db().openFetching(kNumbers, 100);
+    db::Recordset copy = numbers;
+    ASSERT_EQ(numbers.recordCount(), 100u);
+    EXPECT_TRUE(numbers.canFetchMore());
+    EXPECT_EQ(numbers.column(0).name, "N");
+
+    // The connection stays usable while rows are left: a write in a transaction, then a read of it.
+    db().beginTrans();
+    db().execute("UPDATE tbNumber SET N = N + 0 WHERE N = 1");
+    db().commitTrans();
+    EXPECT_EQ(db().open("SELECT COUNT(*) FROM tbNumber").at(0, 0).toText(), "1000");
+
+    EXPECT_EQ(numbers.fetchMore(850), 850u);
+    EXPECT_EQ(numbers.fetchMore(100), 50u);
+    EXPECT_FALSE(numbers.canFetchMore());
+    EXPECT_EQ(numbers.fetchMore(100), 0u);
+    ASSERT_EQ(copy.recordCount(), 1000u); // every copy sees the rows read
+    for (std::size_t row = 0; row < copy.recordCount(); ++row)
+        ASSERT_EQ(copy.at(row, 0).toText(), std::to_string(row + 1));
+}
+
+TEST_F(Fetching, aShortResultOrABatchIsReadWhole)
+{
+    db::Recordset few = db().openFetching("SELECT N FROM tbNumber WHERE N <= 3", 100);
+    EXPECT_EQ(few.recordCount(), 3u);
+    EXPECT_FALSE(few.canFetchMore());
+
+    db::Recordset batch = db().openFetching("DECLARE @top int SET @top = 500 SELECT N FROM tbNumber WHERE N <= @top", 10);
+    EXPECT_EQ(batch.recordCount(), 500u);
+    EXPECT_FALSE(batch.canFetchMore());
+}
+
+TEST_F(Fetching, aJoinReadAsItIsShownGivesTheRowsOfTheWholeResultInTheirOrder)
+{
+    // Read as it is shown, the join walks the named table in name order instead of sorting the whole result.
+    db().execute("CREATE TABLE tbName (N int PRIMARY KEY, Name varchar(20))");
+    db().execute("INSERT INTO tbName SELECT N, CASE WHEN N % 3 = 0 THEN 'C' WHEN N % 3 = 1 THEN 'A' ELSE 'B' END + "
+                 "CAST(1000 - N AS varchar(10)) FROM tbNumber");
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open((m_folder / "INVENTORY.db").c_str(), &file), SQLITE_OK);
+    db::embedded::tsql::registerFunctions(file); // the collation of the indexed column
+    ASSERT_EQ(sqlite3_exec(file, "CREATE INDEX ixName ON tbName (Name)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(file);
+    m_connection = std::make_unique<EmbeddedConnection>(m_folder.string());
+
+    const std::string sql = "SELECT T.Name, N.N FROM tbName T INNER JOIN tbNumber N ON N.N = T.N WHERE N.N % 2 = 0 "
+                            "ORDER BY T.Name";
+    const db::Recordset whole = db().open(sql);
+    db::Recordset shown = db().openFetching(sql, 100);
+    while (shown.fetchMore(100) > 0) {
+    }
+    ASSERT_EQ(whole.recordCount(), 500u);
+    EXPECT_EQ(shown.rows(), whole.rows());
+}
+
+TEST_F(Fetching, interruptStopsTheRunningStatementFromAnotherThreadAndOnlyThatOne)
+{
+    // A result left open must not stop the statements after the interrupt.
+    db::Recordset open = db().openFetching(kNumbers, 10);
+    std::thread typing([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        db().interrupt();
+    });
+    EXPECT_THROW(db().open(kLongCount), db::Interrupted);
+    typing.join();
+
+    EXPECT_EQ(db().open("SELECT COUNT(*) FROM tbNumber").at(0, 0).toText(), "1000");
+    db().interrupt(); // with nothing running: forgotten by the next statement
+    EXPECT_EQ(open.fetchMore(1000), 990u);
+    EXPECT_EQ(open.at(999, 0).toText(), "1000");
+}
+
+} // namespace
