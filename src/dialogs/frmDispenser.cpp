@@ -29,6 +29,8 @@ frmDispenser::frmDispenser(QWidget* parent)
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &frmDispenser::cmdCancel_Click);
     ui::FlexGrid& list = *m_ui->flexMSHList;
     connect(&list, &ui::FlexGrid::DblClick, this, &frmDispenser::chooseIfListed);
+    connect(&list, &ui::FlexGrid::FetchFailed, this,
+        [](const QString& description) { ui::Prompter::instance().message(description, ui::Icon::Exclamation); });
     connect(&list, &ui::FlexGrid::Click, this, [this] { m_upArmed = true; });
     connect(&list, &ui::FlexGrid::EnterCell, this, [this] { m_upArmed = false; });
     connect(&list, &ui::FlexGrid::KeyPress, this, [this](int keyAscii) {
@@ -86,8 +88,9 @@ void frmDispenser::LoadEmployeeList()
     m_typing.stop();
     m_employees.reset();
     try {
-        m_employees = std::make_unique<db::Recordset>(modInventory::CurrentConnection().open(
-            "inventory..sp_Inv_ListEmployees '" + app::likeText(m_ui->txtSearch->text().toStdString()) + "'"));
+        m_employees = std::make_unique<db::Recordset>(modInventory::CurrentConnection().openFetching(
+            "inventory..sp_Inv_ListEmployees '" + app::likeText(m_ui->txtSearch->text().toStdString()) + "'",
+            ui::FlexGrid::kFirstRows));
     } catch (const std::exception& error) {
         ui::Prompter::instance().message(QString::fromStdString(app::errorDescription(error)), ui::Icon::Exclamation);
     }

@@ -36,6 +36,9 @@ frmItemLookup::frmItemLookup(QWidget* parent)
     connect(m_ui->cmdSearch, &QPushButton::clicked, this, &frmItemLookup::cmdSearch_Click);
     connect(m_ui->txtSearch, &QLineEdit::textChanged, this, &frmItemLookup::txtSearch_Change);
     connect(m_ui->grdLookup, &ui::FlexGrid::DblClick, this, &frmItemLookup::grdLookup_DblClick);
+    // The rows after the first screenful are the search's, read as the grid scrolls.
+    connect(m_ui->grdLookup, &ui::FlexGrid::FetchFailed, this,
+        [](const QString& description) { ui::ShowErrorAndEnd(description, kScreen, QStringLiteral("SearchData"), 1); });
     m_ui->txtSearch->installEventFilter(this);
     m_ui->grdLookup->installEventFilter(this);
 }

@@ -119,7 +119,8 @@ bool frmItemLookup::SearchData(const QString& s)
     bool found = false;
     dialogs::handled(kScreen, "SearchData", [&](int& line) {
         line = 1;
-        auto records = std::make_unique<db::Recordset>(inventoryConnection().open(Search_Query(s.toStdString())));
+        auto records = std::make_unique<db::Recordset>(
+            inventoryConnection().openFetching(Search_Query(s.toStdString()), ui::FlexGrid::kFirstRows));
         m_records = std::move(records);
         if (m_records->recordCount() == 0) {
             line = 2;

@@ -63,6 +63,8 @@ frmLookup::frmLookup(QWidget* parent)
     connect(m_ui->cmdOptions_1, &QPushButton::clicked, this, [this] { cmdOptions_Click(kSelect); });
     connect(m_ui->cmdSearch, &QPushButton::clicked, this, &frmLookup::cmdSearch_Click);
     connect(m_ui->grdLookup, &ui::FlexGrid::DblClick, this, &frmLookup::grdLookup_DblClick);
+    connect(m_ui->grdLookup, &ui::FlexGrid::FetchFailed, this,
+        [this](const QString& description) { reportError(std::runtime_error(description.toStdString())); });
     m_ui->txtSearch->installEventFilter(this);
     m_ui->grdLookup->installEventFilter(this);
 }
@@ -102,7 +104,8 @@ std::string frmLookup::Search_Query(const std::string& s) const
 
 bool frmLookup::SearchData(const QString& s)
 {
-    m_records = std::make_unique<db::Recordset>(modInventory::CurrentConnection().open(Search_Query(s.toStdString())));
+    m_records = std::make_unique<db::Recordset>(
+        modInventory::CurrentConnection().openFetching(Search_Query(s.toStdString()), ui::FlexGrid::kFirstRows));
     const bool found = m_records->recordCount() > 0;
     if (m_records->recordCount() == 1) {
         m_directHit = true;

@@ -42,6 +42,7 @@ FlexGrid::FlexGrid(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &FlexGrid::onSectionResized);
     connect(this, &QAbstractItemView::clicked, this, &FlexGrid::Click);
     connect(this, &QAbstractItemView::doubleClicked, this, &FlexGrid::DblClick);
+    m_model->onFetchFailed([this](const QString& description) { emit FetchFailed(description); });
     moveTo(1, 1);
 }
 

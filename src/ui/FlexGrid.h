@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QTableView>
+#include <cstddef>
 #include <vector>
 
 namespace db {
@@ -25,6 +26,8 @@ class FlexGrid : public QTableView {
 
 public:
     static constexpr int kTwipsPerPixel = 15;
+    /** The rows a search reads before the grid shows it: more than a screenful; the rest come as it scrolls. */
+    static constexpr std::size_t kFirstRows = 100;
 
     explicit FlexGrid(QWidget* parent = nullptr);
     ~FlexGrid() override;
@@ -90,7 +93,8 @@ public:
     void setTopRow(int row);
 
     /** Shows a recordset: column names as headers, its rows from row 1 and its fields from column FixedCols(). The
-     *  recordset's rows are shared, not copied; Null shows as "". */
+     *  recordset's rows are shared, not copied; Null shows as "". Rows of a recordset opened with
+     *  Connection::openFetching that are still on the server are read as the grid scrolls to its last row. */
     void setDataSource(const db::Recordset& records);
     /** Whether a recordset is bound (until Clear). */
     bool isBound() const;
@@ -111,6 +115,8 @@ signals:
     void KeyDown(int key);
     /** A character was typed while the grid had the focus (13 for Enter). */
     void KeyPress(int keyAscii);
+    /** Rows of the bound recordset could not be read as the grid scrolled; the grid keeps the rows it has. */
+    void FetchFailed(const QString& description);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

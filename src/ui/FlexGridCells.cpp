@@ -122,6 +122,25 @@ void FlexGridCells::bind(const db::Recordset& records, int firstCol)
         header.cells[static_cast<std::size_t>(firstCol + field)] = QString::fromStdString(records.column(field).name);
 }
 
+bool FlexGridCells::canFetchMore() const
+{
+    return m_source && m_source->canFetchMore() && m_rows.back().sourceRow + 1 == static_cast<int>(m_rows.size()) - 1;
+}
+
+int FlexGridCells::fetchSourceRows(int count)
+{
+    return canFetchMore() ? static_cast<int>(m_source->fetchMore(static_cast<std::size_t>(count))) : 0;
+}
+
+void FlexGridCells::showFetchedRows()
+{
+    for (auto row = static_cast<std::size_t>(m_rows.size() - 1); row < m_source->recordCount(); ++row) {
+        GridRow shown;
+        shown.sourceRow = static_cast<int>(row);
+        m_rows.push_back(std::move(shown));
+    }
+}
+
 void FlexGridCells::clear()
 {
     m_source.reset();

@@ -40,6 +40,13 @@ public:
      *  Rows() becomes 1 plus the record count and Cols() firstCol plus the field count. */
     void bind(const db::Recordset& records, int firstCol);
     bool isBound() const { return m_source != nullptr; }
+    /** True while the bound recordset has rows left on the server and the grid still ends with its last row read. */
+    bool canFetchMore() const;
+    /** Reads up to `count` more rows into the bound recordset, not yet shown; returns how many came. Throws
+     *  db::Error. */
+    int fetchSourceRows(int count);
+    /** Shows the rows read by fetchSourceRows as rows at the end of the grid. */
+    void showFetchedRows();
     /** Empties every cell and drops every colour and the bound recordset, keeping the row and column counts. */
     void clear();
 

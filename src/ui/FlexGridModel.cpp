@@ -5,6 +5,13 @@
 
 namespace ui {
 
+namespace {
+
+/** Rows read each time the view scrolls to the end of those it has: a few screenfuls. */
+constexpr int kRowsPerFetch = 200;
+
+} // namespace
+
 FlexGridModel::FlexGridModel(QObject* parent)
     : QAbstractTableModel(parent)
     , m_alignments(static_cast<std::size_t>(m_cells.Cols()))
@@ -126,6 +133,30 @@ void FlexGridModel::setAlignment(int col, ColumnAlignment alignment)
     m_alignments[static_cast<std::size_t>(col)] = alignment;
     m_changesHeld = true;
     holdNotifications(m_holding);
+}
+
+bool FlexGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_cells.canFetchMore();
+}
+
+void FlexGridModel::fetchMore(const QModelIndex& parent)
+{
+    int fetched = 0;
+    try {
+        fetched = canFetchMore(parent) ? m_cells.fetchSourceRows(kRowsPerFetch) : 0;
+    } catch (const std::exception& error) {
+        // The recordset gave up its cursor: the grid keeps the rows it shows, and the screen reports the failure.
+        if (m_fetchFailed)
+            m_fetchFailed(QString::fromStdString(error.what()));
+        return;
+    }
+    if (fetched == 0)
+        return;
+    const int first = m_cells.Rows() - 1;
+    beginInsertRows({}, first, first + fetched - 1);
+    m_cells.showFetchedRows();
+    endInsertRows();
 }
 
 int FlexGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cells.Rows() - 1; }

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <functional>
 #include <vector>
 
 namespace ui {
@@ -37,6 +38,13 @@ public:
     /** Holds cell-change notifications (true) or announces the held ones at once (false). */
     void holdNotifications(bool hold);
 
+    /** Called with the error's description when rows of the bound recordset cannot be read. */
+    void onFetchFailed(std::function<void(const QString&)> failed) { m_fetchFailed = std::move(failed); }
+
+    /** The view asks for more rows as it scrolls to the end of those it has: they come from the bound recordset. */
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -52,6 +60,7 @@ private:
     QColor m_fixedBackground;
     bool m_holding = false;
     bool m_changesHeld = false;
+    std::function<void(const QString&)> m_fetchFailed;
 };
 
 } // namespace ui

@@ -8,9 +8,12 @@
 #include "ui/ScriptedPrompter.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,23 @@ const char* const kRows[] = {
     "(4, 'PATIENT''S PACK', 'A'), (5, 'PACK', 'A')",
 };
 
+// A second ward (38) drawing on a store (21) that both stock 250 dressings, more than a search reads at once.
+constexpr int kDressings = 250;
+
+std::vector<std::string> dressingRows()
+{
+    std::string master = "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID, "
+                         "ItemStatus, ListCost) VALUES ";
+    std::string stock = "INSERT INTO INVENTORY..tbInvent (ItemID, LocationID, OnHand, ItemStatus) VALUES ";
+    for (int n = 1; n <= kDressings; ++n) {
+        const std::string code = std::to_string(5000 + n);
+        const std::string number = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')).toStdString();
+        master += (n > 1 ? ", ('" : "('") + code + "', 'DRESSING " + number + "', 'PC', 'MED', 0, 1)";
+        stock += (n > 1 ? ", ('" : "('") + code + "', '38', 1, 0), ('" + code + "', '21', 9, 0)";
+    }
+    return {master, stock};
+}
+
 QStringList codesIn(const ui::FlexGrid& grid, int codeColumn)
 {
     QStringList codes;
@@ -55,6 +75,8 @@ private slots:
         QVERIFY(m_folder.isValid());
         testing_support::FixtureServer server(m_folder.filePath("server"));
         for (const char* sql : kRows)
+            server.exec(sql);
+        for (const std::string& sql : dressingRows())
             server.exec(sql);
         server.demoUser();
         m_server = server.folder().toStdString();
@@ -122,6 +144,39 @@ private slots:
         QCOMPARE(grid.TextMatrix(2, 11), QStringLiteral("With Stock"));
         QTest::keyClicks(&search, "cetamol 5");
         QTRY_COMPARE(codesIn(grid, 0), QStringList{"1001"});
+    }
+
+    void aLongListShowsItsFirstRowsAndReadsTheRestAsTheGridScrolls()
+    {
+        frmItemLookup lookup;
+        lookup.LocationID("38");
+        lookup.SourceLocationID("21");
+        lookup.Load();
+        lookup.resize(800, 400);
+        lookup.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lookup));
+        ui::FlexGrid& grid = *lookup.findChild<ui::FlexGrid*>("grdLookup");
+        QVERIFY(!lookup.DirectHit());
+        QCOMPARE(grid.Rows(), 1 + static_cast<int>(ui::FlexGrid::kFirstRows));
+        for (int rows = 0; rows != grid.Rows();) {
+            rows = grid.Rows();
+            grid.scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(grid.Rows(), 1 + kDressings);
+        QCOMPARE(grid.TextMatrix(kDressings, 1), QStringLiteral("DRESSING 250"));
+        grid.setRow(kDressings);
+        lookup.findChild<QPushButton*>("cmdOptions(1)")->click();
+        QCOMPARE(modInventory::LookupResult.toText(), std::string("5250"));
+
+        // One dressing found is still a direct hit.
+        frmItemLookup single;
+        single.LocationID("38");
+        single.SourceLocationID("21");
+        single.SearchString("DRESSING 125");
+        single.Load();
+        QVERIFY(single.DirectHit());
+        QCOMPARE(single.SearchString(), std::string("5125"));
     }
 
     void theItemMasterLookupNeedsNoStock()

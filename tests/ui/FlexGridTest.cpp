@@ -16,6 +16,52 @@ db::Recordset requestRows()
         {{"00012", "WARD 3", 150.5}, {"00013", db::Value::null(), db::Value::null()}});
 }
 
+/** Numbered rows "1", "2", ... up to `last`, handed out as asked; fails from row `failFrom` on. */
+class NumberFetcher : public db::RowFetcher {
+public:
+    NumberFetcher(int next, int last, int failFrom)
+        : m_next(next)
+        , m_last(last)
+        , m_failFrom(failFrom)
+    {
+    }
+
+    std::vector<db::Recordset::Row> fetch(std::size_t count) override
+    {
+        if (m_next >= m_failFrom)
+            throw std::runtime_error("The server went away.");
+        std::vector<db::Recordset::Row> rows;
+        for (; rows.size() < count && m_next <= m_last; ++m_next)
+            rows.push_back({std::to_string(m_next)});
+        return rows;
+    }
+
+private:
+    int m_next;
+    int m_last;
+    int m_failFrom;
+};
+
+/** A result of the numbers 1 to `last` whose first 100 rows are read; the rest come from a NumberFetcher. */
+db::Recordset fetchingNumbers(int last, int failFrom)
+{
+    std::vector<db::Recordset::Row> first;
+    for (int n = 1; n <= 100; ++n)
+        first.push_back({std::to_string(n)});
+    return db::Recordset(
+        {{"N", db::ValueType::Text}}, std::move(first), std::make_shared<NumberFetcher>(101, last, failFrom));
+}
+
+/** Scrolls to the last row, as a person dragging the scroll bar down, until the grid stops growing. */
+void scrollToTheEnd(ui::FlexGrid& grid)
+{
+    for (int rows = 0; rows != grid.Rows();) {
+        rows = grid.Rows();
+        grid.scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 /** The grid semantics the screens rely on: counting, cells, format strings, widths, binding and colours. */
@@ -209,6 +255,29 @@ private slots:
         QVERIFY(!grid.model()->index(0, 1).data(Qt::BackgroundRole).isValid());
         grid.setCellBackColor(2, 0, QColor());
         QVERIFY(!grid.CellBackColor(2, 0).isValid());
+    }
+
+    void rowsLeftOnTheServerAreReadAsTheGridScrolls()
+    {
+        ui::FlexGrid grid;
+        grid.resize(300, 150);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setDataSource(fetchingNumbers(450, 1000));
+        QCOMPARE(grid.Rows(), 101);
+        scrollToTheEnd(grid);
+        QCOMPARE(grid.Rows(), 451);
+        QCOMPARE(grid.TextMatrix(101, 1), QStringLiteral("101"));
+        QCOMPARE(grid.TextMatrix(450, 1), QStringLiteral("450"));
+
+        // A failed read is reported once; the grid keeps what it has and reads no further.
+        QSignalSpy failures(&grid, &ui::FlexGrid::FetchFailed);
+        grid.setDataSource(fetchingNumbers(450, 301));
+        scrollToTheEnd(grid);
+        QCOMPARE(grid.Rows(), 301);
+        QCOMPARE(failures.count(), 1);
+        QCOMPARE(failures.at(0).at(0).toString(), QStringLiteral("The server went away."));
+        QVERIFY(!grid.model()->canFetchMore({}));
     }
 
     void currentCellSignalsAndTopRow()
