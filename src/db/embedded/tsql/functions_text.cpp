@@ -97,7 +97,9 @@ void like(sqlite3_context* context, int argc, sqlite3_value** argv)
     while (!trimmed.empty() && trimmed.back() == ' ') {
         trimmed.remove_suffix(1);
     }
-    sqlite3_result_int(context, likeMatch(text, pattern) || likeMatch(trimmed, pattern) ? 1 : 0);
+    // Only a value that had blanks to trim is matched a second time: a name search meets thousands of names.
+    const bool match = likeMatch(text, pattern) || (trimmed.size() < text.size() && likeMatch(trimmed, pattern));
+    sqlite3_result_int(context, match ? 1 : 0);
 }
 
 void patindex(sqlite3_context* context, int argc, sqlite3_value** argv)
