@@ -77,7 +77,8 @@ TEST_F(Fetching, aShortResultOrABatchIsReadWhole)
     EXPECT_EQ(few.recordCount(), 3u);
     EXPECT_FALSE(few.canFetchMore());
 
-    db::Recordset batch = db().openFetching("DECLARE @top int SET @top = 500 SELECT N FROM tbNumber WHERE N <= @top", 10);
+    db::Recordset batch
+        = db().openFetching("DECLARE @top int SET @top = 500 SELECT N FROM tbNumber WHERE N <= @top", 10);
     EXPECT_EQ(batch.recordCount(), 500u);
     EXPECT_FALSE(batch.canFetchMore());
 }
@@ -99,8 +100,7 @@ TEST_F(Fetching, aJoinReadAsItIsShownGivesTheRowsOfTheWholeResultInTheirOrder)
                             "ORDER BY T.Name";
     const db::Recordset whole = db().open(sql);
     db::Recordset shown = db().openFetching(sql, 100);
-    while (shown.fetchMore(100) > 0) {
-    }
+    while (shown.fetchMore(100) > 0) { }
     ASSERT_EQ(whole.recordCount(), 500u);
     EXPECT_EQ(shown.rows(), whole.rows());
 }
