@@ -16,6 +16,7 @@
 namespace db::embedded::tsql {
 
 class ColumnRefExpr;
+struct GroupedJoin;
 class FunctionExpr;
 class OperatorExpr;
 class SelectNode;
@@ -117,6 +118,8 @@ public:
     const JoinRef* orderedOuterLoop(const SelectNode& select, const std::vector<const JoinRef*>& innerJoins);
     /** Writes a join to a grouped query on its group key as correlated aggregates; false when it is not one. */
     bool writeGroupedJoin(const JoinRef& join, Scope& scope);
+    /** Whether the outer key of an inner grouped join is a row's own key in the grouped table (see write_from.cpp). */
+    bool inOwnGroup(const GroupedJoin& grouped);
     /** Column `index` of a correlated group: its aggregate over the rows of the outer row's group. */
     std::string correlatedColumn(const CorrelatedGroup& group, size_t index);
     /** The condition that picks the rows of a correlated group's table that belong to the outer row's group. */

@@ -203,7 +203,9 @@ bool Writer::writeGroupedJoin(const JoinRef& join, Scope& scope)
     group.query = grouped->grouped;
     group.outerKeyType = writeExpr(*grouped->outerKey, scope, group.outerKey);
     group.parent = scope.parent;
-    if (grouped->inner) {
+    if (grouped->inner && inOwnGroup(*grouped)) {
+        m_groupConditions.push_back('(' + group.outerKey + " IS NOT NULL)");
+    } else if (grouped->inner) {
         Scope inner;
         inner.parent = group.parent;
         std::string table;
@@ -213,6 +215,41 @@ bool Writer::writeGroupedJoin(const JoinRef& join, Scope& scope)
     std::string exposed = join.right->alias.empty() ? join.right->as<BaseTableRef>().name : join.right->alias;
     addSource(scope, {exposed, std::move(columns), &group}, join.right->pos());
     return true;
+}
+
+// The outer row is a row of the grouped table itself, keyed by the group key's column, and the grouped query keeps
+// every row: the row is in its own group, so the group exists whenever its key is not NULL (the request list joins
+// the request lines to their documents' totals). The EXISTS test would look that up once per row.
+bool Writer::inOwnGroup(const GroupedJoin& grouped)
+{
+    const auto& key = grouped.outerKey->as<ColumnRefExpr>();
+    const auto& groupKey = grouped.grouped->groupBy[0]->as<ColumnRefExpr>();
+    const auto& table = grouped.grouped->from->as<BaseTableRef>();
+    if (grouped.grouped->where || !sameName(key.column, groupKey.column)) {
+        return false;
+    }
+    std::vector<const TableRef*> sources{m_from};
+    while (!sources.empty()) {
+        const TableRef* source = sources.back();
+        sources.pop_back();
+        if (source->kind() == TableRefKind::Join) {
+            sources.push_back(source->as<JoinRef>().left.get());
+            sources.push_back(source->as<JoinRef>().right.get());
+            continue;
+        }
+        if (source->kind() != TableRefKind::BaseTable) {
+            continue;
+        }
+        const auto& outer = source->as<BaseTableRef>();
+        const std::string exposed = outer.alias.empty() ? outer.name : outer.alias;
+        bool commonTable = std::any_of(m_commonTables.begin(), m_commonTables.end(),
+            [&](const SourceInfo& common) { return sameName(common.name, outer.name); });
+        if (sameName(exposed, key.qualifier)) {
+            return !commonTable && outer.schema.empty() && table.schema.empty() && sameName(outer.name, table.name)
+                && databaseOf(outer.database, outer.pos()) == databaseOf(table.database, table.pos());
+        }
+    }
+    return false;
 }
 
 std::string Writer::groupCondition(const CorrelatedGroup& group, Scope& inner)
