@@ -74,7 +74,7 @@ void Saving::cmdSave_Click()
     });
 }
 
-bool Saving::saveData(const document::Verification& verification)
+bool Saving::saveData(const std::function<document::Verification()>& verify)
 {
     Ui::frmMain& c = m_form.controls();
     std::optional<ui::BusyPointer> busy(std::in_place);
@@ -89,6 +89,12 @@ bool Saving::saveData(const document::Verification& verification)
             QStringLiteral("Requesting Unit is required."), ui::Icon::None, ui::Buttons::Ok, ui::kApplicationTitle);
         (m_form.state().RequestMode ? c.cboTargetLocation : c.cboLocation)->setFocus();
         return false;
+    }
+    document::Verification verification;
+    if (verify) {
+        busy.reset();
+        verification = verify();
+        busy.emplace();
     }
     const document::SavedDocument saved = document::saveRequest(document, verification);
     busy.reset();

@@ -3,6 +3,8 @@
 #include "request/document/RequestDocument.h"
 #include "request/document/RequestStore.h"
 
+#include <functional>
+
 class frmMain;
 
 namespace request {
@@ -17,9 +19,9 @@ public:
      *  that the number is free; then saves and goes back to the list. */
     void cmdSave_Click();
     /** Saves the document; False when it stopped at a check with its message. A database error reaches the
-     *  caller as saveData's error, with nothing of the save stored. The supervisor's confirmation of a verifying
-     *  save comes with verification, asked for before. */
-    bool saveData(const document::Verification& verification = {});
+     *  caller as saveData's error, with nothing of the save stored. A verifying save gives verify, which is asked
+     *  once the checks have passed and before anything is stored (the supervisor's confirmation). */
+    bool saveData(const std::function<document::Verification()>& verify = {});
     /** The user ID the document keeps: that of its first save, else the current user. */
     std::string getOrigUserID();
 

@@ -73,8 +73,8 @@ void Verification::chkVerified_Click()
     });
 }
 
-// The supervisor confirms before the save, so no dialog waits while the save's transaction is open; a declined
-// confirmation still saves the request, unverified.
+// The supervisor confirms once the save's checks have passed and before its transaction opens, so no dialog waits
+// while it is open; a declined confirmation still saves the request, unverified.
 void Verification::cmdVerify_Click()
 {
     guarded("cmdVerify_Click", [&] {
@@ -87,14 +87,17 @@ void Verification::cmdVerify_Click()
             c.txtRemarks->setFocus();
             return;
         }
-        document::Verification verification{.onSave = true, .supervisorId = {}};
-        if (ClientName != "TZRA") {
-            frmDeletePassword supervisor(&m_form);
-            ui::ModalRunner::instance().run(supervisor);
-            if (supervisor.OKCharge())
-                verification.supervisorId = supervisor.VerifyID();
-        }
-        if (!m_form.saving().saveData(verification))
+        const auto confirmation = [this] {
+            document::Verification verification{.onSave = true, .supervisorId = {}};
+            if (ClientName != "TZRA") {
+                frmDeletePassword supervisor(&m_form);
+                ui::ModalRunner::instance().run(supervisor);
+                if (supervisor.OKCharge())
+                    verification.supervisorId = supervisor.VerifyID();
+            }
+            return verification;
+        };
+        if (!m_form.saving().saveData(confirmation))
             return;
         m_form.printing().cmdView_Click();
         m_form.requestList().loadList();

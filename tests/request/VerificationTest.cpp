@@ -167,6 +167,22 @@ private slots:
         QCOMPARE(program.find<QTabWidget>("SSTab").currentIndex(), 1);
     }
 
+    // The save's own checks come first: no supervisor is asked for a request that would not be saved.
+    void verifyAsksNoSupervisorForARequestWithoutItsUnit()
+    {
+        FixtureServer server;
+        hospital(server, "DEMO");
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        enterRequest(program, "DEMO");
+        program.find<ui::DataCombo>("cboTargetLocation").setBoundText({});
+        const qsizetype before = program.runner().shownDialogs().size();
+        program.find<QPushButton>("cmdVerify").click();
+        QCOMPARE(program.prompter().shownTexts(), QStringList{"Requesting Unit is required."});
+        QCOMPARE(program.runner().shownDialogs().size(), before);
+        QCOMPARE(verifiers(), QStringList{});
+    }
+
     // At Q7XB the request order is verified with the request, by the same supervisor, and its frame is put away.
     void atQ7XBTheRequestOrderIsVerifiedWithTheRequest_data()
     {
