@@ -132,8 +132,12 @@ std::vector<ColumnInfo> Writer::writeSelect(
                     continue;
                 }
                 matched = true;
-                for (const ColumnInfo& column : source.columns) {
-                    addItem(quoteName(source.name) + '.' + quoteName(column.name), column.type, column.name);
+                for (size_t c = 0; c < source.columns.size(); ++c) {
+                    const ColumnInfo& column = source.columns[c];
+                    // A grouped join's columns are correlated aggregates: the join itself is not in the FROM clause.
+                    addItem(source.group ? correlatedColumn(*source.group, c)
+                                         : quoteName(source.name) + '.' + quoteName(column.name),
+                        column.type, column.name);
                 }
             }
             if (!matched) {
