@@ -9,6 +9,7 @@
 #include "request/RequestList.h"
 #include "request/RequestOrders.h"
 #include "request/document/Numbering.h"
+#include "request/document/StoredText.h"
 #include "request/frmMain.h"
 #include "ui/BusyPointer.h"
 #include "ui/Prompter.h"
@@ -88,6 +89,14 @@ bool Saving::saveData(const std::function<document::Verification()>& verify)
         ui::Prompter::instance().message(
             QStringLiteral("Requesting Unit is required."), ui::Icon::None, ui::Buttons::Ok, ui::kApplicationTitle);
         (m_form.state().RequestMode ? c.cboTargetLocation : c.cboLocation)->setFocus();
+        return false;
+    }
+    // The server would refuse a text too long for its column, or store another character for one outside the code
+    // page: the user is told which and may mend it.
+    if (const auto problem = document::unstorableText(document.remarks, 255, "purpose/justification")) {
+        busy.reset();
+        inform(QString::fromStdString(*problem), ui::Icon::Exclamation);
+        c.txtRemarks->setFocus();
         return false;
     }
     document::Verification verification;

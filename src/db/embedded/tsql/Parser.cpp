@@ -305,4 +305,17 @@ StatementPtr Parser::parseStatement(bool first)
     syntaxError(token);
 }
 
+Parser::Nesting::Nesting(Parser& parser)
+    : m_parser(parser)
+{
+    // 128 levels is far beyond any statement of the program and well within the stack.
+    constexpr int maxDepth = 128;
+    if (++m_parser.m_depth > maxDepth) {
+        --m_parser.m_depth;
+        throw TranslateError("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up "
+                             "into smaller queries.",
+            m_parser.peek().pos);
+    }
+}
+
 } // namespace db::embedded::tsql

@@ -99,10 +99,24 @@ public:
     ExprList parseArguments();
     bool atQueryStart(size_t ahead = 0) const;
 
+    /** One level of nesting (an expression, a query, NOT or a sign) for its scope: a statement nested deeper than
+     *  the parser's stack allows is refused with SQL Server's message instead. */
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser);
+        ~Nesting() { --m_parser.m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
+
 private:
     std::vector<Token> m_tokens;
     size_t m_index = 0;
     ParsedBatch m_batch;
+    int m_depth = 0;
 };
 
 } // namespace db::embedded::tsql

@@ -59,6 +59,7 @@ LiteralType numberType(std::string_view text)
 
 ExprPtr Parser::parseExpr()
 {
+    Nesting nesting(*this);
     ExprPtr left = parseAnd();
     while (isWord("OR")) {
         SourcePos pos = take().pos;
@@ -80,6 +81,7 @@ ExprPtr Parser::parseAnd()
 ExprPtr Parser::parseNot()
 {
     if (isWord("NOT")) {
+        Nesting nesting(*this);
         SourcePos pos = take().pos;
         return std::make_unique<NotExpr>(pos, parseNot());
     }
@@ -172,10 +174,12 @@ ExprPtr Parser::parseMultiplicative()
 ExprPtr Parser::parseUnary()
 {
     if (isSymbol("-")) {
+        Nesting nesting(*this);
         SourcePos pos = take().pos;
         return std::make_unique<OperatorExpr>(pos, OperatorType::Negate, parseUnary(), nullptr);
     }
     if (acceptSymbol("+")) {
+        Nesting nesting(*this);
         return parseUnary();
     }
     return parsePrimary();

@@ -22,6 +22,7 @@ StatementPtr Parser::parseSelectStatement()
 
 QueryNodePtr Parser::parseQuery()
 {
+    Nesting nesting(*this);
     std::vector<CommonTable> with;
     if (acceptWord("WITH")) {
         do {
