@@ -49,15 +49,21 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("refusal"); // "" when the text is stored as it stands
-        QTest::newRow("apostrophes") << "O'NEIL'S WARD ''STOCK'" << "";
+        QTest::newRow("apostrophes") << "O'NEIL'S WARD ''STOCK'"
+                                     << "";
         QTest::newRow("a statement ended and another begun") << "x'; DELETE FROM INVENTORY..tbInvWithdrawRequest --"
                                                              << "";
-        QTest::newRow("brackets and a comment") << "[WARD] /* STOCK */ ]]" << "";
-        QTest::newRow("percent and underscore") << "50% OF_STOCK _%" << "";
-        QTest::newRow("a tab") << "WARD\tSTOCK" << "";
+        QTest::newRow("brackets and a comment") << "[WARD] /* STOCK */ ]]"
+                                                << "";
+        QTest::newRow("percent and underscore") << "50% OF_STOCK _%"
+                                                << "";
+        QTest::newRow("a tab") << "WARD\tSTOCK"
+                               << "";
         QTest::newRow("Latin letters of the code page") << QString::fromUtf8("CAFÉ ÑANDÚ Ärzte €5") << "";
-        QTest::newRow("leading zeros") << "000123" << "";
-        QTest::newRow("thousands separators") << "1,234,567.50" << "";
+        QTest::newRow("leading zeros") << "000123"
+                                       << "";
+        QTest::newRow("thousands separators") << "1,234,567.50"
+                                              << "";
         QTest::newRow("255 characters, the column's width") << QString(255, u'W') << "";
         QTest::newRow("10 kB") << QString(10240, u'X')
                                << "The purpose/justification may hold at most 255 characters; it has 10240.";
@@ -117,8 +123,9 @@ private slots:
             QCOMPARE(program.find<QTabWidget>("SSTab").currentIndex(), 1);
             return;
         }
-        QCOMPARE(rowsOf(server, "SELECT DocumentNumber, ItemID, Remarks FROM INVENTORY..tbInvWithdrawRequest WHERE "
-                                "DocumentNumber <> '10'"),
+        QCOMPARE(rowsOf(server,
+                     "SELECT DocumentNumber, ItemID, Remarks FROM INVENTORY..tbInvWithdrawRequest WHERE "
+                     "DocumentNumber <> '10'"),
             "11|1001|" + text);
         QCOMPARE(rowsOf(server, "SELECT COUNT(*) FROM INVENTORY..tbInvWithdrawRequest"), QStringLiteral("2"));
 
