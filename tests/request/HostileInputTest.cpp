@@ -16,18 +16,7 @@ using testing_support::FixtureServer;
 
 namespace {
 
-QString rowsOf(FixtureServer& server, const std::string& sql)
-{
-    const db::Recordset rows = server.open(sql);
-    QStringList texts;
-    for (std::size_t r = 0; r < rows.recordCount(); ++r) {
-        QStringList fields;
-        for (std::size_t c = 0; c < rows.fieldCount(); ++c)
-            fields << QString::fromStdString(rows.at(r, c).toText());
-        texts << fields.join(u'|');
-    }
-    return texts.join(u';');
-}
+QString rowsOf(FixtureServer& server, const std::string& sql) { return QString::fromStdString(server.rowsOf(sql)); }
 
 // Replaces what the box holds, as a paste does (no key handling), and presses Enter.
 void paste(QLineEdit& box, const QString& text)

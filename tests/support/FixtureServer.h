@@ -48,6 +48,19 @@ public:
     /** Reads rows from the server (T-SQL). */
     db::Recordset open(const std::string& sql) { return m_db->open(sql); }
 
+    /** The rows of a statement as text: fields joined by "|", rows by ";". */
+    std::string rowsOf(const std::string& sql)
+    {
+        const db::Recordset rows = open(sql);
+        std::string text;
+        for (std::size_t r = 0; r < rows.recordCount(); ++r) {
+            for (std::size_t c = 0; c < rows.fieldCount(); ++c)
+                text += (c > 0 ? "|" : "") + rows.at(r, c).toText();
+            text += r + 1 < rows.recordCount() ? ";" : "";
+        }
+        return text;
+    }
+
     void site(const std::string& code) { exec("UPDATE INVENTORY..tbHospitalInfo SET ClientName = '" + code + "'"); }
 
     void switchOn(int key)
