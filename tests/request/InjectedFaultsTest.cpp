@@ -5,6 +5,7 @@
 #endif
 #include "FixtureServer.h"
 #include "RunningProgram.h"
+#include "Transfers.h"
 #include "Wards.h"
 #include "db/ConnectionFactory.h"
 #include "ui/DataCombo.h"
@@ -28,7 +29,7 @@ using Step = std::function<void(RunningProgram&)>;
 std::function<void()> countFromHere;
 
 /** What the runs of one action gave: how many statements it sends up to its commit, the failures after which the
- *  stored rows differed from before, and those the program did not report. */
+ *  stored rows differed from before, and those the program did not report (in its error box, or the screen's). */
 struct Outcome {
     int statements = 0;
     QStringList changed;
@@ -62,7 +63,9 @@ Outcome failEachStatement(FixtureServer& server, const Step& prepare, const Step
         const QString statement = QString::number(k) + ": " + QString::fromStdString(failing->statements().back());
         if (server.everyRow() != before)
             outcome.changed << statement;
-        if (program.ends() != 1)
+        const bool told = program.ends() == 1
+            || program.prompter().shownTexts().join(u'\n').contains(QStringLiteral("injected failure"));
+        if (!told)
             outcome.untold << statement;
     }
     db::setConnectionWrapper({});
@@ -170,6 +173,35 @@ private slots:
         QCOMPARE(outcome.changed.join("\n"), QString());
         QCOMPARE(outcome.untold, QStringList{});
         QCOMPARE(outcome.statements, statements);
+    }
+
+    // Transfer 20-8 to ward A, its kit line received whole: the posting of its header is the one unit of work.
+    void aFailedAcknowledgementLeavesEveryStoredRowAsItWas()
+    {
+        FixtureServer server;
+        receivingtest::hospitalWithTransfers(server);
+        const Step acknowledge = [](RunningProgram& program) {
+            for (ui::Answer answer : {ui::Answer::Yes, ui::Answer::No, ui::Answer::No}) // acknowledge, kit, print
+                program.prompter().queueAnswer(answer);
+            program.runner().queue([](QDialog& screen) {
+                auto* grid = screen.findChild<ui::FlexGrid*>("grdMRIS");
+                for (int row = 1; row < grid->Rows(); ++row)
+                    if (grid->TextMatrix(row, 1) == u"20-8")
+                        grid->setRow(row);
+                screen.findChild<QPushButton*>("cmdAcknowledge")->click();
+            });
+            program.find<QPushButton>("cmdAcknowledge").click();
+        };
+        const Outcome outcome = failEachStatement(
+            server, [](RunningProgram&) {}, acknowledge);
+        qInfo("acknowledging a transfer: %d statements, %lld failures changed stored rows", outcome.statements,
+            static_cast<long long>(outcome.changed.size()));
+        QCOMPARE(outcome.changed.join("\n"), QString());
+        QCOMPARE(outcome.untold, QStringList{});
+        QCOMPARE(outcome.statements, 8);
+        QCOMPARE(QString::fromStdString(
+                     server.rowsOf("SELECT Status FROM INVENTORY..tbInvWithdrawHeader WHERE RecordNumber = 8")),
+            QStringLiteral("P"));
     }
 };
 
