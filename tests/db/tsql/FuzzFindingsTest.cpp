@@ -34,6 +34,9 @@ const Finding findings[] = {
         "A name may not hold the character NUL."},
     {"a NUL in a double-quoted name", std::string("SELECT \"Item\0ID\" FROM tbItem", 28),
         "A name may not hold the character NUL."},
+    {"a NUL in an alias given as a string", std::string("SELECT 7 / 2 'Half\0Of'", 22),
+        "A name may not hold the character NUL."},
+    {"a NUL in an alias after AS", std::string("SELECT 7 AS 'Se\0ven'", 20), "A name may not hold the character NUL."},
     // Each nesting was a recursion of the parser, and thousands of them ran out of stack.
     {"parentheses 5000 deep", "EXEC sp_Inv_UserLocation " + repeated("(", 5000) + "1" + repeated(")", 5000), tooDeep},
     {"NOT 5000 times", "SELECT 1 WHERE " + repeated("NOT ", 5000) + "1 = 1", tooDeep},

@@ -172,11 +172,21 @@ std::unique_ptr<BaseTableRef> Parser::parseTableName()
     return table;
 }
 
+std::string Parser::aliasText(const Token& token) const
+{
+    std::string alias = stringValue(token);
+    if (alias.find('\0') != std::string::npos) {
+        // Written into SQLite's text as a name, the NUL would end the statement there.
+        throw TranslateError("A name may not hold the character NUL.", token.pos);
+    }
+    return alias;
+}
+
 std::string Parser::parseAlias()
 {
     if (acceptWord("AS")) {
         if (peek().kind == TokenKind::String) {
-            return stringValue(take());
+            return aliasText(take());
         }
         return parseName();
     }

@@ -53,6 +53,8 @@ public:
     std::unique_ptr<BaseTableRef> parseTableName();
     /** An optional alias: [AS] name. */
     std::string parseAlias();
+    /** The name a string token gives as an alias ('alias'). */
+    std::string aliasText(const Token& token) const;
     SqlType parseType();
     int pinnedInteger(const Token& token);
 

@@ -123,7 +123,7 @@ void Parser::parseSelectItems(SelectNode& select)
         } else {
             item.expr = parseExpr();
             if (peek().kind == TokenKind::String && !isWord("AS")) {
-                item.alias = stringValue(take()); // expression 'alias'
+                item.alias = aliasText(take()); // expression 'alias'
                 item.hasAlias = true;
             } else {
                 item.alias = parseAlias();
