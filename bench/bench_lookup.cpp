@@ -5,9 +5,9 @@
 // The server folder is $INVREQ_BENCH_SERVER, else /tmp/invreq-bench-demo-50; it is built on the first run (minutes).
 // Counters: p50/p95/max per keystroke in ms of wall time, cpu_p50/cpu_p95 in ms of this process's processor time (the
 // figure to read on a busy machine), and the same for the statement alone (what the grid adds is the rest).
-#include "app/AppValues.h"
+#include "app/AppState.h"
+#include "app/SettingsStore.h"
 #include "db/Recordset.h"
-#include "db/embedded/EmbeddedConnection.h"
 #include "db/embedded/schema/DemoData.h"
 #include "db/embedded/tsql/Functions.h"
 #include "dialogs/frmItemLookup.h"
@@ -24,6 +24,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,10 @@ std::string serverFolder()
     return folder ? folder : "/tmp/invreq-bench-demo-50";
 }
 
-db::embedded::EmbeddedConnection& server()
+// The demo server, logged in as its head nurse as start-up does; the lookup reads the inventory connection.
+db::Connection& server()
 {
-    static std::unique_ptr<db::embedded::EmbeddedConnection> connection = [] {
+    [[maybe_unused]] static const bool loggedIn = [] {
         const std::string folder = serverFolder();
         if (!std::filesystem::exists(std::filesystem::path(folder) / "INVENTORY.db")) {
             db::embedded::schema::DemoOptions options;
@@ -52,9 +54,17 @@ db::embedded::EmbeddedConnection& server()
             db::embedded::schema::createDemoServer(
                 folder, options, [](sqlite3* handle) { db::embedded::tsql::registerFunctions(handle); });
         }
-        return std::make_unique<db::embedded::EmbeddedConnection>(folder);
+        app::useSettingsFile(QString::fromStdString(folder + "/bench-settings.ini"));
+        auto& user = app::state().CurrentUser;
+        user = std::make_unique<Tavrin_User::clsCurrentUser>();
+        user->PasswordDeptCode = "4";
+        const QString refused = user->attemptLogin({folder, "1001", "DEMO1234", "", ""});
+        if (!refused.isEmpty())
+            throw std::runtime_error(refused.toStdString());
+        app::InvConnection().setDefaultDatabase("INVENTORY");
+        return true;
     }();
-    return *connection;
+    return app::InvConnection();
 }
 
 /** The keystrokes of kTyping, each as the text it leaves in the box. */
@@ -115,8 +125,7 @@ double keystroke(frmItemLookup& lookup, QLineEdit& search, const std::string& te
 
 void typeToFilledGrid(benchmark::State& state)
 {
-    db::embedded::EmbeddedConnection& connection = server();
-    modInventory::InvConnection = &connection;
+    db::Connection& connection = server();
     int searches = 0;
     connection.setTraceHook([&searches](const std::string&) { ++searches; });
     frmItemLookup lookup;
@@ -147,8 +156,7 @@ BENCHMARK(typeToFilledGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 // The statement of each keystroke alone, read into a recordset: the floor under the keystroke figures.
 void statementOnly(benchmark::State& state)
 {
-    db::embedded::EmbeddedConnection& connection = server();
-    modInventory::InvConnection = &connection;
+    db::Connection& connection = server();
     frmItemLookup lookup;
     lookup.LocationID(kWard);
     lookup.SourceLocationID(kWarehouse);

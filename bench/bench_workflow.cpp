@@ -8,7 +8,7 @@
 //
 // The server folder is $INVREQ_BENCH_SERVER (a demo made with invsql --create-demo --scale 50); saves add documents
 // to it.
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/HospitalInfo.h"
 #include "db/Connection.h"
 #include "receiving/Posting.h"
@@ -37,16 +37,16 @@ db::Connection& server()
             std::cerr << "Set INVREQ_BENCH_SERVER to a demo server folder.\n";
             std::exit(2);
         }
-        modInventory::CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
-        modInventory::CurrentUser->PasswordDeptCode = "4";
-        const QString refused = modInventory::CurrentUser->attemptLogin({folder, "1001", "DEMO1234", "", ""});
+        auto& user = app::state().CurrentUser;
+        user = std::make_unique<Tavrin_User::clsCurrentUser>();
+        user->PasswordDeptCode = "4";
+        const QString refused = user->attemptLogin({folder, "1001", "DEMO1234", "", ""});
         if (!refused.isEmpty()) {
             std::cerr << refused.toStdString() << '\n';
             std::exit(2);
         }
-        modInventory::InvConnection = &modInventory::CurrentConnection();
         modInventory::LoadHospitalInfo();
-        return modInventory::InvConnection;
+        return &app::InvConnection();
     }();
     return *connection;
 }
@@ -123,7 +123,7 @@ std::string waitingTransfer(const RequestDocument& lines)
 void acknowledge200Lines(benchmark::State& state)
 {
     const RequestDocument lines = wardRequest();
-    const receiving::Acknowledger user{"1001", modInventory::ServerDate, modInventory::ClientName};
+    const receiving::Acknowledger user{"1001", app::state().ServerDate, app::state().ClientName};
     long statements = 0;
     for (auto _ : state) {
         state.PauseTiming();

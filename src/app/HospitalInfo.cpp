@@ -1,6 +1,6 @@
 #include "app/HospitalInfo.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/SqlText.h"
 #include "ui/Prompter.h"
 
@@ -12,26 +12,27 @@ namespace modInventory {
 
 void LoadHospitalInfo()
 {
-    db::Connection& connection = CurrentConnection();
+    db::Connection& connection = app::InvConnection();
     db::Recordset hospital = connection.open("SELECT *, GETDATE() AS [DATE] From INVENTORY..tbHospitalInfo");
     if (hospital.recordCount() == 0) {
         ui::Prompter::instance().message(QStringLiteral("An error occured while loading hospital information."),
             ui::Icon::Information, ui::Buttons::Ok, ui::kApplicationTitle);
     } else {
         hospital.moveFirst();
-        Company = hospital.field("Company").toText();
-        Address1 = hospital.field("Address1").toText();
-        ServerDate = hospital.field("Date").toText();
-        ClientName = hospital.field("ClientName").toText();
-        AllowWDZeroOnHand = hospital.field("AllowWDZeroOnHand").toBool();
-        IsWDEntered = hospital.field("IsWDEntered").toBool();
+        app::AppState& values = app::state();
+        values.Company = hospital.field("Company").toText();
+        values.Address1 = hospital.field("Address1").toText();
+        values.ServerDate = hospital.field("Date").toText();
+        values.ClientName = hospital.field("ClientName").toText();
+        values.AllowWDZeroOnHand = hospital.field("AllowWDZeroOnHand").toBool();
+        values.IsWDEntered = hospital.field("IsWDEntered").toBool();
     }
-    InvSwitches.load(connection);
+    app::state().InvSwitches.load(connection);
 }
 
 bool GetPharmaSwitch(const std::string& idKey)
 {
-    db::Recordset rows = CurrentConnection().open(
+    db::Recordset rows = app::InvConnection().open(
         "SELECT KeyValue FROM INVENTORY..tbPharmaSwitch WHERE IDKey = '" + app::sqlText(idKey) + "'");
     if (rows.recordCount() == 0)
         return false;
@@ -41,7 +42,7 @@ bool GetPharmaSwitch(const std::string& idKey)
 
 double DocumentCount(const std::string& documentNumber)
 {
-    return static_cast<double>(CurrentConnection()
+    return static_cast<double>(app::InvConnection()
                                    .open("select * from inventory..tbinvwithdrawrequest where documentnumber = '"
                                        + app::sqlText(documentNumber) + "' ")
                                    .recordCount());
@@ -50,7 +51,7 @@ double DocumentCount(const std::string& documentNumber)
 std::string GetOPDPassword()
 {
     db::Recordset rows
-        = CurrentConnection().open("SELECT ISNULL(OPDPassword, '') AS OPDPassword FROM Patient_Data..tbHospitalInfo");
+        = app::InvConnection().open("SELECT ISNULL(OPDPassword, '') AS OPDPassword FROM Patient_Data..tbHospitalInfo");
     if (rows.recordCount() == 0)
         return {};
     rows.moveFirst();

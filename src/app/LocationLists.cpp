@@ -1,6 +1,6 @@
 #include "app/LocationLists.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/SqlText.h"
 #include "ui/DataCombo.h"
@@ -20,7 +20,7 @@ std::string locationStatement(
 {
     const std::string select = "Select Location, LocationID From INVENTORY..tbInvLocation Where ";
     if (userLocations)
-        return "INVENTORY..sp_Inv_UserLocation '" + app::sqlText(CurrentUser->Employeecode()) + "'";
+        return "INVENTORY..sp_Inv_UserLocation '" + app::sqlText(app::state().CurrentUser->Employeecode()) + "'";
     if (excludeWarehouse && excludeDispensing)
         return select + "( isWarehouse = 0 or isDispensingArea = 0 )" + kActive;
     if (excludeWarehouse)
@@ -53,7 +53,7 @@ void LoadLocation(ui::DataCombo& combo, bool excludeDispensing, bool selectDefau
 {
     try {
         combo.setTag({});
-        const db::Recordset rows = CurrentConnection().open(
+        const db::Recordset rows = app::InvConnection().open(
             locationStatement(excludeDispensing, excludeWarehouse, orderLocationsOnly, userLocations));
         if (rows.recordCount() > 0) {
             combo.setListField(QStringLiteral("Location"));
@@ -73,18 +73,18 @@ void LoadSpecificLocation(ui::DataCombo& combo, const std::string& locationIds)
 {
     combo.setTag({});
     std::string statement;
-    if (ClientName == "TZRA")
+    if (app::state().ClientName == "TZRA")
         statement = " inventory..sp_inv_getSpecificLocation";
-    else if (ClientName == "KLWE")
+    else if (app::state().ClientName == "KLWE")
         statement = "SELECT location, LocationID FROM INVENTORY..tbInvLocation WHERE LocationID = '"
             + app::sqlText(locationIds) + "'";
     else
         statement
             = " select location,locationid from inventory..tbinvlocation where locationid in " + locationIds + " ";
-    db::Recordset rows = CurrentConnection().open(statement);
+    db::Recordset rows = app::InvConnection().open(statement);
     if (rows.recordCount() == 0)
         return;
-    if (ClientName == "KLWE") {
+    if (app::state().ClientName == "KLWE") {
         rows.moveFirst();
         combo.setText(QString::fromStdString(rows.field("Location").toText()));
         return;
@@ -97,15 +97,15 @@ void LoadSpecificLocation(ui::DataCombo& combo, const std::string& locationIds)
 void LoadDepartment(QComboBox& combo)
 {
     ui::setTag(combo, {});
-    fillList(
-        combo, CurrentConnection().open("Select * from Build_file..tbcoDepartment order by department "), "Department");
+    fillList(combo, app::InvConnection().open("Select * from Build_file..tbcoDepartment order by department "),
+        "Department");
 }
 
 void LoadSection(QComboBox& combo, const std::string& departmentId)
 {
     ui::setTag(combo, {});
     fillList(combo,
-        CurrentConnection().open("Select * from Build_file..tbcoSection where revenueid='" + app::sqlText(departmentId)
+        app::InvConnection().open("Select * from Build_file..tbcoSection where revenueid='" + app::sqlText(departmentId)
             + "' order by sectionname "),
         "SectionName");
 }
@@ -113,7 +113,7 @@ void LoadSection(QComboBox& combo, const std::string& departmentId)
 bool CheckLocationAccess(const std::string& locationName, std::string& locationId, bool& requestable, bool checkType)
 {
     try {
-        db::Recordset location = CurrentConnection().open(
+        db::Recordset location = app::InvConnection().open(
             "Select * From INVENTORY..tbInvLocation Where Location = '" + app::sqlText(locationName) + "'");
         if (location.recordCount() == 0) {
             locationId.clear();
@@ -145,7 +145,7 @@ std::string GetItemIDByBarcode(const std::string& code)
 {
     if (code.empty())
         return code;
-    db::Recordset item = CurrentConnection().open(
+    db::Recordset item = app::InvConnection().open(
         "Select ItemID from INVENTORY..tbInvMaster Where Barcode = '" + app::sqlText(code) + "'");
     if (item.recordCount() == 0)
         return code;

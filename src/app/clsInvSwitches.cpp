@@ -1,6 +1,6 @@
 #include "app/clsInvSwitches.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/modTools2.h"
 #include "core/Convert.h"
@@ -25,7 +25,7 @@ int clsInvSwitches::slotOfKey(const std::string& idKey)
     return number <= kLastKey && number != 96 ? number : 0;
 }
 
-bool clsInvSwitches::site(const char* code) { return modInventory::ClientName == code; }
+bool clsInvSwitches::site(const char* code) { return app::state().ClientName == code; }
 
 void clsInvSwitches::load(db::Connection& connection)
 {

@@ -1,6 +1,6 @@
 #include "app/modInventory.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/HospitalInfo.h"
 #include "app/ProgramOptions.h"
@@ -41,38 +41,37 @@ void presetLogin(const app::ProgramOptions& options)
     QString server = options.server;
     if (server.isEmpty())
         server = app::GetSetting(kSettingsApplication, QStringLiteral("Login"), QStringLiteral("Server"));
+    Tavrin_User::clsCurrentUser& user = *app::state().CurrentUser;
     if (options.user.isEmpty()) {
-        CurrentUser->setDialogDefaults(options.server, {});
+        user.setDialogDefaults(options.server, {});
         return;
     }
-    CurrentUser->setPresetLogin(
-        {server.toStdString(), options.user.toStdString(), options.password.toStdString(), {}, {}});
+    user.setPresetLogin({server.toStdString(), options.user.toStdString(), options.password.toStdString(), {}, {}});
 }
 
 // Steps 6 to 9 of start-up, after a successful login.
 void loadApplicationValues()
 {
-    CurrentUser->sqlconnection().setDefaultDatabase("INVENTORY");
-    InvConnection = &CurrentUser->sqlconnection();
+    app::InvConnection().setDefaultDatabase("INVENTORY");
     LoadHospitalInfo();
-    DefaultLocation
+    app::state().DefaultLocation
         = app::GetSetting(kSettingsApplication, QStringLiteral("Settings"), QStringLiteral("DefaultLocation"))
               .toStdString();
-    AllowedInventoryTypes = "A";
+    app::state().AllowedInventoryTypes = "A";
 }
 
 // Start-up up to the loaded application values: nothing when it went on, else the exit code.
 std::optional<int> logInAndLoad(const app::ProgramOptions& options)
 {
-    CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
-    ShellObject = std::make_unique<ui::Shell>();
-    CurrentUser->PasswordDeptCode = "4";
+    auto& user = app::state().CurrentUser;
+    user = std::make_unique<Tavrin_User::clsCurrentUser>();
+    user->PasswordDeptCode = "4";
     presetLogin(options);
-    CurrentUser->ShowMain();
-    if (!CurrentUser->Connected()) {
+    user->ShowMain();
+    if (!user->Connected()) {
         // A cancelled dialog ends silently; a refused command-line login says why.
-        if (!CurrentUser->lastError().isEmpty()) {
-            std::fprintf(stderr, "Login failed: %s\n", qPrintable(CurrentUser->lastError()));
+        if (!user->lastError().isEmpty()) {
+            std::fprintf(stderr, "Login failed: %s\n", qPrintable(user->lastError()));
             return 1;
         }
         return 0;
@@ -96,7 +95,6 @@ StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreen
         return {nullptr, *ended};
     StartedProgram started;
     started.window = createMainScreen();
-    frmMain = started.window.get();
     started.window->show();
     return started;
 }
@@ -161,7 +159,6 @@ int Main(QApplication& application, const MainScreenFactory& createMainScreen, c
         return started.exitCode;
     const int code
         = options->smokeShotPath.isEmpty() ? application.exec() : smokeTest(*started.window, options->smokeShotPath);
-    frmMain = nullptr;
     return code;
 }
 

@@ -22,7 +22,7 @@ using MainScreenFactory = std::function<std::unique_ptr<QMainWindow>()>;
  *  exit code. */
 using CommandLineTask = std::function<int(const app::ProgramOptions&)>;
 
-/** What start-up left: the shown main screen (also in frmMain), or none with the exit code when it ended before. */
+/** What start-up left: the shown main screen, or none with the exit code when it ended before. */
 struct StartedProgram {
     std::unique_ptr<QMainWindow> window;
     int exitCode = 0;

@@ -1,6 +1,6 @@
 #include "dialogs/frmAPPItems.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/SqlText.h"
 #include "core/Convert.h"
@@ -10,8 +10,6 @@
 
 #include <QKeyEvent>
 #include <algorithm>
-
-using namespace modInventory;
 
 namespace {
 
@@ -73,7 +71,7 @@ void frmAPPItems::Load(const std::string& sourceID, const std::string& unitID)
 
 void frmAPPItems::loadCategories()
 {
-    db::Recordset rows = CurrentUser->sqlconnection().open(kCategories);
+    db::Recordset rows = app::InvConnection().open(kCategories);
     QComboBox& combo = *m_ui->cboCategory;
     combo.clear();
     combo.addItem(QStringLiteral("None"), QStringLiteral("%"));
@@ -88,8 +86,8 @@ void frmAPPItems::loadCategories()
 void frmAPPItems::loadItems()
 {
     const std::string category = m_ui->cboCategory->currentData().toString().toStdString();
-    db::Recordset rows = CurrentUser->sqlconnection().open("INVENTORY..sp_InvReq_LoadRequestList '"
-        + app::sqlText(m_sourceID) + "', '" + app::sqlText(m_unitID) + "', '%', '" + app::sqlText(category) + "', '"
+    db::Recordset rows = app::InvConnection().open("INVENTORY..sp_InvReq_LoadRequestList '" + app::sqlText(m_sourceID)
+        + "', '" + app::sqlText(m_unitID) + "', '%', '" + app::sqlText(category) + "', '"
         + (m_ui->chkInStock->isChecked() ? "True" : "False") + "'");
     ui::FlexGrid& grid = *m_ui->grdItems;
     grid.setRedraw(false);

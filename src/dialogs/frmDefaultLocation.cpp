@@ -1,6 +1,6 @@
 #include "dialogs/frmDefaultLocation.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/LocationLists.h"
 #include "app/SettingsStore.h"
 #include "ui/Prompter.h"
@@ -50,7 +50,7 @@ void frmDefaultLocation::cmdOK_Click()
         ui::Prompter::instance().message(QString::fromUtf8(error.what()), ui::Icon::Exclamation);
         return;
     }
-    modInventory::DefaultLocation = m_locationId;
+    app::state().DefaultLocation = m_locationId;
     accept();
 }
 

@@ -1,6 +1,6 @@
 #include "dialogs/frmDeletePassword.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/Login.h"
 #include "app/SqlText.h"
@@ -37,10 +37,10 @@ bool frmDeletePassword::CheckPassword(const std::string& employeeId, const std::
     } catch (const core::ConversionError&) {
         return false; // a character no stored password can hold
     }
-    const db::Recordset found = modInventory::CurrentConnection().open(
-        "SELECT EmployeeId, Password FROM PASSWORD..tbPasswordMain WHERE  EmployeeID = '" + app::sqlText(employeeId)
-            + "' AND Password = ?",
-        {scrambled});
+    const db::Recordset found
+        = app::InvConnection().open("SELECT EmployeeId, Password FROM PASSWORD..tbPasswordMain WHERE  EmployeeID = '"
+                + app::sqlText(employeeId) + "' AND Password = ?",
+            {scrambled});
     return found.recordCount() > 0;
 }
 

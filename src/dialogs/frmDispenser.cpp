@@ -1,6 +1,6 @@
 #include "dialogs/frmDispenser.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/HospitalInfo.h"
 #include "app/SqlText.h"
@@ -88,7 +88,7 @@ void frmDispenser::LoadEmployeeList()
     m_typing.stop();
     m_employees.reset();
     try {
-        m_employees = std::make_unique<db::Recordset>(modInventory::CurrentConnection().openFetching(
+        m_employees = std::make_unique<db::Recordset>(app::InvConnection().openFetching(
             "inventory..sp_Inv_ListEmployees '" + app::likeText(m_ui->txtSearch->text().toStdString()) + "'",
             ui::FlexGrid::kFirstRows));
     } catch (const std::exception& error) {

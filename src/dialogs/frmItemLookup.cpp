@@ -1,6 +1,6 @@
 #include "dialogs/frmItemLookup.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "db/Recordset.h"
 #include "dialogs/LookupControls.h"
 #include "dialogs/LookupErrors.h"
@@ -64,7 +64,7 @@ void frmItemLookup::Form_Load()
     dialogs::handled(kScreen, "Form_Load", [&](int& line) {
         line = 1;
         m_directHit = false;
-        modInventory::LookupResult = db::Value();
+        app::state().LookupResult = db::Value();
         line = 2;
         m_ui->txtLocation->setText(QString::fromStdString(m_locationName));
         {
@@ -137,11 +137,11 @@ void frmItemLookup::cmdOptions_Click(int Index)
         line = 1;
         if (Index == kSelect) {
             const ui::FlexGrid& grid = *m_ui->grdLookup;
-            modInventory::LookupResult = db::Value(grid.TextMatrix(grid.Row(), 0).toStdString());
+            app::state().LookupResult = db::Value(grid.TextMatrix(grid.Row(), 0).toStdString());
             accept();
         } else {
             line = 2;
-            modInventory::LookupResult = db::Value(0);
+            app::state().LookupResult = db::Value(0);
             reject();
         }
     });

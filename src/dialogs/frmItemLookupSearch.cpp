@@ -1,11 +1,10 @@
 // The item lookup's search: the statement, the grid it fills and the grid's column layout.
 #include "dialogs/frmItemLookup.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/SqlText.h"
 #include "core/Convert.h"
 #include "db/Connection.h"
-#include "db/Error.h"
 #include "dialogs/LookupErrors.h"
 #include "dialogs/NumberFormatDelegate.h"
 #include "ui/FlexGrid.h"
@@ -32,13 +31,6 @@ std::array<int, 13> stockColumnWidths(const std::string& site)
     const bool movkat = site == "MOVKAT";
     return {1000, 3000, 2000, 3000, movkat ? 0 : 2000, movkat ? 0 : 2000, 2000, 3000, 2000, kUnchanged,
         site == "BOSQ" ? 0 : kUnchanged, 2000, movkat ? kUnchanged : 0};
-}
-
-db::Connection& inventoryConnection()
-{
-    if (!modInventory::InvConnection)
-        throw db::Error(0, "frmItemLookup", "There is no connection to the inventory database.");
-    return *modInventory::InvConnection;
 }
 
 void restoreColumnOrder(QHeaderView& header)
@@ -77,7 +69,7 @@ std::string frmItemLookup::Search_Query(const std::string& s) const
         sql += "         END AS [Stock Level]";
     }
     sql += "     ,C.ItemClassificationName AS [Item Classification]";
-    if (stock && modInventory::ClientName == "VOQ")
+    if (stock && app::state().ClientName == "VOQ")
         sql += ", CASE WHEN E.OnHand > 0 THEN CAST(E.OnHand AS VARCHAR) ELSE 'w/o Stock' END AS Stock ";
     sql += " FROM INVENTORY..tbInvMaster A";
     if (stock) {
@@ -120,7 +112,7 @@ bool frmItemLookup::SearchData(const QString& s)
     dialogs::handled(kScreen, "SearchData", [&](int& line) {
         line = 1;
         auto records = std::make_unique<db::Recordset>(
-            inventoryConnection().openFetching(Search_Query(s.toStdString()), ui::FlexGrid::kFirstRows));
+            app::InvConnection().openFetching(Search_Query(s.toStdString()), ui::FlexGrid::kFirstRows));
         m_records = std::move(records);
         if (m_records->recordCount() == 0) {
             line = 2;
@@ -164,7 +156,7 @@ void frmItemLookup::applyColumnLayout()
     ui::FlexGrid& grid = *m_ui->grdLookup;
     QHeaderView& header = *grid.horizontalHeader();
     restoreColumnOrder(header);
-    const auto widths = stockColumnWidths(modInventory::ClientName);
+    const auto widths = stockColumnWidths(app::state().ClientName);
     if (m_locationID.empty()) {
         // The master-only list is shorter: each of its columns takes the width its name has in the stock list.
         for (int col = 0; col < grid.Cols(); ++col) {
@@ -179,7 +171,7 @@ void frmItemLookup::applyColumnLayout()
         if (widths[static_cast<std::size_t>(col)] != kUnchanged)
             grid.setColWidth(col, widths[static_cast<std::size_t>(col)]);
     }
-    if (modInventory::ClientName == "MOVKAT") {
+    if (app::state().ClientName == "MOVKAT") {
         // The item classification moves next to the stock figures, and what then stands last gets 1000.
         header.moveSection(header.visualIndex(grid.Cols() - 1), kMovkatClassPosition);
         grid.setColWidth(header.logicalIndex(grid.Cols() - 1), kMovkatLastWidth);

@@ -1,11 +1,9 @@
 #include "dialogs/frmKitEntry.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/SqlText.h"
 #include "db/Recordset.h"
 #include "ui_frmKitEntry.h"
-
-using namespace modInventory;
 
 frmKitEntry::frmKitEntry(QWidget* parent)
     : QDialog(parent)
@@ -25,7 +23,7 @@ void frmKitEntry::Form_Load()
     ui::FlexGrid& grid = *m_ui->flexMSHDetails;
     grid.setRedraw(false);
     m_components = std::make_unique<db::Recordset>(
-        CurrentUser->sqlconnection().open("Inventory..sp_Inv_KitofItems '" + app::sqlText(m_itemID) + "'"));
+        app::InvConnection().open("Inventory..sp_Inv_KitofItems '" + app::sqlText(m_itemID) + "'"));
     layOutGrid();
     const bool empty = m_components->recordCount() == 0;
     grid.setEnabled(!empty);

@@ -1,6 +1,6 @@
 #include "dialogs/frmLookup.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/SqlText.h"
 #include "core/Convert.h"
@@ -82,7 +82,7 @@ bool frmLookup::DirectHit() const { return m_directHit; }
 void frmLookup::Load()
 {
     m_directHit = false;
-    modInventory::LookupResult = db::Value();
+    app::state().LookupResult = db::Value();
     setWindowTitle(QString::fromLatin1(kindOf(m_lookupType).caption));
     m_ui->txtSearch->setText(QString::fromStdString(m_searchString));
     SearchData(QString::fromStdString(m_searchString));
@@ -105,7 +105,7 @@ std::string frmLookup::Search_Query(const std::string& s) const
 bool frmLookup::SearchData(const QString& s)
 {
     m_records = std::make_unique<db::Recordset>(
-        modInventory::CurrentConnection().openFetching(Search_Query(s.toStdString()), ui::FlexGrid::kFirstRows));
+        app::InvConnection().openFetching(Search_Query(s.toStdString()), ui::FlexGrid::kFirstRows));
     const bool found = m_records->recordCount() > 0;
     if (m_records->recordCount() == 1) {
         m_directHit = true;
@@ -148,7 +148,7 @@ void frmLookup::cmdOptions_Click(int Index)
     if (grid.Rows() < 2)
         return;
     grid.setCol(kCodeColumn);
-    modInventory::LookupResult = db::Value(grid.Text().toStdString());
+    app::state().LookupResult = db::Value(grid.Text().toStdString());
     accept();
 }
 

@@ -1,6 +1,6 @@
 #include "dialogs/frmOFSupplier.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/SqlText.h"
 #include "records/clsSupplier.h"
@@ -56,7 +56,7 @@ bool frmOFSupplier::validateSupplier()
 {
     const std::string typed = m_ui->txtSupplierID->text().trimmed().toStdString();
     clsSupplier supplier;
-    supplier.ActiveConnection(&modInventory::CurrentConnection());
+    supplier.ActiveConnection(&app::InvConnection());
     if (typed.empty() || supplier.LoadSupplier(typed) || supplier.SearchSupplier(typed)) {
         showSupplier(supplier.SupplierID, supplier.SupplierName);
         return true;
@@ -86,7 +86,7 @@ std::string frmOFSupplier::Form_Unload()
 {
     const std::string number = std::exchange(m_requestOrderNumber, {});
     if (!number.empty())
-        modInventory::CurrentConnection().execute(" Update inventory..tbinvrequestorder  set SupplierID = '"
+        app::InvConnection().execute(" Update inventory..tbinvrequestorder  set SupplierID = '"
             + app::sqlText(m_supplierID) + "' where documentnumber = '" + app::sqlText(number) + "'");
     return m_supplierID;
 }

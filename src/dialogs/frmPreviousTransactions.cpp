@@ -1,6 +1,6 @@
 #include "dialogs/frmPreviousTransactions.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/SqlText.h"
 #include "ui/FlexGrid.h"
@@ -76,8 +76,8 @@ void frmPreviousTransactions::loadDocuments()
     std::string search = m_ui->txtSearch->text().toStdString();
     std::erase(search, '\'');
     const db::Recordset documents
-        = modInventory::CurrentConnection().open(documentsOf("tbinvwithdrawrequest", "0", m_source, m_target, search)
-            + " UNION ALL " + documentsOf("tbinvwithdrawrequestConsolidation", "1", m_source, m_target, search)
+        = app::InvConnection().open(documentsOf("tbinvwithdrawrequest", "0", m_source, m_target, search) + " UNION ALL "
+            + documentsOf("tbinvwithdrawrequestConsolidation", "1", m_source, m_target, search)
             + " order by transdate desc");
     ui::FlexGrid& grid = *m_ui->grdMRIS;
     grid.Clear();
@@ -101,7 +101,7 @@ void frmPreviousTransactions::loadLines()
         return;
     const std::string table
         = documents.TextMatrix(row, 5) == u"0" ? "tbinvwithdrawrequest" : "tbinvwithdrawrequestConsolidation";
-    const db::Recordset lines = modInventory::CurrentConnection().open(
+    const db::Recordset lines = app::InvConnection().open(
         "Select A.ItemID as Code, isnull(A.ItemName,'') +  isnull(A.ItemDesc,'')  As [Product Name], "
         "F.UnitofMeasure, B.SupplierName As Supplier,C.ItemClassificationName,A.ListCost,  G.Quantity,  d.onhand, "
         "case when isnull(a.forRetail,'1') = 0 then 'N' else 'Y' end  as forRetail , E.Category  From inventory.."

@@ -1,6 +1,6 @@
 #include "dialogs/frmRemarks.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/SqlText.h"
 #include "ui/ModalRunner.h"
 #include "ui_frmRemarks.h"
@@ -51,8 +51,8 @@ dialogs::Justification frmRemarks::Form_Unload()
     const std::string number = std::exchange(m_requestOrderNumber, {});
     if (number.empty())
         return answers;
-    modInventory::CurrentConnection().execute(" update inventory..tbinvRequestOrder  "
-                                              " set RJEPRemarks1 = '"
+    app::InvConnection().execute(" update inventory..tbinvRequestOrder  "
+                                 " set RJEPRemarks1 = '"
         + answers[0] + "',               " + "     RJEPRemarks2 = '" + answers[1] + "',               "
         + "     RJEPRemarks3 = '" + answers[2] + "'                " + " where DocumentNumber = '"
         + app::sqlText(number) + "'            ");

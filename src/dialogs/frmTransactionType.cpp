@@ -1,6 +1,6 @@
 #include "dialogs/frmTransactionType.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "dialogs/ControlArray.h"
 #include "ui_frmTransactionType.h"
 
@@ -22,10 +22,10 @@ frmTransactionType::~frmTransactionType() = default;
 
 void frmTransactionType::cmdInvRequest_Click(int Index)
 {
-    modInventory::IsTOA = false;
+    app::state().IsTOA = false;
     m_value = Index == 1;
     if (Index == 2)
-        modInventory::IsTOA = true;
+        app::state().IsTOA = true;
     m_cancelled = false;
     accept();
 }

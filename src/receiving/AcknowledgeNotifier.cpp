@@ -1,6 +1,6 @@
 #include "receiving/AcknowledgeNotifier.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/SqlText.h"
 #include "ui/ErrorBox.h"
 
@@ -42,10 +42,10 @@ bool AcknowledgeNotifier::checkAcknowledge()
 {
     const auto where = std::source_location::current();
     try {
-        return modInventory::CurrentUser->sqlconnection()
+        return app::InvConnection()
                    .open(" select top 1 * from inventory..tbinvwithdrawheader a  where a.status = 'F' and  "
                          "a.targetlocationid in (select Locationid from inventory..tbinvuserlocation  where userid = '"
-                       + app::sqlText(modInventory::CurrentUser->Employeecode()) + "')")
+                       + app::sqlText(app::state().CurrentUser->Employeecode()) + "')")
                    .recordCount()
             > 0;
     } catch (const std::exception& error) {

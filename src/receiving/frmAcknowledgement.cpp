@@ -1,6 +1,6 @@
 #include "receiving/frmAcknowledgement.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/SqlText.h"
 #include "core/Convert.h"
@@ -11,7 +11,6 @@
 #include "ui/Prompter.h"
 #include "ui_frmAcknowledgement.h"
 
-using namespace modInventory;
 using receiving::HeaderPosting;
 using receiving::TagKind;
 
@@ -27,9 +26,12 @@ constexpr int kTargetCol = 6;
 
 const QString kAlreadyAcknowledged = QStringLiteral("MRIS number already Acknowledged. Refreshing list...");
 
-db::Connection& connection() { return CurrentUser->sqlconnection(); }
+db::Connection& connection() { return app::InvConnection(); }
 
-receiving::Acknowledger acknowledger() { return {CurrentUser->Employeecode(), ServerDate, ClientName}; }
+receiving::Acknowledger acknowledger()
+{
+    return {app::state().CurrentUser->Employeecode(), app::state().ServerDate, app::state().ClientName};
+}
 
 } // namespace
 
@@ -64,8 +66,8 @@ void frmAcknowledgement::LoadMRISList()
             + " left join inventory..tbInvLocation b on a.locationid = b.locationid  "
             + " left join inventory..tbInvLocation c on a.TargetLocationId = c.LocationID  " + " where a.status = 'F'  "
             + " and a.targetlocationid in (select Locationid from inventory..tbinvuserlocation where userid = '"
-            + app::sqlText(CurrentUser->Employeecode()) + "')  " + " and a.transnum like '%" + search + "%'"
-            + " order by a.TransNum,a.TransDate  ");
+            + app::sqlText(app::state().CurrentUser->Employeecode()) + "')  " + " and a.transnum like '%" + search
+            + "%'" + " order by a.TransNum,a.TransDate  ");
         ui::FlexGrid& grid = *m_ui->grdMRIS;
         grid.setDataSource(*m_list);
         if (m_list->recordCount() > 0) {

@@ -1,6 +1,6 @@
 #include "records/CodeLookup.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "records/LookupPick.h"
 #include "ui/ModalRunner.h"
 
@@ -38,7 +38,7 @@ std::optional<std::string> pickCode(LookupType type, const std::string& searchTe
     lookup->SearchString(searchText);
     lookup->Load();
     if (lookup->DirectHit())
-        modInventory::LookupResult = db::Value(lookup->SearchString());
+        app::state().LookupResult = db::Value(lookup->SearchString());
     else
         ui::ModalRunner::instance().run(lookup->dialog());
     return pickedCode();

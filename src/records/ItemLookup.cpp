@@ -1,6 +1,6 @@
 #include "records/ItemLookup.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "records/LookupPick.h"
 #include "ui/ModalRunner.h"
 
@@ -35,7 +35,7 @@ std::optional<std::string> pickItem(ItemLookup& lookup, bool acceptDirectHit)
 {
     lookup.Load();
     if (acceptDirectHit && lookup.DirectHit())
-        modInventory::LookupResult = db::Value(lookup.SearchString());
+        app::state().LookupResult = db::Value(lookup.SearchString());
     else
         ui::ModalRunner::instance().run(lookup.dialog());
     return pickedCode();

@@ -1,12 +1,12 @@
 #include "records/LookupPick.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 
 namespace records {
 
 std::optional<std::string> pickedCode()
 {
-    const db::Value& result = modInventory::LookupResult;
+    const db::Value& result = app::state().LookupResult;
     if (result.isNull())
         return std::nullopt;
     if (const std::string* text = result.textIf())

@@ -1,6 +1,6 @@
 #include "records/clsEmployee.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/SqlText.h"
 #include "records/FieldValues.h"
 
@@ -9,8 +9,7 @@ namespace {
 /** Reads the default officer of a type into the name and ID when the site has one. */
 void loadDefaultOfficer(int type, std::string& name, std::string& id)
 {
-    db::Recordset officer
-        = modInventory::CurrentConnection().open("inventory..sp_Inv_GetDefaultEmployee " + std::to_string(type));
+    db::Recordset officer = app::InvConnection().open("inventory..sp_Inv_GetDefaultEmployee " + std::to_string(type));
     if (officer.recordCount() == 0)
         return;
     officer.moveFirst();
@@ -22,8 +21,7 @@ void loadDefaultOfficer(int type, std::string& name, std::string& id)
 
 bool clsEmployee::Search(const std::string& text)
 {
-    db::Recordset found
-        = modInventory::CurrentConnection().open("inventory..sp_Inv_SearchEmployee '" + app::sqlText(text) + "'");
+    db::Recordset found = app::InvConnection().open("inventory..sp_Inv_SearchEmployee '" + app::sqlText(text) + "'");
     if (found.recordCount() != 1) {
         EmployeeID.clear();
         return false;

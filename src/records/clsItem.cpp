@@ -1,6 +1,6 @@
 #include "records/clsItem.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/SqlText.h"
 #include "records/ActiveConnection.h"
@@ -76,7 +76,7 @@ bool clsItem::LoadItem(const std::string& itemID, const std::string& LocationID)
             Class_Initialize();
             return true;
         }
-        db::Recordset row = modInventory::CurrentConnection().open(
+        db::Recordset row = app::InvConnection().open(
             "Inventory..sp_Inv_SearchItem_In_Invent '" + app::sqlText(itemID) + "','" + app::sqlText(LocationID) + "'");
         if (row.recordCount() == 0) {
             Class_Initialize();

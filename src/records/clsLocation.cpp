@@ -1,6 +1,6 @@
 #include "records/clsLocation.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/SqlText.h"
 #include "app/modTools2.h"
@@ -72,7 +72,7 @@ bool clsLocation::LoadLocation(const std::string& LocationID, db::Connection& co
 {
     int line = 1;
     try {
-        const std::string statement = modInventory::ClientName == "TOLMI"
+        const std::string statement = app::state().ClientName == "TOLMI"
             ? "sp_Inv_LoadLocationWithDivision '" + app::sqlText(LocationID) + "'"
             : "SELECT * FROM tbInvLocation WHERE LocationID =  '" + app::sqlText(LocationID) + "'";
         db::Recordset row = connection.open(statement);

@@ -1,6 +1,6 @@
 #include "request/DetailLines.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/HospitalInfo.h"
 #include "core/Convert.h"
 #include "request/Handler.h"
@@ -11,8 +11,6 @@
 #include "request/frmMain.h"
 #include "ui/Prompter.h"
 #include "ui_frmMain.h"
-
-using namespace modInventory;
 
 namespace request {
 
@@ -39,19 +37,19 @@ void DetailLines::initGrid(bool keepRows)
         grid.setCols(10);
         grid.setFormatString(QStringLiteral(
             "Code |< Product Name & Description |<UOM|Quantity | Unit Cost| Total Cost| Retail|<isADS    "));
-        const int costWidth = !InvSwitches.Switch118() && ClientName != "BOSQ" ? 1000 : 0;
+        const int costWidth = !app::state().InvSwitches.Switch118() && app::state().ClientName != "BOSQ" ? 1000 : 0;
         const int widths[] = {800, 4500, 800, 1000, costWidth, costWidth, 700, 0, 0, 0};
         for (int col = 0; col < 10; ++col)
             grid.setColWidth(col, widths[col]);
-        if (InvSwitches.Switch92()) {
+        if (app::state().InvSwitches.Switch92()) {
             grid.setColWidth(8, 800);
             grid.setTextMatrix(0, 8, QStringLiteral("On Hand"));
         }
-        if (InvSwitches.Switch91()) {
+        if (app::state().InvSwitches.Switch91()) {
             grid.setColWidth(9, 1000);
             grid.setTextMatrix(0, 9, QStringLiteral("Lot Number"));
         }
-        if (ClientName != "TZRA")
+        if (app::state().ClientName != "TZRA")
             grid.setColWidth(2, 0);
     });
 }
@@ -114,7 +112,7 @@ bool DetailLines::isGridEmpty()
     guarded("isGridEmpty", [&] {
         const Ui::frmMain& c = m_form.controls();
         empty = c.grdDetails->TextMatrix(1, 0).trimmed().isEmpty()
-            && (ClientName != "Q7XB" || c.fgRO->TextMatrix(1, 0).trimmed().isEmpty());
+            && (app::state().ClientName != "Q7XB" || c.fgRO->TextMatrix(1, 0).trimmed().isEmpty());
         if (empty)
             ui::Prompter::instance().message(QStringLiteral("There are no items in the list"), ui::Icon::Information);
     });
@@ -197,7 +195,7 @@ void DetailLines::cmdDelete_Click()
 void DetailLines::grdDetails_Click()
 {
     guarded("grdDetails_Click", [&] {
-        if (!InvSwitches.Switch92())
+        if (!app::state().InvSwitches.Switch92())
             return;
         Ui::frmMain& c = m_form.controls();
         ui::FlexGrid& grid = *c.grdDetails;

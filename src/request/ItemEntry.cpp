@@ -1,6 +1,6 @@
 #include "request/ItemEntry.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/HospitalInfo.h"
 #include "app/LocationLists.h"
 #include "app/SqlText.h"
@@ -24,7 +24,6 @@
 
 #include <QRadioButton>
 
-using namespace modInventory;
 namespace document = request::document;
 
 namespace request {
@@ -82,13 +81,14 @@ void ItemEntry::cmdCode_Click()
         MainState& state = m_form.state();
         c.txtProdCode->setText(qtext(GetItemIDByBarcode(c.txtProdCode->text().trimmed().toStdString())));
         clsItem item;
-        item.ActiveConnection(&CurrentUser->sqlconnection());
-        const document::ItemSearch search
-            = document::itemSearch(ClientName, state.RequestMode, c.cboTargetLocation->BoundText().toStdString(),
-                c.cboTargetLocation->Text().toStdString(), c.cboLocation->BoundText().toStdString());
+        item.ActiveConnection(&app::InvConnection());
+        const document::ItemSearch search = document::itemSearch(app::state().ClientName, state.RequestMode,
+            c.cboTargetLocation->BoundText().toStdString(), c.cboTargetLocation->Text().toStdString(),
+            c.cboLocation->BoundText().toStdString());
         if (item.SearchItem(text(*c.txtProdCode), search.locationName, search.locationID, search.sourceLocationID)) {
-            const document::FoundItemVerdict verdict = document::checkFoundItem(ClientName, AllowWDZeroOnHand,
-                {item.ItemStatus, item.OnHand, item.ItemMaster().ItemName, item.ItemMaster().ItemDesc});
+            const document::FoundItemVerdict verdict
+                = document::checkFoundItem(app::state().ClientName, app::state().AllowWDZeroOnHand,
+                    {item.ItemStatus, item.OnHand, item.ItemMaster().ItemName, item.ItemMaster().ItemDesc});
             if (verdict.check == document::FoundItemCheck::Inactive) {
                 show(verdict.notice);
                 c.txtProdCode->clear();
@@ -111,7 +111,7 @@ void ItemEntry::cmdCode_Click()
             state.AddMode = true;
             state.IsItemLoaded = false;
         }
-        if (ClientName == "Q7XB" && !c.txtProdCode->text().trimmed().isEmpty())
+        if (app::state().ClientName == "Q7XB" && !c.txtProdCode->text().trimmed().isEmpty())
             getPPMP(c.txtProdCode->text());
         getBlockedQty();
         if (state.IsItemLoaded)
@@ -124,7 +124,7 @@ void ItemEntry::offerItem(clsItem& item)
 {
     Ui::frmMain& c = m_form.controls();
     bool Cancel = false;
-    if (document::isKit(CurrentUser->sqlconnection(), item.ItemID)) {
+    if (document::isKit(app::InvConnection(), item.ItemID)) {
         const ui::Answer answer = ui::Prompter::instance().message(
             QStringLiteral("Item is a Kit. Do you want to add items located in the Kit?"), ui::Icon::Question,
             ui::Buttons::YesNo, ui::kApplicationTitle);
@@ -134,8 +134,8 @@ void ItemEntry::offerItem(clsItem& item)
         return;
     }
     showFigures(item);
-    c.txtUnitCost->setText(qtext(document::offeredUnitCost(
-        ClientName, InvSwitches.Switch59(), item.ItemMaster().ListCost.toDouble(), item.AverageCost.toDouble())));
+    c.txtUnitCost->setText(qtext(document::offeredUnitCost(app::state().ClientName, app::state().InvSwitches.Switch59(),
+        item.ItemMaster().ListCost.toDouble(), item.AverageCost.toDouble())));
     if (item.IsADSStock)
         c.chkAdS->setChecked(true);
     m_form.state().IsItemLoaded = true;
@@ -174,14 +174,13 @@ void ItemEntry::expandKit(const std::string& kitCode)
     ui::ModalRunner::instance().run(kit);
     const std::string code = m_form.controls().txtProdCode->text().trimmed().toStdString();
     const bool all = kit.AllItems();
-    db::Recordset parts
-        = CurrentUser->sqlconnection().open(all ? "Inventory..sp_Inv_KitofItems '" + app::sqlText(code) + "'"
-                                                : "Inventory..sp_Inv_KitofItems_PerItem '" + app::sqlText(code) + "', '"
-                    + app::sqlText(kit.ItemID()) + "'");
+    db::Recordset parts = app::InvConnection().open(all ? "Inventory..sp_Inv_KitofItems '" + app::sqlText(code) + "'"
+                                                        : "Inventory..sp_Inv_KitofItems_PerItem '" + app::sqlText(code)
+                + "', '" + app::sqlText(kit.ItemID()) + "'");
     if (parts.recordCount() == 0)
         return;
     ui::FlexGrid& grid = *m_form.controls().grdDetails;
-    const bool withCosts = !all || ClientName == "DRUX";
+    const bool withCosts = !all || app::state().ClientName == "DRUX";
     int first = 0;
     int unused = 0;
     for (parts.moveFirst(); !parts.eof(); parts.moveNext()) {
@@ -216,8 +215,8 @@ void ItemEntry::cmdOK_Click()
         Ui::frmMain& c = m_form.controls();
         MainState& state = m_form.state();
         document::LineEntry entry;
-        entry.site = ClientName;
-        entry.allowWDZeroOnHand = AllowWDZeroOnHand;
+        entry.site = app::state().ClientName;
+        entry.allowWDZeroOnHand = app::state().AllowWDZeroOnHand;
         entry.addMode = state.AddMode;
         entry.itemCode = text(*c.txtProdCode);
         entry.quantity = text(*c.txtWithdraw);
@@ -226,7 +225,7 @@ void ItemEntry::cmdOK_Click()
         entry.ppmp = text(*c.txtPPMP);
         entry.blockedQty = text(*c.txtBlockedQty);
         entry.enteredCodes = m_form.detailLines().enteredCodes();
-        if (ClientName == "Q7XB") {
+        if (app::state().ClientName == "Q7XB") {
             entry.pendingRequest = checkCurrentRequest();
             entry.onRequestOrderList = m_form.requestOrders().CheckRO();
         }
@@ -275,7 +274,7 @@ void ItemEntry::writeLine()
     grid.setTextMatrix(row, 6, c.optConsumed_0_->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     grid.setTextMatrix(row, 7, c.chkAdS->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     grid.setTextMatrix(row, 8, c.txtOnhand->text());
-    if (InvSwitches.Switch91())
+    if (app::state().InvSwitches.Switch91())
         grid.setTextMatrix(row, 9, c.txtLotNumber->text());
     if (row == grid.Rows() - 1) {
         grid.setRows(grid.Rows() + 1);
@@ -313,7 +312,7 @@ void ItemEntry::cmdAdd_Click()
     guarded("cmdAdd_Click", [&] {
         Ui::frmMain& c = m_form.controls();
         ui::FlexGrid& grid = *c.grdDetails;
-        if (!InvSwitches.Switch92()) {
+        if (!app::state().InvSwitches.Switch92()) {
             grid.setRow(grid.Rows() - 1);
             scrollToRow(grid.Row());
             m_form.detailLines().grdDetails_DblClick();
@@ -361,7 +360,7 @@ bool ItemEntry::CheckItemInGrid(const ui::FlexGrid& grid, const QString& code, i
 bool ItemEntry::checkCurrentRequest()
 {
     const Ui::frmMain& c = m_form.controls();
-    return document::hasPendingRequest(CurrentUser->sqlconnection(), text(*c.txtProdCode),
+    return document::hasPendingRequest(app::InvConnection(), text(*c.txtProdCode),
         c.cboTargetLocation->BoundText().toStdString(), text(*c.txtDocNum), text(*c.txtRODocNum));
 }
 
@@ -370,17 +369,17 @@ void ItemEntry::getPPMP(const QString& itemCode)
     guarded("getPPMP", [&] {
         Ui::frmMain& c = m_form.controls();
         c.txtPPMP->setText(qtext(document::ppmpAllocation(
-            CurrentUser->sqlconnection(), c.cboTargetLocation->BoundText().toStdString(), itemCode.toStdString())));
+            app::InvConnection(), c.cboTargetLocation->BoundText().toStdString(), itemCode.toStdString())));
     });
 }
 
 void ItemEntry::getBlockedQty()
 {
     guarded("getBlockedQty", [&] {
-        if (ClientName != "VOQ")
+        if (app::state().ClientName != "VOQ")
             return;
         Ui::frmMain& c = m_form.controls();
-        c.txtBlockedQty->setText(qtext(document::blockedQuantity(CurrentUser->sqlconnection(),
+        c.txtBlockedQty->setText(qtext(document::blockedQuantity(app::InvConnection(),
             c.cboLocation->BoundText().toStdString(), c.txtProdCode->text().trimmed().toStdString())));
     });
 }
@@ -388,7 +387,7 @@ void ItemEntry::getBlockedQty()
 double ItemEntry::getPPMPCost(const QString& itemCode)
 {
     double cost = 0;
-    guarded("getPPMPCost", [&] { cost = document::ppmpCost(CurrentUser->sqlconnection(), itemCode.toStdString()); });
+    guarded("getPPMPCost", [&] { cost = document::ppmpCost(app::InvConnection(), itemCode.toStdString()); });
     return cost;
 }
 
@@ -409,15 +408,15 @@ void ItemEntry::loadToText(bool fromRequestOrders)
         c.txtUnitCost->setText(grid.TextMatrix(row, 4));
         c.txtTotalCost->setText(grid.TextMatrix(row, 5));
         if (!fromRequestOrders) {
-            if (ClientName == "Q7XB")
+            if (app::state().ClientName == "Q7XB")
                 getPPMP(grid.TextMatrix(row, 0));
             const bool retail = grid.TextMatrix(row, 6) != u"N";
             c.optConsumed_0_->setChecked(retail);
             c.optConsumed_1_->setChecked(!retail);
             c.chkAdS->setChecked(grid.TextMatrix(row, 7) == u"Y");
-            if (ClientName == "VOQ")
+            if (app::state().ClientName == "VOQ")
                 getBlockedQty();
-            if (InvSwitches.Switch91())
+            if (app::state().InvSwitches.Switch91())
                 c.txtLotNumber->setText(grid.TextMatrix(row, 9));
         }
         loadProductInfo();
@@ -430,7 +429,7 @@ void ItemEntry::loadProductInfo()
         Ui::frmMain& c = m_form.controls();
         ui::BusyPointer busy;
         clsItem item;
-        item.ActiveConnection(&CurrentUser->sqlconnection());
+        item.ActiveConnection(&app::InvConnection());
         if (item.LoadItem(text(*c.txtProdCode), issuingLocation())) {
             showFigures(item);
             m_form.state().IsItemLoaded = true;

@@ -1,6 +1,6 @@
 #include "request/LocationHandlers.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/LocationLists.h"
 #include "app/SqlText.h"
 #include "records/clsLocation.h"
@@ -13,8 +13,6 @@
 
 #include <QRadioButton>
 #include <set>
-
-using namespace modInventory;
 
 namespace request {
 
@@ -34,9 +32,9 @@ void LocationHandlers::ResetLocations()
 {
     guarded("ResetLocations", [&] {
         Ui::frmMain& c = m_form.controls();
-        if (ClientName == "HUW")
+        if (app::state().ClientName == "HUW")
             LoadSpecificLocation(*c.cboLocation, "('18','19','20')");
-        else if (ClientName == "TZRA")
+        else if (app::state().ClientName == "TZRA")
             LoadSpecificLocation(*c.cboLocation, "('21','119','20')");
         else
             LoadLocation(*c.cboLocation, true, false, true);
@@ -74,7 +72,7 @@ void LocationHandlers::cboTargetLocation_Change()
 {
     guarded("cboTargetLocation_Change", [&] {
         Ui::frmMain& c = m_form.controls();
-        if (ClientName == "PIX") {
+        if (app::state().ClientName == "PIX") {
             std::string locationId;
             if (CheckLocationAccess(
                     c.cboTargetLocation->Text().toStdString(), locationId, m_form.state().TargetRequestable, false)) {
@@ -82,7 +80,7 @@ void LocationHandlers::cboTargetLocation_Change()
                 loadSourcesFor(locationId);
             }
             c.cboLocation->setEnabled(true);
-        } else if (ClientName == "KLWE") {
+        } else if (app::state().ClientName == "KLWE") {
             c.cboLocation->setEnabled(false);
         }
     });
@@ -102,7 +100,7 @@ void LocationHandlers::SetTypeValue()
     guarded("SetTypeValue", [&] {
         clsLocation location;
         if (!location.LoadLocation(
-                m_form.controls().cboTargetLocation->BoundText().toStdString(), CurrentUser->sqlconnection()))
+                m_form.controls().cboTargetLocation->BoundText().toStdString(), app::InvConnection()))
             return;
         // The record's properties are the negated columns: True for a warehouse or a dispensing area.
         const int type = location.IsDispensingArea || location.IsWareHouse ? 0 : 1;
@@ -125,7 +123,7 @@ void LocationHandlers::cboDepartment_Validate(bool& /*Cancel*/)
     guarded("cboDepartment_Validate", [&] {
         Ui::frmMain& c = m_form.controls();
         const db::Recordset found
-            = CurrentConnection().open("SELECT DepartmentID FROM Build_File..tbCoDepartment WHERE Department = '"
+            = app::InvConnection().open("SELECT DepartmentID FROM Build_File..tbCoDepartment WHERE Department = '"
                 + app::sqlText(c.cboDepartment->currentText().toStdString()) + "'");
         std::string departmentId;
         if (found.recordCount() == 0) {
@@ -146,7 +144,7 @@ void LocationHandlers::cboSection_Validate(bool& /*Cancel*/)
         Ui::frmMain& c = m_form.controls();
         // Only a section of the chosen department is accepted.
         const db::Recordset found
-            = CurrentConnection().open("SELECT SectionID FROM Build_file..tbCoSection WHERE SectionName = '"
+            = app::InvConnection().open("SELECT SectionID FROM Build_file..tbCoSection WHERE SectionName = '"
                 + app::sqlText(c.cboSection->currentText().toStdString()) + "' AND revenueid = '"
                 + app::sqlText(ui::Tag(*c.cboDepartment).toStdString()) + "'");
         if (found.recordCount() == 0) {

@@ -1,6 +1,6 @@
 #include "request/MainScreen.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/HospitalInfo.h"
 #include "app/SqlText.h"
 #include "core/DateTime.h"
@@ -20,8 +20,6 @@
 #include <QLabel>
 #include <QTimer>
 #include <stdexcept>
-
-using namespace modInventory;
 
 namespace request {
 
@@ -46,30 +44,31 @@ void MainScreen::Form_Load()
         Ui::frmMain& c = m_form.controls();
         m_form.setWindowTitle(QStringLiteral("Inventory Request v.") + QStringLiteral(INVREQ_VERSION));
         control<QLabel>(m_form, QStringLiteral("Panels(1)"))
-            .setText(QString::fromStdString(CurrentUser->Employeename()));
-        control<QLabel>(m_form, QStringLiteral("Panels(2)")).setText(QString::fromStdString(CurrentUser->ServerName()));
+            .setText(QString::fromStdString(app::state().CurrentUser->Employeename()));
+        control<QLabel>(m_form, QStringLiteral("Panels(2)"))
+            .setText(QString::fromStdString(app::state().CurrentUser->ServerName()));
         adjustHeaderBySite();
-        c.frmLegend->setVisible(InvSwitches.Switch91());
+        c.frmLegend->setVisible(app::state().InvSwitches.Switch91());
         adjustForSwitches();
-        if (ClientName == "NILDA")
+        if (app::state().ClientName == "NILDA")
             c.cboTargetLocation->setEnabled(false);
-        if (ClientName == "Q7XB") {
+        if (app::state().ClientName == "Q7XB") {
             showAll({&element<QWidget>(m_form, "Label1", 0), c.txtPPMP, c.frmROType,
                 &element<QWidget>(m_form, "optRequestOrder", 0), &element<QWidget>(m_form, "optRequestOrder", 1)});
             m_form.requestOrders().setfgRO(true);
         }
         m_form.state().IsItemLoaded = false;
         m_form.locations().ResetLocations();
-        showTransactionDate(ServerDate);
+        showTransactionDate(app::state().ServerDate);
         m_form.requestList().loadList();
         c.SSTab->setCurrentIndex(0);
         c.cboLocation->setEnabled(false);
         c.cboTargetLocation->setEnabled(false);
         loadUserRights();
         adjustCaptionsBySite();
-        if (InvSwitches.Switch93())
+        if (app::state().InvSwitches.Switch93())
             emit m_form.acknowledgeTick();
-        if (ClientName == "WEBO")
+        if (app::state().ClientName == "WEBO")
             element<QWidget>(m_form, "optOptions", 2).setProperty("text", QStringLiteral("Issued"));
     });
 }
@@ -78,7 +77,7 @@ void MainScreen::Form_Load()
 // hidden and the purpose box sits beside the number and the date.
 void MainScreen::adjustHeaderBySite()
 {
-    if (ClientName != "TZRA")
+    if (app::state().ClientName != "TZRA")
         return;
     Ui::frmMain& c = m_form.controls();
     showAll({c.lblDept, c.lblSect, c.lblApprove, c.cboDepartment, c.cboSection, c.txtOfficer, c.cmdOfficer,
@@ -90,14 +89,14 @@ void MainScreen::adjustHeaderBySite()
 void MainScreen::adjustForSwitches()
 {
     Ui::frmMain& c = m_form.controls();
-    if (InvSwitches.Switch92()) {
+    if (app::state().InvSwitches.Switch92()) {
         // Direct entry in the grid: the layout gives the entry frames' room to the grid.
         c.frameEntry->setVisible(false);
         c.frameDetails->setVisible(false);
-        if (ClientName == "TZRA")
+        if (app::state().ClientName == "TZRA")
             c.grdDetails->setMinimumHeight(4980 / ui::FlexGrid::kTwipsPerPixel);
     }
-    if (InvSwitches.Switch93()) {
+    if (app::state().InvSwitches.Switch93()) {
         showAll({&element<QLabel>(m_form, "Label1", 23), c.txtBlockedQty});
         m_form.tmrAcknowledge().start();
     }
@@ -106,18 +105,18 @@ void MainScreen::adjustForSwitches()
 void MainScreen::adjustCaptionsBySite()
 {
     Ui::frmMain& c = m_form.controls();
-    if (ClientName == "GRI") {
+    if (app::state().ClientName == "GRI") {
         c.chkPrint->setVisible(true);
         c.cmdView->setText(QStringLiteral("Print"));
     }
-    if (ClientName == "KARVEN") {
+    if (app::state().ClientName == "KARVEN") {
         m_form.setWindowTitle(QStringLiteral("Visual Tavrin - Stock Request"));
-    } else if (ClientName == "GRI") {
+    } else if (app::state().ClientName == "GRI") {
         element<QLabel>(m_form, "Label1", 13).setText(QStringLiteral("For :"));
         element<QWidget>(m_form, "optConsumed", 0).setProperty("text", QStringLiteral("Retail"));
         element<QWidget>(m_form, "optConsumed", 1).setProperty("text", QStringLiteral("Consumption"));
     }
-    if (ClientName == "ZQ")
+    if (app::state().ClientName == "ZQ")
         showAll({c.lblMin, c.lblMax, c.txtMin, c.txtMax});
 }
 
@@ -141,15 +140,15 @@ void MainScreen::loadUserRights()
 {
     guarded("loadUserRights", [&] {
         const db::Recordset settings
-            = CurrentConnection().open("Select * from Inventory..tbInvUserSettings Where UserID = '"
-                + app::sqlText(CurrentUser->Employeecode()) + "'");
+            = app::InvConnection().open("Select * from Inventory..tbInvUserSettings Where UserID = '"
+                + app::sqlText(app::state().CurrentUser->Employeecode()) + "'");
         if (settings.recordCount() == 0)
             return;
         MainState& state = m_form.state();
         state.CanVerify = NzValue(settings.field("isVerifyInventoryRequest"), false).toBool();
         state.CanViewCompanyPrice = NzValue(settings.field("isViewCompanyPrice"), false).toBool();
-        if (ClientName == "TZRA")
-            IsConsolidateIR = NzValue(settings.field("isConsolidateIR"), false).toBool();
+        if (app::state().ClientName == "TZRA")
+            app::state().IsConsolidateIR = NzValue(settings.field("isConsolidateIR"), false).toBool();
         m_form.controls().cmdVerify->setVisible(state.CanVerify);
     });
 }
@@ -174,7 +173,7 @@ void MainScreen::clearFields()
              c.txtPacking, c.txtOnhand, c.Text2, c.txtListCost})
         box->clear();
     c.cboLocation->setEnabled(true);
-    if (ClientName != "NILDA")
+    if (app::state().ClientName != "NILDA")
         c.cboTargetLocation->setEnabled(true);
     for (QLineEdit* box : {c.txtRemarks, c.txtUOM, c.txtPPMP})
         box->clear();

@@ -1,6 +1,6 @@
 #include "request/Opening.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/HospitalInfo.h"
 #include "app/LocationLists.h"
 #include "dialogs/frmRequestType.h"
@@ -24,8 +24,6 @@
 
 #include <QRadioButton>
 
-using namespace modInventory;
-
 namespace request {
 
 namespace {
@@ -44,7 +42,8 @@ std::string Opening::listedDocumentNumber() const { return m_form.requestList().
 bool Opening::authorisedForListedRow() const
 {
     const ListedDocument listed = m_form.requestList().selectedDocument();
-    return m_form.verification().CheckAuthority(CurrentUser->Employeecode(), listed.targetLocationId, listed.userId);
+    return m_form.verification().CheckAuthority(
+        app::state().CurrentUser->Employeecode(), listed.targetLocationId, listed.userId);
 }
 
 void Opening::showRequestMode()
@@ -61,7 +60,7 @@ void Opening::LoadDetails()
     guarded("LoadDetails", [&] {
         Ui::frmMain& c = m_form.controls();
         const std::string number = listedDocumentNumber();
-        const auto document = document::readRequest(CurrentConnection(), m_form.state().IsNewRequest ? "NEW" : number);
+        const auto document = document::readRequest(app::InvConnection(), m_form.state().IsNewRequest ? "NEW" : number);
         if (document) {
             showDocument(*document);
         } else {
@@ -70,7 +69,7 @@ void Opening::LoadDetails()
         }
         m_form.detailLines().initGrid(true);
         m_form.detailLines().DisplayLineNumber();
-        if (ClientName == "Q7XB")
+        if (app::state().ClientName == "Q7XB")
             loadRequestOrder(number);
         m_form.state().IsNewRequest = false;
     });
@@ -80,16 +79,16 @@ void Opening::showDocument(const document::RequestDocument& document)
 {
     Ui::frmMain& c = m_form.controls();
     MainState& state = m_form.state();
-    if (ClientName == "TZRA") {
+    if (app::state().ClientName == "TZRA") {
         LoadDepartment(*c.cboDepartment);
         c.cboDepartment->setEditText(qText(document.department));
         c.cboSection->setEditText(qText(document.section));
         c.txtOfficer->setText(qText(document.approvingOfficerId));
         c.txtReqID->setText(qText(document.requestedBy));
-        IsTOA = document.isTOA;
+        app::state().IsTOA = document.isTOA;
     }
     state.RequestMode = true;
-    if (InvSwitches.Switch91()) {
+    if (app::state().InvSwitches.Switch91()) {
         c.frameLotNumber->setVisible(true);
         state.RequestMode = document.isRequest;
     }
@@ -99,7 +98,7 @@ void Opening::showDocument(const document::RequestDocument& document)
     c.cboTargetLocation->setBoundText(qText(unit));
     showRequestMode();
     c.txtDocNum->setText(qText(document.documentNumber));
-    ui::setTag(*c.txtDocNum, qText(ClientName == "TZRA" ? document.documentTag : document.documentNumber));
+    ui::setTag(*c.txtDocNum, qText(app::state().ClientName == "TZRA" ? document.documentTag : document.documentNumber));
     c.txtRemarks->setText(qText(document.remarks));
     m_form.mainScreen().showTransactionDate(document.transDate);
     loadLines(document);
@@ -115,8 +114,8 @@ void Opening::loadLines(const document::RequestDocument& document)
     int row = 1;
     for (const document::RequestLine& line : document.lines) {
         const std::string cells[] = {line.itemId, line.description, line.unitOfMeasure, line.quantity, line.unitCost,
-            line.totalCost, line.forRetail, line.isADS, InvSwitches.Switch92() ? line.onHand : "0",
-            InvSwitches.Switch91() ? line.lotNumber : ""};
+            line.totalCost, line.forRetail, line.isADS, app::state().InvSwitches.Switch92() ? line.onHand : "0",
+            app::state().InvSwitches.Switch91() ? line.lotNumber : ""};
         for (int col = 0; col < 10; ++col)
             grid.setTextMatrix(row, col, qText(cells[col]));
         ++row;
@@ -129,7 +128,7 @@ void Opening::loadRequestOrder(const std::string& documentNumber)
     Ui::frmMain& c = m_form.controls();
     RequestOrders& orders = m_form.requestOrders();
     orders.setfgRO(true);
-    const auto lines = document::readRequestOrderLines(CurrentConnection(), documentNumber);
+    const auto lines = document::readRequestOrderLines(app::InvConnection(), documentNumber);
     c.FrameType->setEnabled(lines.empty());
     int row = 1;
     for (const document::RequestOrderLine& line : lines) {
@@ -143,7 +142,7 @@ void Opening::loadRequestOrder(const std::string& documentNumber)
     }
     orders.setfgRO(false);
     orders.ROComputeTotal();
-    const auto order = document::readRequestOrder(CurrentConnection(), documentNumber);
+    const auto order = document::readRequestOrder(app::InvConnection(), documentNumber);
     m_form.state().RJEPRemarks = order ? order->rjepRemarks : std::array<std::string, 3>{};
     m_form.state().SupplierID = order ? order->supplierId : std::string();
     if (!order) {
@@ -168,7 +167,7 @@ void Opening::cmdNew_Click()
         c.txtSearch->clear();
         state.RequestMode = true;
         state.Consolidation = false;
-        if (InvSwitches.Switch91()) {
+        if (app::state().InvSwitches.Switch91()) {
             c.frameLotNumber->setVisible(true);
             frmRequestType type(&m_form);
             type.move(c.cmdNew->mapToGlobal(QPoint(c.cmdNew->width(), 0)));
@@ -177,21 +176,21 @@ void Opening::cmdNew_Click()
                 return;
             state.RequestMode = type.Value();
         }
-        if (ClientName == "TZRA") {
-            frmTransactionType type(IsConsolidateIR, &m_form);
+        if (app::state().ClientName == "TZRA") {
+            frmTransactionType type(app::state().IsConsolidateIR, &m_form);
             ui::ModalRunner::instance().run(type);
             if (type.Cancelled())
                 return;
             state.Consolidation = type.Value();
             LoadDepartment(*c.cboDepartment);
         }
-        if (ClientName == "KLWE")
+        if (app::state().ClientName == "KLWE")
             LoadSpecificLocation(*c.cboLocation, "26");
         showRequestMode();
-        m_form.mainScreen().showTransactionDate(ServerDate);
+        m_form.mainScreen().showTransactionDate(app::state().ServerDate);
         state.IsNewRequest = true;
         c.SSTab->setCurrentIndex(1);
-        if (ClientName == "Q7XB") {
+        if (app::state().ClientName == "Q7XB") {
             m_form.requestOrders().setfgRO(true);
             c.frmRO->setVisible(true);
         }
@@ -200,7 +199,7 @@ void Opening::cmdNew_Click()
         c.txtDocNum->setReadOnly(true);
         if (c.txtProdCode->isEnabled())
             c.txtProdCode->setFocus();
-        if (ClientName == "Q7XB") {
+        if (app::state().ClientName == "Q7XB") {
             c.FrameType->setEnabled(true);
             c.txtRODocNum->setText(QStringLiteral("NEW"));
             element<QRadioButton>(m_form, "optReqType", 0).setChecked(true);
@@ -209,7 +208,7 @@ void Opening::cmdNew_Click()
         }
         c.cmdOK->setText(QStringLiteral("ADD TO LIST"));
         m_form.locations().ResetLocations();
-        (ClientName == "KLWE" ? c.cboTargetLocation : c.cboLocation)->setFocus();
+        (app::state().ClientName == "KLWE" ? c.cboTargetLocation : c.cboLocation)->setFocus();
         bool refused = false;
         m_form.locations().cboLocation_Validate(refused);
     });
@@ -226,7 +225,7 @@ void Opening::cmdEdit_Click()
         // A consolidation opened from its list is saved back into the consolidation table.
         state.IsConsolidatedView = element<QRadioButton>(m_form, "optOptions", 4).isChecked();
         state.Consolidation = state.IsConsolidatedView;
-        if (ClientName == "Q7XB")
+        if (app::state().ClientName == "Q7XB")
             c.frmRO->setVisible(true);
         LoadDetails();
         m_form.detailLines().DisplayTotal();
@@ -264,7 +263,7 @@ void Opening::cmdCancel_Click()
             return;
         }
         c.SSTab->setCurrentIndex(0);
-        if (ClientName == "Q7XB")
+        if (app::state().ClientName == "Q7XB")
             c.frmRO->setVisible(false);
         c.cboLocation->setText({});
         c.cboTargetLocation->setText({});

@@ -1,6 +1,6 @@
 #include "request/RequestList.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/SqlText.h"
 #include "request/Controls.h"
 #include "request/Handler.h"
@@ -12,8 +12,6 @@
 #include <QPalette>
 #include <QRadioButton>
 #include <QTimer>
-
-using namespace modInventory;
 
 namespace request {
 
@@ -40,10 +38,13 @@ const QColor kReturnColour(0xFF, 0xC0, 0xFF);
 std::string userLocations()
 {
     return "WHERE A.TargetLocationID IN ( SELECT LocationID FROM INVENTORY..tbInvUserLocation WHERE UserID = '"
-        + app::sqlText(CurrentUser->Employeecode()) + "') ";
+        + app::sqlText(app::state().CurrentUser->Employeecode()) + "') ";
 }
 
-const char* isRequestColumn() { return InvSwitches.Switch91() ? ", ISNULL(isRequest, 1) AS isRequest " : ""; }
+const char* isRequestColumn()
+{
+    return app::state().InvSwitches.Switch91() ? ", ISNULL(isRequest, 1) AS isRequest " : "";
+}
 
 } // namespace
 
@@ -56,7 +57,7 @@ QRadioButton& RequestList::optOptions(int index) const { return element<QRadioBu
 
 std::string RequestList::listStatement() const
 {
-    return ClientName == "Q7XB" ? requestOrderStatement() : withdrawalStatement();
+    return app::state().ClientName == "Q7XB" ? requestOrderStatement() : withdrawalStatement();
 }
 
 std::string RequestList::withdrawalStatement() const
@@ -64,7 +65,7 @@ std::string RequestList::withdrawalStatement() const
     const bool consolidation = optOptions(4).isChecked();
     const std::string table = consolidation ? "tbInvWithdrawRequestConsolidation" : "tbInvWithdrawRequest";
     std::string sql = kRequestTotals;
-    if (ClientName == "TZRA")
+    if (app::state().ClientName == "TZRA")
         sql += "SELECT DISTINCT CASE WHEN A.isTOA = 1 THEN 'TOA-' + A.DocumentNumber ELSE 'RIS-' + A.DocumentNumber "
                "END AS DocumentNumber, B.Location, C.Location, A.TransDate, E.TotalCost, "
                "(D.LastName + ', ' + D.FirstName) AS [Requesting User], A.TargetLocationID, A.UserID, "
@@ -84,7 +85,7 @@ std::string RequestList::withdrawalStatement() const
     sql += "AND A.DocumentNumber LIKE '" + app::sqlText(searchPattern()) + "' ";
     if (consolidation)
         sql += kConsolidationWindow;
-    sql += ClientName == "DRUX" ? "ORDER BY TransDate DESC" : "ORDER BY TransDate";
+    sql += app::state().ClientName == "DRUX" ? "ORDER BY TransDate DESC" : "ORDER BY TransDate";
     return sql;
 }
 
@@ -140,7 +141,7 @@ ListedDocument RequestList::selectedDocument() const
 {
     const ui::FlexGrid& grid = *m_form.controls().grdRequestList;
     const int row = grid.Row();
-    const int documentCol = ClientName == "TZRA" ? kTzraPlainDocumentCol : kDocumentCol;
+    const int documentCol = app::state().ClientName == "TZRA" ? kTzraPlainDocumentCol : kDocumentCol;
     auto cell = [&](int col) {
         return row >= 1 && col < grid.Cols() ? grid.TextMatrix(row, col).toStdString() : std::string();
     };
@@ -151,7 +152,7 @@ void RequestList::loadList()
 {
     guarded("loadList", [&] {
         ui::FlexGrid& grid = *m_form.controls().grdRequestList;
-        m_list = CurrentUser->sqlconnection().open(listStatement());
+        m_list = app::InvConnection().open(listStatement());
         if (m_list.recordCount() == 0) {
             grid.Clear();
             grid.setRows(2);
@@ -169,10 +170,10 @@ void RequestList::loadGrid()
         ui::FlexGrid& grid = *m_form.controls().grdRequestList;
         grid.setRedraw(false);
         grid.setFormatString(QString::fromLatin1(kListFormat));
-        const int widths[] = {250, 1200, 2500, 2500, 1050, InvSwitches.Switch118() ? 0 : 1500, 2000, 0, 0};
+        const int widths[] = {250, 1200, 2500, 2500, 1050, app::state().InvSwitches.Switch118() ? 0 : 1500, 2000, 0, 0};
         for (int col = 0; col < 9; ++col)
             grid.setColWidth(col, widths[col]);
-        if (!InvSwitches.Switch91()) {
+        if (!app::state().InvSwitches.Switch91()) {
             if (grid.Cols() > 10) // only lists that wide have the column
                 grid.setColWidth(10, 0);
             grid.setRedraw(true);
@@ -276,7 +277,8 @@ void RequestList::grdRequestList_DblClick()
         if (c.chkVerified->isChecked())
             return;
         const ListedDocument listed = selectedDocument();
-        if (m_form.verification().CheckAuthority(CurrentUser->Employeecode(), listed.targetLocationId, listed.userId))
+        if (m_form.verification().CheckAuthority(
+                app::state().CurrentUser->Employeecode(), listed.targetLocationId, listed.userId))
             emit m_form.editCommand();
     });
 }

@@ -1,6 +1,6 @@
 #include "request/RequestOrders.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/SqlText.h"
 #include "core/Convert.h"
 #include "request/Controls.h"
@@ -41,7 +41,7 @@ void RequestOrders::setfgRO(bool clearFirst)
 int16_t RequestOrders::getReqType(bool fromDatabase, const std::string& documentNumber)
 {
     if (fromDatabase) {
-        db::Recordset stored = modInventory::CurrentConnection().open(
+        db::Recordset stored = app::InvConnection().open(
             "SELECT ISNULL(ReqType, 0) AS ReqType FROM INVENTORY..tbInvRequestOrder WHERE DocumentNumber = '"
             + app::sqlText(documentNumber) + "'");
         if (stored.recordCount() == 0)

@@ -1,6 +1,6 @@
 #include "request/RequestPrinting.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/HospitalInfo.h"
 #include "request/Controls.h"
 #include "request/Handler.h"
@@ -15,8 +15,6 @@
 
 #include <QRadioButton>
 
-using namespace modInventory;
-
 namespace request {
 
 namespace {
@@ -29,9 +27,9 @@ void run(const char* name, const QStringList& parameters)
     printing::RunReport(printing::templatePath(QString::fromLatin1(name)), parameters);
 }
 
-QString company() { return QString::fromStdString(Company); }
+QString company() { return QString::fromStdString(app::state().Company); }
 
-QString address() { return QString::fromStdString(Address1); }
+QString address() { return QString::fromStdString(app::state().Address1); }
 
 void showDateRange(const QString& reportType)
 {
@@ -76,13 +74,13 @@ void RequestPrinting::cmdView_Click()
 
 void RequestPrinting::printRequest(const QString& document)
 {
-    if (ClientName != "WEBO") {
+    if (app::state().ClientName != "WEBO") {
         if (m_form.controls().chkPrint->isChecked())
             run("\\DepartmentRequest_Short.rpt", {document});
         else
             run("\\DepartmentRequest.rpt", {company(), address(), document});
     } else {
-        const bool shortForm = DocumentCount(document.toStdString()) <= 13;
+        const bool shortForm = modInventory::DocumentCount(document.toStdString()) <= 13;
         run(shortForm ? "\\DepartmentRequest_short.rpt" : "\\DepartmentRequest.rpt", {company(), address(), document});
     }
     printing::ShowReport(false, QStringLiteral("Withdrawal Request"));

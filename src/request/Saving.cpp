@@ -1,6 +1,6 @@
 #include "request/Saving.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "dialogs/frmOFSupplier.h"
 #include "dialogs/frmRemarks.h"
 #include "request/DetailLines.h"
@@ -15,8 +15,6 @@
 #include "ui/Prompter.h"
 #include "ui/Tag.h"
 #include "ui_frmMain.h"
-
-using namespace modInventory;
 
 namespace request {
 
@@ -59,7 +57,7 @@ void Saving::cmdSave_Click()
             return;
         }
         if (!c.txtDocNum->isReadOnly()
-            && document::verifyDocumentNumber(CurrentConnection(), trimmedText(c.txtDocNum->text()))) {
+            && document::verifyDocumentNumber(app::InvConnection(), trimmedText(c.txtDocNum->text()))) {
             inform(QStringLiteral("Document Number already exists."), ui::Icon::Critical);
             c.txtDocNum->setFocus();
             return;
@@ -68,7 +66,7 @@ void Saving::cmdSave_Click()
             return;
         m_form.requestList().loadList();
         c.SSTab->setCurrentIndex(0);
-        if (ClientName == "Q7XB") {
+        if (app::state().ClientName == "Q7XB") {
             m_form.requestOrders().setfgRO(true);
             c.frmRO->setVisible(false);
         }
@@ -122,7 +120,7 @@ bool Saving::saveData(const std::function<document::Verification()>& verify)
 void Saving::requestOrderDialogs(const document::RequestDocument& document, const std::string& requestOrderNumber)
 {
     const auto& lines = document.requestOrderLines;
-    if (ClientName != "Q7XB" || lines.empty() || lines.front().itemId.empty())
+    if (app::state().ClientName != "Q7XB" || lines.empty() || lines.front().itemId.empty())
         return;
     MainState& state = m_form.state();
     if (document.requestOrderKind == 2)
@@ -133,7 +131,7 @@ void Saving::requestOrderDialogs(const document::RequestDocument& document, cons
 
 std::string Saving::getOrigUserID()
 {
-    return document::getOrigUserID(CurrentConnection(), text(m_form.controls().txtDocNum->text()));
+    return document::getOrigUserID(app::InvConnection(), text(m_form.controls().txtDocNum->text()));
 }
 
 document::RequestDocument Saving::documentOnScreen() const
@@ -144,7 +142,7 @@ document::RequestDocument Saving::documentOnScreen() const
     document.documentNumber = text(c.txtDocNum->text());
     document.isRequest = state.RequestMode;
     document.consolidation = state.Consolidation;
-    document.isTOA = IsTOA;
+    document.isTOA = app::state().IsTOA;
     const std::string source = text(c.cboLocation->BoundText());
     const std::string unit = text(c.cboTargetLocation->BoundText());
     document.locationId = state.RequestMode ? source : unit;

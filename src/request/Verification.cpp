@@ -1,6 +1,6 @@
 #include "request/Verification.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/SqlText.h"
 #include "dialogs/frmDeletePassword.h"
 #include "request/Controls.h"
@@ -18,8 +18,6 @@
 #include <QRadioButton>
 #include <QString>
 
-using namespace modInventory;
-
 namespace request {
 
 namespace {
@@ -36,7 +34,7 @@ Verification::Verification(::frmMain& form)
 bool Verification::CheckAuthority(
     const std::string& userId, const std::string& locationId, const std::string& documentUserId)
 {
-    if (ClientName == "HUW") {
+    if (app::state().ClientName == "HUW") {
         if (documentUserId == userId)
             return true;
         ui::Prompter::instance().message(
@@ -44,7 +42,7 @@ bool Verification::CheckAuthority(
         return false;
     }
     const db::Recordset assigned
-        = CurrentConnection().open("Select * from inventory..tbinvuserlocation where userid = '" + app::sqlText(userId)
+        = app::InvConnection().open("Select * from inventory..tbinvuserlocation where userid = '" + app::sqlText(userId)
             + "' and Locationid = '" + app::sqlText(trimmed(locationId)) + "'");
     if (assigned.recordCount() > 0)
         return true;
@@ -54,7 +52,7 @@ bool Verification::CheckAuthority(
 
 bool Verification::isPostedRO(const std::string& documentNumber)
 {
-    return CurrentConnection()
+    return app::InvConnection()
                .open("select * from inventory..tbinvRequestOrder where documentnumber = '"
                    + app::sqlText(documentNumber) + "' and isPosted = 1 ")
                .recordCount()
@@ -89,7 +87,7 @@ void Verification::cmdVerify_Click()
         }
         const auto confirmation = [this] {
             document::Verification verification{.onSave = true, .supervisorId = {}};
-            if (ClientName != "TZRA") {
+            if (app::state().ClientName != "TZRA") {
                 frmDeletePassword supervisor(&m_form);
                 ui::ModalRunner::instance().run(supervisor);
                 if (supervisor.OKCharge())
@@ -102,7 +100,7 @@ void Verification::cmdVerify_Click()
         m_form.printing().cmdView_Click();
         m_form.requestList().loadList();
         c.SSTab->setCurrentIndex(0);
-        if (ClientName == "Q7XB") {
+        if (app::state().ClientName == "Q7XB") {
             m_form.requestOrders().setfgRO(true);
             c.frmRO->setVisible(false);
         }
@@ -139,17 +137,17 @@ void Verification::cmdDeleteReq_Click()
                 ui::Icon::Critical);
             return;
         }
-        if (!CheckAuthority(CurrentUser->Employeecode(), listed.targetLocationId, listed.userId))
+        if (!CheckAuthority(app::state().CurrentUser->Employeecode(), listed.targetLocationId, listed.userId))
             return;
         if (prompter.message(
                 QStringLiteral("Are you sure you want to delete this record?"), ui::Icon::Question, ui::Buttons::YesNo)
             != ui::Answer::Yes)
             return;
-        const bool withRequestOrder = ClientName == "Q7XB";
+        const bool withRequestOrder = app::state().ClientName == "Q7XB";
         const std::string reason = withRequestOrder ? askJustification() : std::string();
-        const std::string user = app::sqlText(CurrentUser->Employeecode());
+        const std::string user = app::sqlText(app::state().CurrentUser->Employeecode());
         const std::string document = app::sqlText(listed.documentNumber);
-        db::Connection& connection = CurrentConnection();
+        db::Connection& connection = app::InvConnection();
         db::Transaction deletion(connection);
         connection.execute(
             "UPDATE INVENTORY..tbInvWithDrawRequest SET Status = 'D', ProcessDate = GETDATE(), ProcessBy = '" + user

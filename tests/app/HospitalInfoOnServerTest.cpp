@@ -9,8 +9,6 @@
 
 namespace {
 
-using namespace modInventory;
-
 class HospitalInfoOnServer : public testing_support::RecordServer {
 protected:
     void hospitalRow(const std::string& allowZero, const std::string& isWDEntered)
@@ -41,29 +39,30 @@ TEST_F(HospitalInfoOnServer, theRowGivesTheValuesAndNullFlagsAreFalse)
         db().execute("DELETE tbHospitalInfo");
         hospitalRow(c.allowZero, c.isWDEntered);
         // Set beforehand, so that a flag left alone would show.
-        AllowWDZeroOnHand = IsWDEntered = true;
-        LoadHospitalInfo();
-        EXPECT_EQ(AllowWDZeroOnHand, c.allowZeroOnHand) << c.allowZero;
-        EXPECT_EQ(IsWDEntered, c.wdEntered) << c.isWDEntered;
+        app::state().AllowWDZeroOnHand = app::state().IsWDEntered = true;
+        modInventory::LoadHospitalInfo();
+        EXPECT_EQ(app::state().AllowWDZeroOnHand, c.allowZeroOnHand) << c.allowZero;
+        EXPECT_EQ(app::state().IsWDEntered, c.wdEntered) << c.isWDEntered;
     }
-    EXPECT_EQ(Company, "ST. LUKE'S");
-    EXPECT_EQ(Address1, "1 MAIN ST");
-    EXPECT_EQ(ClientName, "VOQ");
-    EXPECT_TRUE(core::parseDateTime(ServerDate)) << "ServerDate '" << ServerDate << "' is not a date";
-    EXPECT_TRUE(InvSwitches.Switch91());
+    EXPECT_EQ(app::state().Company, "ST. LUKE'S");
+    EXPECT_EQ(app::state().Address1, "1 MAIN ST");
+    EXPECT_EQ(app::state().ClientName, "VOQ");
+    EXPECT_TRUE(core::parseDateTime(app::state().ServerDate))
+        << "ServerDate '" << app::state().ServerDate << "' is not a date";
+    EXPECT_TRUE(app::state().InvSwitches.Switch91());
     EXPECT_TRUE(prompter->shown().empty());
 }
 
 TEST_F(HospitalInfoOnServer, anEmptyHospitalTableSaysSoOnceAndStillLoadsTheSwitches)
 {
-    Company = "KEPT";
+    app::state().Company = "KEPT";
     db().execute("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('93', '1')");
-    LoadHospitalInfo();
+    modInventory::LoadHospitalInfo();
     EXPECT_EQ(prompter->shownTexts(), QStringList{"An error occured while loading hospital information."});
     EXPECT_EQ(prompter->shown().at(0).icon, ui::Icon::Information);
     EXPECT_EQ(prompter->shown().at(0).title, "Inventory Request");
-    EXPECT_EQ(Company, "KEPT");
-    EXPECT_TRUE(InvSwitches.Switch93());
+    EXPECT_EQ(app::state().Company, "KEPT");
+    EXPECT_TRUE(app::state().InvSwitches.Switch93());
 }
 
 TEST_F(HospitalInfoOnServer, theSwitchesErrorReachesTheCaller)
@@ -71,13 +70,13 @@ TEST_F(HospitalInfoOnServer, theSwitchesErrorReachesTheCaller)
     hospitalRow("0", "0");
     db().execute("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('91', 'ON')");
     try {
-        LoadHospitalInfo();
+        modInventory::LoadHospitalInfo();
         FAIL() << "a KeyValue of 'ON' was read as a Boolean";
     } catch (const db::Error& error) {
         EXPECT_EQ(error.number(), app::kSharedClassError);
         EXPECT_EQ(error.source(), "prjInventory.clsInvSwitches.load");
     }
-    EXPECT_EQ(ClientName, "VOQ") << "the hospital row was read before the switches";
+    EXPECT_EQ(app::state().ClientName, "VOQ") << "the hospital row was read before the switches";
 }
 
 TEST_F(HospitalInfoOnServer, pharmacySwitchesByKey)
@@ -92,8 +91,8 @@ TEST_F(HospitalInfoOnServer, pharmacySwitchesByKey)
         {"6' OR IDKey = '5", false}, // the quote stays inside the key
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetPharmaSwitch(c.key), c.on) << c.key;
-    EXPECT_THROW(GetPharmaSwitch("9"), std::exception) << "'x' is no Boolean and must not read as off";
+        EXPECT_EQ(modInventory::GetPharmaSwitch(c.key), c.on) << c.key;
+    EXPECT_THROW(modInventory::GetPharmaSwitch("9"), std::exception) << "'x' is no Boolean and must not read as off";
 }
 
 TEST_F(HospitalInfoOnServer, documentCountCountsTheRequestLinesOfTheNumber)
@@ -101,19 +100,20 @@ TEST_F(HospitalInfoOnServer, documentCountCountsTheRequestLinesOfTheNumber)
     for (const char* number : {"'WR-0001'", "'WR-0001'", "'WR-0001'", "'WR-0002'", "'O''NEIL-1'"})
         db().execute(
             std::string("INSERT INTO tbInvWithdrawRequest (DocumentNumber, ItemID) VALUES (") + number + ", 'A1')");
-    EXPECT_DOUBLE_EQ(DocumentCount("WR-0001"), 3);
-    EXPECT_DOUBLE_EQ(DocumentCount("wr-0002"), 1) << "numbers compare without case, as on the suite's server";
-    EXPECT_DOUBLE_EQ(DocumentCount("O'NEIL-1"), 1);
-    EXPECT_DOUBLE_EQ(DocumentCount("WR-0009"), 0);
+    EXPECT_DOUBLE_EQ(modInventory::DocumentCount("WR-0001"), 3);
+    EXPECT_DOUBLE_EQ(modInventory::DocumentCount("wr-0002"), 1)
+        << "numbers compare without case, as on the suite's server";
+    EXPECT_DOUBLE_EQ(modInventory::DocumentCount("O'NEIL-1"), 1);
+    EXPECT_DOUBLE_EQ(modInventory::DocumentCount("WR-0009"), 0);
 }
 
 TEST_F(HospitalInfoOnServer, theOPDPasswordOfThePatientDataRecord)
 {
-    EXPECT_EQ(GetOPDPassword(), "") << "no hospital row";
+    EXPECT_EQ(modInventory::GetOPDPassword(), "") << "no hospital row";
     db().execute("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, OPDPassword) VALUES ('H', NULL)");
-    EXPECT_EQ(GetOPDPassword(), "");
+    EXPECT_EQ(modInventory::GetOPDPassword(), "");
     db().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET OPDPassword = 'OPD123'");
-    EXPECT_EQ(GetOPDPassword(), "OPD123");
+    EXPECT_EQ(modInventory::GetOPDPassword(), "OPD123");
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 
 namespace {
 
-using namespace modInventory;
 using testing_support::rows;
 
 const std::string kHospital = "SELECT *, GETDATE() AS [DATE] From INVENTORY..tbHospitalInfo";
@@ -43,65 +42,65 @@ db::Recordset hospital(db::Value allowZero, db::Value isWDEntered)
 TEST_F(HospitalInfoTest, loadsTheHospitalRowAndTheSwitches)
 {
     db().answer(kHospital, hospital(true, db::Value()));
-    LoadHospitalInfo();
-    EXPECT_EQ(Company, "St. Luke's");
-    EXPECT_EQ(Address1, "1 Main St");
-    EXPECT_EQ(ClientName, "VOQ");
-    EXPECT_EQ(ServerDate, "8/14/2024 10:59:00 PM");
-    EXPECT_TRUE(AllowWDZeroOnHand);
-    EXPECT_FALSE(IsWDEntered) << "a Null flag is False";
-    EXPECT_TRUE(InvSwitches.Switch91());
+    modInventory::LoadHospitalInfo();
+    EXPECT_EQ(app::state().Company, "St. Luke's");
+    EXPECT_EQ(app::state().Address1, "1 Main St");
+    EXPECT_EQ(app::state().ClientName, "VOQ");
+    EXPECT_EQ(app::state().ServerDate, "8/14/2024 10:59:00 PM");
+    EXPECT_TRUE(app::state().AllowWDZeroOnHand);
+    EXPECT_FALSE(app::state().IsWDEntered) << "a Null flag is False";
+    EXPECT_TRUE(app::state().InvSwitches.Switch91());
     EXPECT_TRUE(prompter->shown().empty());
 }
 
 TEST_F(HospitalInfoTest, anEmptyHospitalTableSaysSoOnceAndStillLoadsTheSwitches)
 {
-    Company = "kept";
+    app::state().Company = "kept";
     db().answer(kHospital, rows({"Company", "Address1", "ClientName", "AllowWDZeroOnHand", "IsWDEntered", "DATE"}));
-    LoadHospitalInfo();
+    modInventory::LoadHospitalInfo();
     ASSERT_EQ(prompter->shown().size(), 1u);
     EXPECT_EQ(prompter->shown()[0].text, "An error occured while loading hospital information.");
     EXPECT_EQ(prompter->shown()[0].icon, ui::Icon::Information);
     EXPECT_EQ(prompter->shown()[0].title, "Inventory Request");
-    EXPECT_EQ(Company, "kept");
-    EXPECT_TRUE(InvSwitches.Switch91());
+    EXPECT_EQ(app::state().Company, "kept");
+    EXPECT_TRUE(app::state().InvSwitches.Switch91());
 }
 
 TEST_F(HospitalInfoTest, aDatabaseErrorPassesToTheCaller)
 {
     db().fail(kHospital, "Invalid object name 'INVENTORY..tbHospitalInfo'.");
-    EXPECT_THROW(LoadHospitalInfo(), db::Error);
+    EXPECT_THROW(modInventory::LoadHospitalInfo(), db::Error);
 }
 
 TEST_F(HospitalInfoTest, readsPharmacySwitchesDocumentCountsAndTheOPDPassword)
 {
     db().answer("SELECT KeyValue FROM INVENTORY..tbPharmaSwitch WHERE IDKey = '5'", rows({"KeyValue"}, {{"1"}}));
     db().answer("SELECT KeyValue FROM INVENTORY..tbPharmaSwitch WHERE IDKey = '6'", rows({"KeyValue"}));
-    EXPECT_TRUE(GetPharmaSwitch("5"));
-    EXPECT_FALSE(GetPharmaSwitch("6"));
+    EXPECT_TRUE(modInventory::GetPharmaSwitch("5"));
+    EXPECT_FALSE(modInventory::GetPharmaSwitch("6"));
 
     db().answer("select * from inventory..tbinvwithdrawrequest where documentnumber = 'O''BRIEN-1' ",
         rows({"DocumentNumber"}, {{"O'BRIEN-1"}, {"O'BRIEN-1"}}));
-    EXPECT_EQ(DocumentCount("O'BRIEN-1"), 2.0);
+    EXPECT_EQ(modInventory::DocumentCount("O'BRIEN-1"), 2.0);
 
     const std::string opd = "SELECT ISNULL(OPDPassword, '') AS OPDPassword FROM Patient_Data..tbHospitalInfo";
     db().answer(opd, rows({"OPDPassword"}, {{"secret"}}));
-    EXPECT_EQ(GetOPDPassword(), "secret");
+    EXPECT_EQ(modInventory::GetOPDPassword(), "secret");
     db().answer(opd, rows({"OPDPassword"}));
-    EXPECT_EQ(GetOPDPassword(), "");
+    EXPECT_EQ(modInventory::GetOPDPassword(), "");
 }
 
 TEST(ClassErrors, recordClassesRaiseTheUnknownErrorWithTheirSource)
 {
     try {
-        RaiseClassError(9999, "clsItemClass:LoadItemClass Method");
+        modInventory::RaiseClassError(9999, "clsItemClass:LoadItemClass Method");
         FAIL() << "no error raised";
     } catch (const db::Error& error) {
         EXPECT_EQ(error.number(), -2147211505);
         EXPECT_EQ(error.source(), "clsItemClass:LoadItemClass Method");
         EXPECT_EQ(error.description(), "An unknown error has occurred!");
     }
-    EXPECT_EQ(GetErrorText(1), "An unknown error has occurred!");
+    EXPECT_EQ(modInventory::GetErrorText(1), "An unknown error has occurred!");
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 
 namespace {
 
-using namespace modInventory;
 using Ids = std::vector<std::string>;
 
 // Both kind columns are stored negated: 0 marks a warehouse or a dispensing area, a ward holds 1 in both.
@@ -77,13 +76,13 @@ TEST_F(LocationListsOnServer, eachStatementChoiceListsItsLocations)
 
 TEST_F(LocationListsOnServer, theDefaultIsSelectedAlsoForAUserWithoutLocations)
 {
-    DefaultLocation = "30";
+    app::state().DefaultLocation = "30";
     LoadLocation(combo, false, true, false, false, true);
     EXPECT_EQ(combo.BoundText(), "30");
     EXPECT_EQ(combo.Text(), "WARD A");
 
     db().execute("DELETE tbInvUserLocation");
-    DefaultLocation = "18";
+    app::state().DefaultLocation = "18";
     LoadLocation(combo, false, true, false, false, true);
     EXPECT_EQ(listed(), (Ids{"18", "30"})) << "no rows: the list stays";
     EXPECT_EQ(combo.BoundText(), "18");
@@ -91,19 +90,19 @@ TEST_F(LocationListsOnServer, theDefaultIsSelectedAlsoForAUserWithoutLocations)
 
 TEST_F(LocationListsOnServer, specificLocationsBySite)
 {
-    ClientName = "HUW";
+    app::state().ClientName = "HUW";
     LoadSpecificLocation(combo, "('18','19','20')");
     Ids ids = listed();
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (Ids{"18", "19", "20"}));
 
     // The site's procedure gives the active locations that issue stock; the list is not used.
-    ClientName = "TZRA";
+    app::state().ClientName = "TZRA";
     LoadSpecificLocation(combo, "('21','119','20')");
     EXPECT_EQ(listed(), (Ids{"18", "20", "19"}));
 
     // One identifier names the shown text; the list stays.
-    ClientName = "KLWE";
+    app::state().ClientName = "KLWE";
     LoadSpecificLocation(combo, "19");
     EXPECT_EQ(combo.Text(), "MAIN PHARMACY");
     EXPECT_EQ(listed(), (Ids{"18", "20", "19"}));
@@ -133,7 +132,7 @@ TEST_F(LocationListsOnServer, checkLocationAccessWithAndWithoutTheTypeCheck)
         {"NOWHERE", true, "A", false, "", false, false},
     };
     for (const auto& c : cases) {
-        AllowedInventoryTypes = c.allowed;
+        app::state().AllowedInventoryTypes = c.allowed;
         std::string id = "stale";
         bool requestable = !c.requestable;
         const std::size_t shownBefore = prompter->shown().size();

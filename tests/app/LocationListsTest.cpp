@@ -9,7 +9,6 @@
 
 namespace {
 
-using namespace modInventory;
 using testing_support::rows;
 
 db::Recordset locations(const std::vector<db::Recordset::Row>& values)
@@ -42,7 +41,7 @@ TEST_F(LocationListsTest, loadLocationChoosesTheFirstMatchingStatement)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
         db().answer(c.statement, locations({{"WARD 1", "7"}}));
-        LoadLocation(combo, c.excludeDispensing, false, c.excludeWarehouse, c.orderOnly, c.userLocations);
+        modInventory::LoadLocation(combo, c.excludeDispensing, false, c.excludeWarehouse, c.orderOnly, c.userLocations);
         EXPECT_EQ(db().statements().back(), c.statement);
     }
     EXPECT_TRUE(prompter->shown().empty());
@@ -50,10 +49,10 @@ TEST_F(LocationListsTest, loadLocationChoosesTheFirstMatchingStatement)
 
 TEST_F(LocationListsTest, loadLocationBindsTheRowsAndSelectsTheDefault)
 {
-    DefaultLocation = "8";
+    app::state().DefaultLocation = "8";
     combo.setTag("old");
     db().answer("INVENTORY..sp_Inv_UserLocation '0001'", locations({{"WARD 1", "7"}, {"WARD 2", "8"}}));
-    LoadLocation(combo, false, true, false, false, true);
+    modInventory::LoadLocation(combo, false, true, false, false, true);
     EXPECT_EQ(combo.Tag(), "");
     EXPECT_EQ(combo.count(), 2);
     EXPECT_EQ(combo.BoundText(), "8");
@@ -65,9 +64,9 @@ TEST_F(LocationListsTest, aUserWithoutLocationsKeepsTheListAndStillGetsTheDefaul
     combo.setListField("Location");
     combo.setBoundColumn("LocationID");
     combo.setRowSource(locations({{"OLD", "1"}}));
-    DefaultLocation = "8";
+    app::state().DefaultLocation = "8";
     db().answer("INVENTORY..sp_Inv_UserLocation '0001'", locations({}));
-    LoadLocation(combo, false, true, false, false, true);
+    modInventory::LoadLocation(combo, false, true, false, false, true);
     EXPECT_EQ(combo.count(), 1);
     EXPECT_EQ(combo.BoundText(), "8");
     EXPECT_EQ(combo.Text(), "");
@@ -76,7 +75,7 @@ TEST_F(LocationListsTest, aUserWithoutLocationsKeepsTheListAndStillGetsTheDefaul
 TEST_F(LocationListsTest, loadLocationShowsItsErrorAndEnds)
 {
     db().fail("INVENTORY..sp_Inv_UserLocation '0001'", "Could not find stored procedure.");
-    LoadLocation(combo, false, true, false, false, true);
+    modInventory::LoadLocation(combo, false, true, false, false, true);
     ASSERT_EQ(prompter->shown().size(), 1u);
     EXPECT_EQ(prompter->shown()[0].text, "Called from: Sub LoadLocation -Could not find stored procedure.");
     EXPECT_EQ(prompter->shown()[0].title, "Inventory Request");
@@ -86,18 +85,18 @@ TEST_F(LocationListsTest, loadSpecificLocationBySite)
 {
     db().answer(" select location,locationid from inventory..tbinvlocation where locationid in ('18','19','20') ",
         locations({{"PHARMACY", "18"}, {"CSR", "19"}}));
-    LoadSpecificLocation(combo, "('18','19','20')");
+    modInventory::LoadSpecificLocation(combo, "('18','19','20')");
     EXPECT_EQ(combo.count(), 2);
 
-    ClientName = "TZRA";
+    app::state().ClientName = "TZRA";
     db().answer(" inventory..sp_inv_getSpecificLocation", locations({{"STORE", "21"}}));
-    LoadSpecificLocation(combo, "('21','119','20')");
+    modInventory::LoadSpecificLocation(combo, "('21','119','20')");
     EXPECT_EQ(combo.count(), 1);
 
-    ClientName = "KLWE";
+    app::state().ClientName = "KLWE";
     db().answer("SELECT location, LocationID FROM INVENTORY..tbInvLocation WHERE LocationID = '26'",
         locations({{"MAIN STORE", "26"}}));
-    LoadSpecificLocation(combo, "26");
+    modInventory::LoadSpecificLocation(combo, "26");
     EXPECT_EQ(combo.Text(), "MAIN STORE");
     EXPECT_EQ(combo.count(), 1) << "KLWE shows the name without replacing the list";
 }
@@ -108,7 +107,7 @@ TEST_F(LocationListsTest, departmentsAndSectionsFillTheListByPosition)
     ui::setTag(departments, "x");
     db().answer("Select * from Build_file..tbcoDepartment order by department ",
         rows({"DepartmentID", "Department"}, {{"1", "NURSING"}, {"2", "SURGERY"}}));
-    LoadDepartment(departments);
+    modInventory::LoadDepartment(departments);
     EXPECT_EQ(ui::Tag(departments), "");
     ASSERT_EQ(departments.count(), 2);
     EXPECT_EQ(departments.itemText(1), "SURGERY");
@@ -116,7 +115,7 @@ TEST_F(LocationListsTest, departmentsAndSectionsFillTheListByPosition)
     QComboBox sections;
     db().answer("Select * from Build_file..tbcoSection where revenueid='O''1' order by sectionname ",
         rows({"SectionID", "SectionName"}, {{"4", "WARD A"}}));
-    LoadSection(sections, "O'1");
+    modInventory::LoadSection(sections, "O'1");
     ASSERT_EQ(sections.count(), 1);
     EXPECT_EQ(sections.itemText(0), "WARD A");
 }
@@ -150,10 +149,10 @@ TEST_F(LocationListsTest, checkLocationAccessWithAndWithoutTypeCheck)
         SCOPED_TRACE(c.type.toText() + " in '" + c.allowed + "'");
         ui::ScopedScriptedPrompter boxes;
         db().answer(statement, location(c.type, c.warehouse, c.dispensing));
-        AllowedInventoryTypes = c.allowed;
+        app::state().AllowedInventoryTypes = c.allowed;
         std::string locationId = "before";
         bool requestable = !c.requestable;
-        EXPECT_EQ(CheckLocationAccess("WARD 1", locationId, requestable, c.checkType), c.result);
+        EXPECT_EQ(modInventory::CheckLocationAccess("WARD 1", locationId, requestable, c.checkType), c.result);
         EXPECT_EQ(locationId, c.locationId);
         EXPECT_EQ(requestable, c.requestable);
         EXPECT_EQ(boxes->shownTexts(), c.refusedMessage ? QStringList{"Unauthorized Access..."} : QStringList{});
@@ -162,18 +161,18 @@ TEST_F(LocationListsTest, checkLocationAccessWithAndWithoutTypeCheck)
 
 TEST_F(LocationListsTest, checkLocationAccessOfAnUnknownOrQuotedName)
 {
-    AllowedInventoryTypes = "A";
+    app::state().AllowedInventoryTypes = "A";
     db().answer("Select * From INVENTORY..tbInvLocation Where Location = 'ST. MARY''S'",
         rows({"Location", "LocationID", "IsWareHouse", "IsDispensingArea", "InventoryType"}));
     std::string locationId = "x";
     bool requestable = true;
-    EXPECT_FALSE(CheckLocationAccess("ST. MARY'S", locationId, requestable, true));
+    EXPECT_FALSE(modInventory::CheckLocationAccess("ST. MARY'S", locationId, requestable, true));
     EXPECT_EQ(locationId, "");
     EXPECT_FALSE(requestable);
     EXPECT_TRUE(prompter->shown().empty());
 
     db().fail("Select * From INVENTORY..tbInvLocation Where Location = 'X'", "deadlock");
-    EXPECT_FALSE(CheckLocationAccess("X", locationId, requestable, true));
+    EXPECT_FALSE(modInventory::CheckLocationAccess("X", locationId, requestable, true));
     EXPECT_EQ(prompter->shownTexts(), QStringList{"deadlock"});
 }
 
@@ -181,10 +180,10 @@ TEST_F(LocationListsTest, itemIdByBarcode)
 {
     db().answer("Select ItemID from INVENTORY..tbInvMaster Where Barcode = '4800016'", rows({"ItemID"}, {{"1203"}}));
     db().answer("Select ItemID from INVENTORY..tbInvMaster Where Barcode = '999'", rows({"ItemID"}));
-    EXPECT_EQ(GetItemIDByBarcode("4800016"), "1203");
-    EXPECT_EQ(GetItemIDByBarcode("999"), "999");
+    EXPECT_EQ(modInventory::GetItemIDByBarcode("4800016"), "1203");
+    EXPECT_EQ(modInventory::GetItemIDByBarcode("999"), "999");
     const auto ran = db().statements().size();
-    EXPECT_EQ(GetItemIDByBarcode(""), "");
+    EXPECT_EQ(modInventory::GetItemIDByBarcode(""), "");
     EXPECT_EQ(db().statements().size(), ran) << "an empty code asks nothing";
 }
 

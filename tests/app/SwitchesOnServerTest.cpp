@@ -147,7 +147,7 @@ TEST_F(SwitchesOnServer, aSiteCodeFixesItsPropertyOnWhateverTheTablesSay)
         {"VOQ", &clsInvSwitches::Switch56, false},
     };
     for (const auto& c : cases) {
-        modInventory::ClientName = c.site;
+        app::state().ClientName = c.site;
         EXPECT_EQ((m_switches.*c.property)(), c.on) << c.site;
     }
 }

@@ -1,7 +1,7 @@
 #include "app/clsInvSwitches.h"
 
 #include "FakeConnection.h"
-#include "app/AppValues.h"
+#include "app/AppState.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ struct SwitchServer : FakeConnection {
 
 class clsInvSwitchesTest : public ::testing::Test {
 protected:
-    void TearDown() override { modInventory::ClientName.clear(); }
+    void TearDown() override { app::state().ClientName.clear(); }
 };
 
 TEST_F(clsInvSwitchesTest, mapsEachKeyToItsPropertyAndIgnoresOthers)
@@ -130,18 +130,18 @@ TEST_F(clsInvSwitchesTest, siteCodesFixPropertiesOn)
     const clsInvSwitches allOff;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.site) + " " + c.property);
-        modInventory::ClientName = c.site;
+        app::state().ClientName = c.site;
         EXPECT_TRUE(c.read(allOff));
-        modInventory::ClientName = "OTHER";
+        app::state().ClientName = "OTHER";
         EXPECT_FALSE(c.read(allOff));
         // Site codes compare case-sensitively.
         std::string lower = c.site;
         for (auto& ch : lower)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        modInventory::ClientName = lower;
+        app::state().ClientName = lower;
         EXPECT_FALSE(c.read(allOff));
     }
-    modInventory::ClientName = "ANY";
+    app::state().ClientName = "ANY";
     EXPECT_FALSE(allOff.IsRRDelete());
 }
 
@@ -172,7 +172,7 @@ TEST_F(clsInvSwitchesTest, readsHospitalFactsOfThePatientDataRecord)
         EXPECT_EQ(switches.EnablePRReportAllLocation_RCF4133(), c.seamen);
     }
 
-    modInventory::ClientName = "Q7XB";
+    app::state().ClientName = "Q7XB";
     SwitchServer server;
     server.answer(kHospital, hospitalRow("N", 0));
     clsInvSwitches switches;

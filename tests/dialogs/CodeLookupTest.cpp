@@ -2,7 +2,7 @@
 
 #include "FakeConnection.h"
 #include "FakeLogin.h"
-#include "app/AppValues.h"
+#include "LoggedIn.h"
 #include "db/Error.h"
 #include "dialogs/LookupScreens.h"
 #include "ui/FlexGrid.h"
@@ -46,19 +46,15 @@ class CodeLookupTest : public QObject {
 private slots:
     void init()
     {
-        modInventory::ResetApplicationValues();
+        app::resetState();
         auto connection = testing_support::loginServer();
         m_db = connection.get();
-        auto holder = std::make_shared<std::unique_ptr<testing_support::FakeConnection>>(std::move(connection));
-        modInventory::CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
-        modInventory::CurrentUser->PasswordDeptCode = "4";
-        modInventory::CurrentUser->setServerOpener([holder](const std::string&) { return std::move(*holder); });
-        QCOMPARE(modInventory::CurrentUser->attemptLogin({"fake", "0001", "demo", "", ""}), QString());
+        QCOMPARE(testing_support::logInOn(std::move(connection)), QString());
         m_db->answer(kSupplierHead + " Where SupplierName Like 'M%'" + kSupplierTail,
             suppliers({{"MEDISUPPLY", "0007"}, {"MERCURY DRUG", "0012"}}));
     }
 
-    void cleanup() { modInventory::ResetApplicationValues(); }
+    void cleanup() { app::resetState(); }
 
     void theStatementForEachTypeAndText_data()
     {
@@ -102,7 +98,7 @@ private slots:
         QCOMPARE(lookup.SearchString(), std::string("3"));
         QCOMPARE(lookup.windowTitle(), QStringLiteral("Terms of Payment"));
         QCOMPARE(gridOf(lookup).ColWidth(0), 4200);
-        QVERIFY(modInventory::LookupResult.isNull());
+        QVERIFY(app::state().LookupResult.isNull());
     }
 
     void selectTakesTheCodeAndCloseLeavesNothing_data()
@@ -133,8 +129,8 @@ private slots:
         else
             button(lookup, how.toLatin1().constData()).click();
         QVERIFY(!lookup.isVisible());
-        QCOMPARE(QString::fromStdString(modInventory::LookupResult.toText()), expected);
-        QCOMPARE(modInventory::LookupResult.isNull(), expected.isEmpty());
+        QCOMPARE(QString::fromStdString(app::state().LookupResult.toText()), expected);
+        QCOMPARE(app::state().LookupResult.isNull(), expected.isEmpty());
     }
 
     void typingInTheGridEditsTheSearchTextWithoutSearching()

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "FakeConnection.h"
-#include "app/AppValues.h"
+#include "FakeLogin.h"
+#include "LoggedIn.h"
 #include "db/Value.h"
 
 #include <string>

@@ -41,9 +41,11 @@ private slots:
         // Any error box is recorded, never shown: a test that does not expect one checks that none came.
         m_prompter.emplace();
         m_end.emplace();
-        modInventory::ResetApplicationValues();
-        m_db = std::make_unique<testing_support::FakeConnection>();
-        modInventory::InvConnection = m_db.get();
+        app::resetState();
+        auto connection = testing_support::loginServer();
+        m_db = connection.get();
+        QCOMPARE(testing_support::logInOn(std::move(connection)), QString());
+        m_db->clearStatements();
         m_db->answer(kStockHead + kOrder,
             stockRows({{"1001", "PARACETAMOL 500 MG", "1.5"}, {"1002", "PARACETAMOL 250 MG", "0.75"},
                 {"2001", "GAUZE PAD", "12"}}));
@@ -56,8 +58,8 @@ private slots:
         m_expectedBoxes = 0;
         m_end.reset();
         m_prompter.reset();
-        modInventory::ResetApplicationValues();
-        m_db.reset();
+        app::resetState();
+        m_db = nullptr;
     }
 
     void theStatementForEachSearchText_data()
@@ -100,7 +102,7 @@ private slots:
         QFETCH(QString, site);
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        modInventory::ClientName = site.toStdString();
+        app::state().ClientName = site.toStdString();
         frmItemLookup lookup;
         lookup.LocationID(locationID.toStdString());
         lookup.SourceLocationID("20");
@@ -117,7 +119,7 @@ private slots:
         lookup.Load();
         QVERIFY(lookup.DirectHit());
         QCOMPARE(lookup.SearchString(), std::string("1001"));
-        QVERIFY(modInventory::LookupResult.isNull());
+        QVERIFY(app::state().LookupResult.isNull());
         QCOMPARE(gridOf(lookup).Rows(), 2);
         QCOMPARE(searchOf(lookup).text(), QStringLiteral("PARACETAMOL 5"));
         QCOMPARE(lookup.findChild<QLineEdit*>("txtLocation")->text(), QStringLiteral("WARD 3"));
@@ -193,7 +195,7 @@ private slots:
         } else
             button(lookup, "cmdOptions(0)").click();
         QVERIFY(!lookup.isVisible());
-        const db::Value& result = modInventory::LookupResult;
+        const db::Value& result = app::state().LookupResult;
         if (expected.typeId() == QMetaType::Int)
             QVERIFY(result.isNumber() && result.toDouble() == 0);
         else
@@ -251,7 +253,7 @@ private slots:
         QFETCH(QString, site);
         QFETCH(bool, stock);
         QFETCH(QList<int>, widths);
-        modInventory::ClientName = site.toStdString();
+        app::state().ClientName = site.toStdString();
         frmItemLookup lookup;
         ui::FlexGrid& grid = gridOf(lookup);
         const int defaultWidth = grid.ColWidth(0);
@@ -270,7 +272,7 @@ private slots:
 
     void movkatMovesTheClassificationNextToTheStock()
     {
-        modInventory::ClientName = "MOVKAT";
+        app::state().ClientName = "MOVKAT";
         frmItemLookup lookup;
         setWard(lookup);
         lookup.Load();
@@ -343,7 +345,7 @@ private:
         lookup.SourceLocationID("20");
     }
 
-    std::unique_ptr<testing_support::FakeConnection> m_db;
+    testing_support::FakeConnection* m_db = nullptr;
     std::optional<ui::ScopedScriptedPrompter> m_prompter;
     std::size_t m_expectedBoxes = 0;
     std::optional<ui::ScopedRecordedProgramEnd> m_end;

@@ -2,7 +2,7 @@
 #include "dialogs/frmLookup.h"
 
 #include "FixtureServer.h"
-#include "app/AppValues.h"
+#include "LoggedIn.h"
 #include "ui/ErrorBox.h"
 #include "ui/FlexGrid.h"
 #include "ui/ScriptedPrompter.h"
@@ -86,17 +86,14 @@ private slots:
     {
         m_prompter.emplace();
         m_end.emplace();
-        modInventory::ResetApplicationValues();
-        modInventory::CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
-        modInventory::CurrentUser->PasswordDeptCode = "4";
-        QCOMPARE(modInventory::CurrentUser->attemptLogin({m_server, "0001", "demo", "", ""}), QString());
-        modInventory::InvConnection = &modInventory::CurrentConnection();
+        app::resetState();
+        QCOMPARE(testing_support::logInToServer(m_server), QString());
     }
 
     void cleanup()
     {
         QCOMPARE((*m_prompter)->shownTexts(), QStringList()); // no error box on the way
-        modInventory::ResetApplicationValues();
+        app::resetState();
         m_end.reset();
         m_prompter.reset();
     }
@@ -167,7 +164,7 @@ private slots:
         QCOMPARE(grid.TextMatrix(kDressings, 1), QStringLiteral("DRESSING 250"));
         grid.setRow(kDressings);
         lookup.findChild<QPushButton*>("cmdOptions(1)")->click();
-        QCOMPARE(modInventory::LookupResult.toText(), std::string("5250"));
+        QCOMPARE(app::state().LookupResult.toText(), std::string("5250"));
 
         // One dressing found is still a direct hit.
         frmItemLookup single;

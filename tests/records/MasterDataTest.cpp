@@ -1,6 +1,6 @@
 #include "FakeConnection.h"
 #include "ScriptedLookups.h"
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "records/clsItemClass.h"
 #include "records/clsSupplier.h"
 #include "records/clsTerms.h"
@@ -28,8 +28,8 @@ db::Recordset supplierRow(const db::Value& termsID)
 
 class MasterDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { modInventory::ResetApplicationValues(); }
-    void TearDown() override { modInventory::ResetApplicationValues(); }
+    void SetUp() override { app::resetState(); }
+    void TearDown() override { app::resetState(); }
 
     /** The error a call raises; fails the test when it raises none. */
     static db::Error errorOf(const std::function<void()>& call)

@@ -69,7 +69,7 @@ TEST_F(clsLocationOnServer, ANewLocationPastTheLastFourDigitCodeIsRefused)
 
 TEST_F(clsLocationOnServer, SiteTOLMIReadsTheDivision)
 {
-    modInventory::ClientName = "TOLMI";
+    app::state().ClientName = "TOLMI";
     db().execute("INSERT INTO tbInvDivision (DivisionID, DivisionName) VALUES ('D1', 'NURSING')");
     db().execute("INSERT INTO tbInvLocation (LocationID, Location, DivisionID) VALUES ('3', 'WARD 3', 'D1')");
     clsLocation location;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "records/CodeLookup.h"
 #include "records/ItemLookup.h"
 
@@ -41,7 +41,7 @@ public:
 
     void Load() override
     {
-        modInventory::LookupResult = db::Value();
+        app::state().LookupResult = db::Value();
         m_script.searches.push_back(m_search);
         const auto hit = m_script.directHits.find(m_search);
         m_directHit = hit != m_script.directHits.end();
@@ -104,7 +104,7 @@ private:
 inline auto pick(std::string code)
 {
     return [code](QDialog& dialog) {
-        modInventory::LookupResult = db::Value(code);
+        app::state().LookupResult = db::Value(code);
         dialog.accept();
     };
 }
@@ -113,7 +113,7 @@ inline auto pick(std::string code)
 inline auto closeWithZero()
 {
     return [](QDialog& dialog) {
-        modInventory::LookupResult = db::Value(0);
+        app::state().LookupResult = db::Value(0);
         dialog.reject();
     };
 }

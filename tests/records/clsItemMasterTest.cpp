@@ -3,7 +3,7 @@
 #include "FakeConnection.h"
 #include "RecordRows.h"
 #include "ScriptedLookups.h"
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "ui/ModalRunner.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +26,10 @@ class clsItemMasterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        modInventory::ResetApplicationValues();
+        app::resetState();
         m_master.ActiveConnection(&m_db);
     }
-    void TearDown() override { modInventory::ResetApplicationValues(); }
+    void TearDown() override { app::resetState(); }
 
     FakeConnection m_db;
     clsItemMaster m_master;

@@ -208,7 +208,7 @@ TEST_F(clsItemSearchTest, ADirectHitIsLoadedWithoutShowingTheLookup)
     EXPECT_TRUE(m_item.SearchItem("PARA", "Ward 3", "0003", "0005"));
     EXPECT_EQ(m_item.ItemID, "A1");
     EXPECT_TRUE(m_runner->shownDialogs().isEmpty());
-    EXPECT_EQ(modInventory::LookupResult, db::Value("A1"));
+    EXPECT_EQ(app::state().LookupResult, db::Value("A1"));
     EXPECT_EQ(m_script.locationName, "Ward 3");
     EXPECT_EQ(m_script.locationID, "0003");
     EXPECT_EQ(m_script.sourceLocationID, "0005");

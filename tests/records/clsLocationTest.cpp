@@ -1,7 +1,7 @@
 #include "records/clsLocation.h"
 
 #include "FakeConnection.h"
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 
 #include <algorithm>
@@ -62,8 +62,8 @@ const std::string kBatchHead = joined({"DECLARE @LocationID varchar(4)", "   ,@L
 
 class clsLocationTest : public ::testing::Test {
 protected:
-    void SetUp() override { modInventory::ResetApplicationValues(); }
-    void TearDown() override { modInventory::ResetApplicationValues(); }
+    void SetUp() override { app::resetState(); }
+    void TearDown() override { app::resetState(); }
 
     /** The statement and parameters of the write batch, the last statement run. */
     const std::string& batch() const { return m_db.statements().back(); }
@@ -124,7 +124,7 @@ TEST_F(clsLocationTest, AnUnknownLocationResetsToTheDefaults)
 
 TEST_F(clsLocationTest, SiteTOLMIReadsTheDivisionThroughItsProcedure)
 {
-    modInventory::ClientName = "TOLMI";
+    app::state().ClientName = "TOLMI";
     m_db.answer("sp_Inv_LoadLocationWithDivision '0007'",
         rows({"LocationID", "DivisionID", "DivisionName"}, {{"0007", "D1", "NURSING"}}));
     ASSERT_TRUE(m_location.LoadLocation("0007", m_db));

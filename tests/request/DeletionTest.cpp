@@ -38,7 +38,7 @@ void requestOrder(FixtureServer& server, const std::string& number, bool posted)
 // Status, ProcessBy and whether ProcessDate is set, of every row of the document, as "D/1001/dated".
 QStringList marks(const std::string& table, const QString& document)
 {
-    db::Recordset rows = modInventory::CurrentConnection().open(
+    db::Recordset rows = app::InvConnection().open(
         "SELECT ISNULL(Status, '') AS Status, ISNULL(ProcessBy, '') AS ProcessBy, ProcessDate FROM INVENTORY.." + table
         + " WHERE DocumentNumber = '" + document.toStdString() + "'");
     QStringList out;
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(shown[5].defaultText, tooLong);
         QCOMPARE(program.ends(), 0);
         QCOMPARE(marks("tbInvRequestOrder", "RO-2026-1"), QStringList{"D/1001/dated"});
-        db::Recordset reason = modInventory::CurrentConnection().open(
+        db::Recordset reason = app::InvConnection().open(
             "SELECT Reason FROM INVENTORY..tbInvRequestOrder WHERE DocumentNumber = 'RO-2026-1'");
         QCOMPARE(reason.field("Reason").toText(), std::string("SUPPLIERS STOCK ARRIVED"));
     }

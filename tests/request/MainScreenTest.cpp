@@ -206,7 +206,7 @@ private slots:
         frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
         QCOMPARE(form.state().CanVerify, canVerify);
         QCOMPARE(form.state().CanViewCompanyPrice, canViewCompanyPrice);
-        QCOMPARE(modInventory::IsConsolidateIR, consolidates);
+        QCOMPARE(app::state().IsConsolidateIR, consolidates);
         QCOMPARE(program.find<QWidget>("cmdVerify").isHidden(), !canVerify);
     }
 

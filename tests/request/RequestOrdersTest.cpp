@@ -60,7 +60,7 @@ void enterRequestWithOrder(RunningProgram& program, int kind)
 
 std::string stored(const std::string& column, const std::string& number)
 {
-    db::Recordset row = modInventory::CurrentConnection().open(
+    db::Recordset row = app::InvConnection().open(
         "SELECT " + column + " FROM INVENTORY..tbInvRequestOrder WHERE DocumentNumber = '" + number + "'");
     return row.field(column).toText();
 }
@@ -193,7 +193,7 @@ private slots:
         program.find<QLineEdit>("txtRemarks").setText("NO STOCK AT THE WAREHOUSE");
         program.find<QPushButton>("cmdSave").click();
         db::Recordset lines
-            = modInventory::CurrentConnection().open("SELECT ItemID FROM INVENTORY..tbInvRequestOrder ORDER BY ItemID");
+            = app::InvConnection().open("SELECT ItemID FROM INVENTORY..tbInvRequestOrder ORDER BY ItemID");
         QStringList stored;
         for (lines.moveFirst(); !lines.eof(); lines.moveNext())
             stored << QString::fromStdString(lines.field("ItemID").toText());

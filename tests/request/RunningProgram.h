@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LoginDialog.h"
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ProgramOptions.h"
 #include "app/SettingsStore.h"
 #include "app/modInventory.h"
@@ -31,13 +31,13 @@ public:
     {
         app::useSettingsFile(m_settings.filePath(QStringLiteral("settings.ini")));
         printing::setReportFolder(QStringLiteral(INVREQ_REPORTS_DIR));
-        modInventory::ResetApplicationValues();
+        app::resetState();
     }
 
     ~RunningProgram()
     {
         m_started.window.reset();
-        modInventory::ResetApplicationValues();
+        app::resetState();
         printing::setReportFolder({});
         app::useSettingsFile({});
     }

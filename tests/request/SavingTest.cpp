@@ -269,7 +269,7 @@ private slots:
         });
         program.find<QPushButton>("cmdNew").click();
         QVERIFY(!consolidationOffered);
-        QVERIFY(modInventory::IsTOA);
+        QVERIFY(app::state().IsTOA);
         QCOMPARE(program.find<QTabWidget>("SSTab").currentIndex(), 1);
     }
 

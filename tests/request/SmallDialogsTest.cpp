@@ -98,7 +98,7 @@ private slots:
         QTest::mouseDClick(&program.find<QLabel>("Picture2"), Qt::LeftButton);
         QCOMPARE(program.runner().shownDialogs().mid(1), dialogs); // after the login
         QCOMPARE(program.prompter().shownTexts(), messages);
-        QCOMPARE(QString::fromStdString(modInventory::DefaultLocation), defaultLocation);
+        QCOMPARE(QString::fromStdString(app::state().DefaultLocation), defaultLocation);
         QCOMPARE(storedDefault(), defaultLocation);
         form.locations().ResetLocations();
         QCOMPARE(program.find<ui::DataCombo>("cboTargetLocation").BoundText(), defaultLocation);
@@ -141,7 +141,7 @@ private slots:
         program.start(server.folder(), "1001", "DEMO1234");
         frmDeletePassword dialog;
         std::vector<std::string> statements;
-        modInventory::CurrentConnection().setTraceHook([&](const std::string& sql) { statements.push_back(sql); });
+        app::InvConnection().setTraceHook([&](const std::string& sql) { statements.push_back(sql); });
         bool stayedOpen = false;
         program.runner().queue([&](QDialog& shown) {
             QVERIFY(shown.findChild<QLineEdit*>("txtUserID")->hasFocus());

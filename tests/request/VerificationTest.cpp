@@ -68,7 +68,7 @@ void confirm(RunningProgram& program, const QString& userId, const QString& pass
 // VerifiedBy of each stored row of the table, "-" for Null.
 QStringList verifiers(const std::string& table = "tbInvWithdrawRequest")
 {
-    db::Recordset rows = modInventory::CurrentConnection().open(
+    db::Recordset rows = app::InvConnection().open(
         "SELECT ISNULL(VerifiedBy, '-') AS VerifiedBy FROM INVENTORY.." + table + " ORDER BY ItemID");
     QStringList out;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext())

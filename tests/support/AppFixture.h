@@ -2,7 +2,7 @@
 
 #include "FakeConnection.h"
 #include "FakeLogin.h"
-#include "app/AppValues.h"
+#include "LoggedIn.h"
 #include "app/SettingsStore.h"
 
 #include <QTemporaryDir>
@@ -21,19 +21,15 @@ protected:
     {
         ASSERT_TRUE(m_settingsDir.isValid());
         app::useSettingsFile(m_settingsDir.filePath("settings.ini"));
-        modInventory::ResetApplicationValues();
+        app::resetState();
         auto connection = loginServer();
         m_db = connection.get();
-        auto holder = std::make_shared<std::unique_ptr<FakeConnection>>(std::move(connection));
-        modInventory::CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
-        modInventory::CurrentUser->PasswordDeptCode = "4";
-        modInventory::CurrentUser->setServerOpener([holder](const std::string&) { return std::move(*holder); });
-        ASSERT_EQ(modInventory::CurrentUser->attemptLogin({"fake", "0001", "demo", "", ""}), QString());
+        ASSERT_EQ(logInOn(std::move(connection)), QString());
     }
 
     void TearDown() override
     {
-        modInventory::ResetApplicationValues();
+        app::resetState();
         app::useSettingsFile({});
     }
 

@@ -31,6 +31,12 @@ public:
     void fail(const std::string& sql, const std::string& message) { m_failures[sql] = message; }
 
     const std::vector<std::string>& statements() const { return m_statements; }
+    /** Forgets the statements run so far, such as those of a test's login. */
+    void clearStatements()
+    {
+        m_statements.clear();
+        m_parameterLists.clear();
+    }
     /** The parameters each statement ran with, in the order of statements(). */
     const std::vector<std::vector<db::Parameter>>& parameterLists() const { return m_parameterLists; }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FixtureServer.h"
-#include "app/AppValues.h"
+#include "LoggedIn.h"
 #include "app/SettingsStore.h"
 
 #include <QTemporaryDir>
@@ -19,22 +19,20 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         app::useSettingsFile(m_folder.filePath("settings.ini"));
-        modInventory::ResetApplicationValues();
+        app::resetState();
         const QString server = m_folder.filePath("server");
         FixtureServer(server).demoUser();
         m_server = server.toStdString();
-        modInventory::CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
-        modInventory::CurrentUser->PasswordDeptCode = "4";
-        ASSERT_EQ(modInventory::CurrentUser->attemptLogin({server.toStdString(), "0001", "demo", "", ""}), QString());
+        ASSERT_EQ(logInToServer(m_server), QString());
     }
 
     void TearDown() override
     {
-        modInventory::ResetApplicationValues();
+        app::resetState();
         app::useSettingsFile({});
     }
 
-    db::Connection& db() { return modInventory::CurrentConnection(); }
+    db::Connection& db() { return app::InvConnection(); }
 
     /** Runs CREATE or DROP on the server behind the program's back: the program's connection refuses them. */
     void changeSchema(const std::string& sql)

@@ -1,6 +1,6 @@
 #include "request/document/ImportRequest.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/HospitalInfo.h"
 #include "app/LocationLists.h"
@@ -18,8 +18,6 @@
 #include <fstream>
 #include <iostream>
 #include <ostream>
-
-using namespace modInventory;
 
 namespace request::document {
 
@@ -68,9 +66,10 @@ std::vector<FileLine> readFile(const std::string& path, std::string& malformed)
 
 bool actsFor(const std::string& unitID)
 {
-    return CurrentConnection()
+    return app::InvConnection()
                .open("Select * from inventory..tbinvuserlocation where userid = '"
-                   + app::sqlText(CurrentUser->Employeecode()) + "' and Locationid = '" + app::sqlText(unitID) + "'")
+                   + app::sqlText(app::state().CurrentUser->Employeecode()) + "' and Locationid = '"
+                   + app::sqlText(unitID) + "'")
                .recordCount()
         > 0;
 }
@@ -83,9 +82,9 @@ public:
         , m_out(out)
     {
         clsLocation unit;
-        unit.LoadLocation(options.unitID, CurrentConnection());
+        unit.LoadLocation(options.unitID, app::InvConnection());
         m_forRetail = unit.IsDispensingArea || unit.IsWareHouse ? "Y" : "N";
-        m_stockLimit = GetPharmaSwitch("5");
+        m_stockLimit = modInventory::GetPharmaSwitch("5");
     }
 
     /** The line as the request keeps it; nothing, after saying why, when it is refused. */
@@ -113,32 +112,32 @@ std::optional<RequestLine> LineImport::refuse(const FileLine& line, const std::s
 std::optional<RequestLine> LineImport::accept(const FileLine& line)
 {
     // The look-up of the code button, with no lookup window to pick from.
-    const std::string code = GetItemIDByBarcode(line.code);
+    const std::string code = modInventory::GetItemIDByBarcode(line.code);
     clsItem item;
-    item.ActiveConnection(&CurrentConnection());
+    item.ActiveConnection(&app::InvConnection());
     if (!item.LoadItem(code, m_options.sourceID) || item.ItemID.empty())
         return refuse(line, "Item not found.");
     clsItemMaster& master = item.ItemMaster();
-    const FoundItemVerdict found = checkFoundItem(
-        ClientName, AllowWDZeroOnHand, {item.ItemStatus, item.OnHand, master.ItemName, master.ItemDesc});
+    const FoundItemVerdict found = checkFoundItem(app::state().ClientName, app::state().AllowWDZeroOnHand,
+        {item.ItemStatus, item.OnHand, master.ItemName, master.ItemDesc});
     if (found.check != FoundItemCheck::Accepted)
         return refuse(line, found.notice.text);
 
     LineEntry entry;
-    entry.site = ClientName;
-    entry.allowWDZeroOnHand = AllowWDZeroOnHand;
+    entry.site = app::state().ClientName;
+    entry.allowWDZeroOnHand = app::state().AllowWDZeroOnHand;
     entry.stockLimit = m_stockLimit;
     entry.itemCode = item.ItemID;
     entry.quantity = validQuantity(line.quantity).value_or(line.quantity);
-    entry.unitCost = offeredUnitCost(
-        ClientName, InvSwitches.Switch59(), master.ListCost.toDouble(), master.AverageCost.toDouble());
+    entry.unitCost = offeredUnitCost(app::state().ClientName, app::state().InvSwitches.Switch59(),
+        master.ListCost.toDouble(), master.AverageCost.toDouble());
     entry.onHand = core::numberText(item.OnHand);
-    db::Connection& connection = CurrentConnection();
-    if (ClientName == "Q7XB") {
+    db::Connection& connection = app::InvConnection();
+    if (app::state().ClientName == "Q7XB") {
         entry.ppmp = ppmpAllocation(connection, m_options.unitID, item.ItemID);
         entry.pendingRequest = hasPendingRequest(connection, item.ItemID, m_options.unitID, "NEW", "NEW");
     }
-    if (ClientName == "VOQ")
+    if (app::state().ClientName == "VOQ")
         entry.blockedQty = blockedQuantity(connection, m_options.sourceID, item.ItemID);
     entry.enteredCodes = m_codes;
     const LineVerdict verdict = checkLine(entry);
@@ -182,7 +181,7 @@ ImportResult importRequest(const ImportOptions& options, std::ostream& out, std:
         err << "User not Authorized for this Location. (" << options.unitID << ")\n";
         return kImportNothingSaved;
     }
-    if (options.sourceID == options.unitID || !source.LoadLocation(options.sourceID, CurrentConnection())) {
+    if (options.sourceID == options.unitID || !source.LoadLocation(options.sourceID, app::InvConnection())) {
         err << "The source location " << options.sourceID << " cannot supply the unit " << options.unitID << ".\n";
         return kImportNothingSaved;
     }

@@ -1,6 +1,6 @@
 #include "request/document/Numbering.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/SqlText.h"
 #include "db/Connection.h"
 
@@ -32,10 +32,10 @@ const RequestOrderKind& requestOrderKind(int kind)
 std::string getNewDocNumber(db::Connection& connection)
 {
     std::string sql;
-    if (modInventory::ClientName != "TZRA")
+    if (app::state().ClientName != "TZRA")
         sql = "SELECT (MAX(CAST(DocumentNumber AS FLOAT)) + 1) AS DocNum FROM INVENTORY..tbInvWithdrawRequest "
               "WHERE isnumeric(DocumentNumber) = 1 ";
-    else if (modInventory::IsWDEntered)
+    else if (app::state().IsWDEntered)
         sql = "EXEC INVENTORY..sp_inv_getMRISDocNum";
     else
         sql = "SELECT (MAX(CAST(DocumentNumber AS FLOAT)) + 1) AS DocNum FROM INVENTORY..tbInvWithdrawRequest "

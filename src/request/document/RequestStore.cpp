@@ -1,6 +1,6 @@
 #include "request/document/RequestStore.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/HospitalInfo.h"
 #include "app/SqlText.h"
@@ -11,8 +11,6 @@
 
 #include <QString>
 #include <algorithm>
-
-using namespace modInventory;
 
 namespace request::document {
 
@@ -48,10 +46,10 @@ std::string numberLiteral(const std::string& text, const std::string& itemId)
 // '08/14/2024 10:59:00 PM': the server's date as the hospital information last read it.
 std::string transDateLiteral()
 {
-    const auto date = core::parseDateTime(ServerDate);
+    const auto date = core::parseDateTime(app::state().ServerDate);
     if (!date)
-        throw db::Error(
-            db::vbObjectError + 100, saveSource, "The server's date \"" + ServerDate + "\" cannot be read.");
+        throw db::Error(db::vbObjectError + 100, saveSource,
+            "The server's date \"" + app::state().ServerDate + "\" cannot be read.");
     return "'" + core::formatDateTime(*date, "MM/dd/yyyy HH:mm:ss AMPM") + "'";
 }
 
@@ -97,7 +95,7 @@ SavedDocument Save::run()
     m_roNumber = m_document.requestOrderNumber;
     drawNumbers();
     m_step = 4;
-    LoadHospitalInfo();
+    modInventory::LoadHospitalInfo();
     m_transDate = transDateLiteral();
     m_step = 5;
     m_userId = getOrigUserID(m_db, m_number);
@@ -105,14 +103,14 @@ SavedDocument Save::run()
     m_db.execute("DELETE INVENTORY.." + m_table + " " + where());
     m_step = 9;
     writeLines();
-    if (ClientName == "Q7XB") {
+    if (app::state().ClientName == "Q7XB") {
         m_step = 11;
         writeRequestOrder();
     }
     writeHeaderColumns();
     m_step = 14;
     verify();
-    if (ClientName == "TZRA" && IsTOA) {
+    if (app::state().ClientName == "TZRA" && app::state().IsTOA) {
         m_step = 15;
         m_db.execute(
             "UPDATE INVENTORY..tbInvWithdrawHeader SET isTOA = 1 WHERE TransNum =  '" + app::sqlText(m_number) + "'");
@@ -125,7 +123,7 @@ void Save::drawNumbers()
     if (isUnnumbered(m_number)) {
         m_step = 2;
         m_number = getNewDocNumber(m_db);
-        if (ClientName == "TZRA")
+        if (app::state().ClientName == "TZRA")
             updateDocumentNumber(m_db);
     }
     if (isUnnumbered(m_roNumber)) {
@@ -152,10 +150,10 @@ void Save::writeLines()
             + (trimmed(line.isADS) == "Y" ? "1" : "0") + "', '" + app::sqlText(m_document.locationId) + "', '"
             + app::sqlText(m_document.targetLocationId) + "', " + m_transDate + ", '" + app::sqlText(m_userId) + "', '"
             + app::sqlText(line.remarks.empty() ? m_document.remarks : line.remarks) + "')");
-        if (InvSwitches.Switch91())
+        if (app::state().InvSwitches.Switch91())
             m_db.execute("UPDATE " + into + " SET LOTNumber = '" + app::sqlText(line.lotNumber) + "' " + where()
                 + " AND ItemID = '" + item + "' ");
-        if (ClientName == "TZRA" && IsTOA)
+        if (app::state().ClientName == "TZRA" && app::state().IsTOA)
             m_db.execute("UPDATE " + into + " SET isTOA = 1 WHERE DocumentNumber =  '" + app::sqlText(m_number) + "'");
     }
 }
@@ -177,7 +175,7 @@ void Save::writeRequestOrder()
             + app::sqlText(m_roNumber) + "', '" + app::sqlText(source) + "', '" + app::sqlText(unit) + "', '"
             + app::sqlText(line.itemId) + "', '" + app::sqlText(withoutCommas(line.quantity)) + "', '"
             + app::sqlText(withoutCommas(line.unitCost)) + "', '" + app::sqlText(withoutCommas(line.totalCost)) + "', '"
-            + app::sqlText(CurrentUser->Employeecode()) + "', " + m_transDate + ", '"
+            + app::sqlText(app::state().CurrentUser->Employeecode()) + "', " + m_transDate + ", '"
             + withoutApostrophes(m_document.remarks) + "', '"
             + std::to_string(requestOrderKindIndex(m_document.requestOrderKind)) + "') ");
     }
@@ -186,12 +184,12 @@ void Save::writeRequestOrder()
 void Save::writeHeaderColumns()
 {
     const std::string table = "INVENTORY.." + m_table;
-    if (InvSwitches.Switch91()) {
+    if (app::state().InvSwitches.Switch91()) {
         m_step = 12;
         m_db.execute("UPDATE " + table + "  SET isRequest = '" + (m_document.isRequest ? "True" : "False")
             + "' WHERE DocumentNumber =  '" + app::sqlText(m_number) + "' ");
     }
-    if (ClientName == "TZRA") {
+    if (app::state().ClientName == "TZRA") {
         m_step = 13;
         m_db.execute("UPDATE " + table + " SET ApprovingOfficerID = '"
             + app::sqlText(trimmed(m_document.approvingOfficerId)) + "', DepartmentID = '"
@@ -205,13 +203,13 @@ void Save::verify()
 {
     if (!m_verification.onSave)
         return;
-    const std::string verifier
-        = ClientName == "TZRA" ? CurrentUser->Employeecode() : trimmed(m_verification.supervisorId);
+    const std::string verifier = app::state().ClientName == "TZRA" ? app::state().CurrentUser->Employeecode()
+                                                                   : trimmed(m_verification.supervisorId);
     if (verifier.empty())
         return;
     m_db.execute("UPDATE INVENTORY.." + m_table + " SET VerifiedBy = '" + app::sqlText(verifier)
         + "', VerifiedDate = GETDATE() " + where());
-    if (ClientName == "Q7XB")
+    if (app::state().ClientName == "Q7XB")
         m_db.execute("UPDATE INVENTORY..tbInvRequestOrder SET VerifiedBy = '" + app::sqlText(verifier)
             + "', VerifiedDate = GETDATE() WHERE DocumentNumber = '" + app::sqlText(trimmed(m_roNumber)) + "'");
     m_verified = true;
@@ -227,7 +225,7 @@ bool isUnnumbered(const std::string& number)
 
 std::string getOrigUserID(db::Connection& connection, const std::string& documentNumber)
 {
-    std::string userId = CurrentUser->Employeecode();
+    std::string userId = app::state().CurrentUser->Employeecode();
     db::Recordset stored
         = connection.open("SELECT TOP 1 ISNULL(UserID, '') AS UserID FROM INVENTORY..tbInvWithdrawRequest WHERE "
                           "DocumentNumber = '"
@@ -241,7 +239,7 @@ SavedDocument saveRequest(const RequestDocument& document, const Verification& v
 {
     if (trimmed(document.targetLocationId).empty())
         throw db::Error(db::vbObjectError + 100, saveSource, "Requesting Unit is required.");
-    db::Connection& connection = CurrentConnection();
+    db::Connection& connection = app::InvConnection();
     Save save(connection, document, verification);
     try {
         db::Transaction transaction(connection);

@@ -1,6 +1,6 @@
 #include "request/printing/ReportRunner.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "request/printing/frmReportViewer.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompter.h"
@@ -36,8 +36,8 @@ bool isSupplierField(const QString& name)
 std::unique_ptr<Report> prepareReport(const QString& path, const QStringList& parameters)
 {
     auto report = Report::open(path);
-    report->setCompany(QString::fromStdString(modInventory::Company));
-    const auto& user = *modInventory::CurrentUser;
+    report->setCompany(QString::fromStdString(app::state().Company));
+    const auto& user = *app::state().CurrentUser;
     for (Report::Table& table : report->databaseTables()) {
         table.location = relocated(table.location);
         table.logon = Logon{user.ServerName(), "Inventory", user.UserID(), user.ServerPassword()};
@@ -87,7 +87,7 @@ void ShowReport(bool showGroupTree, const QString& caption)
 
 db::Connection& connectionForLogon(const Logon& logon)
 {
-    const auto& user = modInventory::CurrentUser;
+    const auto& user = app::state().CurrentUser;
     if (!user || !user->Connected() || user->ServerName() != logon.server)
         throw std::runtime_error("The report cannot log on to the server " + logon.server + ".");
     return user->sqlconnection();

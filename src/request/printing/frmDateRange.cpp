@@ -1,6 +1,6 @@
 #include "request/printing/frmDateRange.h"
 
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "request/printing/ReportRunner.h"
 #include "ui/BusyPointer.h"
 #include "ui/Prompter.h"
@@ -71,7 +71,7 @@ void frmDateRange::cmdOK_Click()
 {
     const ReportKind kind = reportKind(m_reportType);
     // A start after the end goes to the report as it is: it then lists nothing.
-    const QStringList parameters = {QString::fromStdString(modInventory::CurrentUser->Employeecode()),
+    const QStringList parameters = {QString::fromStdString(app::state().CurrentUser->Employeecode()),
         m_dpStart->date().toString(QStringLiteral("MM/dd/yyyy")),
         m_dpEnd->date().toString(QStringLiteral("MM/dd/yyyy"))};
     {

@@ -1,6 +1,6 @@
 // Saves new requests on a server folder, as one workstation would, and prints each document number drawn. The
 // concurrency test runs several at once. Arguments: folder, how many requests.
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/HospitalInfo.h"
 #include "app/SettingsStore.h"
 #include "request/document/RequestStore.h"
@@ -16,9 +16,9 @@ int main(int argc, char** argv)
         return 2;
     QTemporaryDir settings;
     app::useSettingsFile(settings.filePath("settings.ini"));
-    modInventory::CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
-    modInventory::CurrentUser->PasswordDeptCode = "4";
-    const QString refused = modInventory::CurrentUser->attemptLogin({argv[1], "0001", "demo", "", ""});
+    app::state().CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
+    app::state().CurrentUser->PasswordDeptCode = "4";
+    const QString refused = app::state().CurrentUser->attemptLogin({argv[1], "0001", "demo", "", ""});
     if (!refused.isEmpty()) {
         std::cerr << refused.toStdString() << "\n";
         return 1;
@@ -39,6 +39,6 @@ int main(int argc, char** argv)
         std::cerr << error.what() << "\n";
         return 1;
     }
-    modInventory::ResetApplicationValues();
+    app::resetState();
     return 0;
 }

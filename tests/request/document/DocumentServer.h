@@ -2,7 +2,7 @@
 
 #include "FailingConnection.h"
 #include "FixtureServer.h"
-#include "app/AppValues.h"
+#include "app/AppState.h"
 #include "app/HospitalInfo.h"
 #include "app/SettingsStore.h"
 #include "db/embedded/EmbeddedConnection.h"
@@ -25,7 +25,7 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         app::useSettingsFile(m_folder.filePath("settings.ini"));
-        modInventory::ResetApplicationValues();
+        app::resetState();
         m_server = std::make_unique<testing_support::FixtureServer>(m_folder.filePath("server"));
         m_server->exec("INSERT INTO INVENTORY..tbHospitalInfo (Company, Address1, ClientName, AllowWDZeroOnHand, "
                        "IsWDEntered) VALUES ('FIXTURE HOSPITAL', 'NOWHERE', 'DEMO', 0, 0)");
@@ -49,7 +49,7 @@ protected:
 
     void TearDown() override
     {
-        modInventory::ResetApplicationValues();
+        app::resetState();
         app::useSettingsFile({});
     }
 
@@ -57,21 +57,21 @@ protected:
     void logIn(const std::string& employee)
     {
         const std::string folder = m_folder.filePath("server").toStdString();
-        modInventory::CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
-        modInventory::CurrentUser->PasswordDeptCode = "4";
-        modInventory::CurrentUser->setServerOpener([this](const std::string& server) {
+        app::state().CurrentUser = std::make_unique<Tavrin_User::clsCurrentUser>();
+        app::state().CurrentUser->PasswordDeptCode = "4";
+        app::state().CurrentUser->setServerOpener([this](const std::string& server) {
             auto connection
                 = std::make_unique<FailingConnection>(std::make_unique<db::embedded::EmbeddedConnection>(server));
             m_connection = connection.get();
             return connection;
         });
-        ASSERT_EQ(modInventory::CurrentUser->attemptLogin({folder, employee, "demo", "", ""}), QString());
+        ASSERT_EQ(app::state().CurrentUser->attemptLogin({folder, employee, "demo", "", ""}), QString());
         modInventory::LoadHospitalInfo();
     }
 
     testing_support::FixtureServer& server() { return *m_server; }
     FailingConnection& connection() { return *m_connection; }
-    db::Connection& db() { return modInventory::CurrentConnection(); }
+    db::Connection& db() { return app::InvConnection(); }
 
     /** The rows of a statement, each row's fields joined by "|", rows by ";". */
     std::string rowsOf(const std::string& sql)

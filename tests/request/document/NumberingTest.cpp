@@ -37,10 +37,10 @@ TEST_F(Numbering, theNextDocumentNumberIsOneAboveTheHighestNumericNumber)
 TEST_F(Numbering, atTZRATheCounterProcedureNumbersWhenWithdrawalsAreEntered)
 {
     db().execute("INSERT INTO INVENTORY..tbInvWithdrawRequest (DocumentNumber, ItemID) VALUES ('7', '1001')");
-    modInventory::ClientName = "TZRA";
-    modInventory::IsWDEntered = false;
+    app::state().ClientName = "TZRA";
+    app::state().IsWDEntered = false;
     EXPECT_EQ(getNewDocNumber(db()), "8");
-    modInventory::IsWDEntered = true;
+    app::state().IsWDEntered = true;
     EXPECT_EQ(getNewDocNumber(db()), "41");
     updateDocumentNumber(db());
     EXPECT_EQ(rowsOf("SELECT SequenceNumber FROM INVENTORY..tbInvMRISDocnum"), "41");

@@ -143,7 +143,7 @@ TEST_F(RequestStore, theSitesAndSwitchesWriteTheirColumns)
         if (c.switch91)
             db().execute("INSERT INTO INVENTORY..tbInvSwitch (IDKey, KeyValue) VALUES ('91', '1')");
         modInventory::LoadHospitalInfo();
-        modInventory::IsTOA = c.toa;
+        app::state().IsTOA = c.toa;
         db().execute("DELETE INVENTORY..tbInvWithdrawHeader");
         db().execute(
             "INSERT INTO INVENTORY..tbInvWithdrawHeader (RecordNumber, TransNum, Status) VALUES (1, '8', 'F')");
@@ -193,7 +193,7 @@ TEST_F(RequestStore, aFailureAtAnyStatementLeavesTheStoredDocumentAndCountersAsT
         db().execute("DELETE INVENTORY..tbInvSwitch");
         db().execute("INSERT INTO INVENTORY..tbInvSwitch (IDKey, KeyValue) VALUES ('91', '1')");
         modInventory::LoadHospitalInfo();
-        modInventory::IsTOA = c.toa;
+        app::state().IsTOA = c.toa;
         RequestDocument document = requestFor({"1001", "1002", "1003"});
         document.requestOrderLines = {{"1002", "SYRINGE", "", "5", "2", "10"}};
         const SavedDocument first = saveRequest(document, {});

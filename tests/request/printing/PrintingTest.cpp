@@ -114,9 +114,9 @@ private slots:
         const auto& tables = printing::CurrentReport->databaseTables();
         QCOMPARE(tables[0].location, QStringLiteral("Inventory.dbo.tbInvMaster"));
         QCOMPARE(tables[1].location, QStringLiteral("Inventory.dbo.tbInvLocation"));
-        QCOMPARE(tables[0].logon->server, modInventory::CurrentUser->ServerName());
+        QCOMPARE(tables[0].logon->server, app::state().CurrentUser->ServerName());
         QCOMPARE(tables[0].logon->database, std::string("Inventory"));
-        QCOMPARE(tables[0].logon->user, modInventory::CurrentUser->UserID());
+        QCOMPARE(tables[0].logon->user, app::state().CurrentUser->UserID());
         QVERIFY(program.prompter().shown().empty());
         printing::CurrentReport.reset();
     }
