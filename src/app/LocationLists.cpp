@@ -61,7 +61,7 @@ void LoadLocation(ui::DataCombo& combo, bool excludeDispensing, bool selectDefau
             combo.setRowSource(rows);
         }
         if (selectDefault)
-            combo.setBoundText(QString::fromStdString(DefaultLocation));
+            combo.setBoundText(QString::fromStdString(app::state().DefaultLocation));
     } catch (const std::exception& error) {
         ui::Prompter::instance().message(
             QStringLiteral("Called from: Sub LoadLocation -") + QString::fromStdString(app::errorDescription(error)),
@@ -126,9 +126,9 @@ bool CheckLocationAccess(const std::string& locationName, std::string& locationI
         requestable = isZero(location.field("IsWareHouse")) || isZero(location.field("IsDispensingArea"));
         if (!checkType)
             return true;
-        if (!AllowedInventoryTypes.empty()
-            && (AllowedInventoryTypes == "A" || inventoryType.empty()
-                || AllowedInventoryTypes.find(inventoryType) != std::string::npos))
+        if (!app::state().AllowedInventoryTypes.empty()
+            && (app::state().AllowedInventoryTypes == "A" || inventoryType.empty()
+                || app::state().AllowedInventoryTypes.find(inventoryType) != std::string::npos))
             return true;
         locationId.clear();
         ui::Prompter::instance().message(

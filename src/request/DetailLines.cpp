@@ -242,7 +242,7 @@ void DetailLines::writeEditedQuantity()
         return;
     }
     const double quantity = cellNumber(c.txtEntry->text());
-    if (GetPharmaSwitch("5") && cellNumber(grid.TextMatrix(row, 8)) < quantity) {
+    if (modInventory::GetPharmaSwitch("5") && cellNumber(grid.TextMatrix(row, 8)) < quantity) {
         ui::Prompter::instance().message(QStringLiteral("Quantity must be less than or equal to Current Stock..."),
             ui::Icon::Information, ui::Buttons::Ok, ui::kApplicationTitle);
         return;

@@ -79,7 +79,7 @@ void ItemEntry::cmdCode_Click()
     guarded("cmdCode_Click", [&] {
         Ui::frmMain& c = m_form.controls();
         MainState& state = m_form.state();
-        c.txtProdCode->setText(qtext(GetItemIDByBarcode(c.txtProdCode->text().trimmed().toStdString())));
+        c.txtProdCode->setText(qtext(modInventory::GetItemIDByBarcode(c.txtProdCode->text().trimmed().toStdString())));
         clsItem item;
         item.ActiveConnection(&app::InvConnection());
         const document::ItemSearch search = document::itemSearch(app::state().ClientName, state.RequestMode,
@@ -229,7 +229,7 @@ void ItemEntry::cmdOK_Click()
             entry.pendingRequest = checkCurrentRequest();
             entry.onRequestOrderList = m_form.requestOrders().CheckRO();
         }
-        entry.stockLimit = GetPharmaSwitch("5");
+        entry.stockLimit = modInventory::GetPharmaSwitch("5");
         const document::LineVerdict verdict = document::checkLine(entry);
         for (const document::Notice& warning : verdict.warnings)
             show(warning);

@@ -33,12 +33,12 @@ void LocationHandlers::ResetLocations()
     guarded("ResetLocations", [&] {
         Ui::frmMain& c = m_form.controls();
         if (app::state().ClientName == "HUW")
-            LoadSpecificLocation(*c.cboLocation, "('18','19','20')");
+            modInventory::LoadSpecificLocation(*c.cboLocation, "('18','19','20')");
         else if (app::state().ClientName == "TZRA")
-            LoadSpecificLocation(*c.cboLocation, "('21','119','20')");
+            modInventory::LoadSpecificLocation(*c.cboLocation, "('21','119','20')");
         else
-            LoadLocation(*c.cboLocation, true, false, true);
-        LoadLocation(*c.cboTargetLocation, false, true, false, false, true);
+            modInventory::LoadLocation(*c.cboLocation, true, false, true);
+        modInventory::LoadLocation(*c.cboTargetLocation, false, true, false, false, true);
     });
 }
 
@@ -74,7 +74,7 @@ void LocationHandlers::cboTargetLocation_Change()
         Ui::frmMain& c = m_form.controls();
         if (app::state().ClientName == "PIX") {
             std::string locationId;
-            if (CheckLocationAccess(
+            if (modInventory::CheckLocationAccess(
                     c.cboTargetLocation->Text().toStdString(), locationId, m_form.state().TargetRequestable, false)) {
                 c.cboTargetLocation->setTag(QString::fromStdString(locationId));
                 loadSourcesFor(locationId);
@@ -90,9 +90,9 @@ void LocationHandlers::loadSourcesFor(const std::string& targetLocationId)
 {
     ui::DataCombo& source = *m_form.controls().cboLocation;
     if (kPharmacyOnlyUnits.contains(targetLocationId))
-        LoadSpecificLocation(source, "('94','21')");
+        modInventory::LoadSpecificLocation(source, "('94','21')");
     else
-        LoadLocation(source, true, true, true);
+        modInventory::LoadLocation(source, true, true, true);
 }
 
 void LocationHandlers::SetTypeValue()
@@ -134,7 +134,7 @@ void LocationHandlers::cboDepartment_Validate(bool& /*Cancel*/)
         }
         // An unknown department keeps no earlier one: its sections would otherwise still pass.
         ui::setTag(*c.cboDepartment, QString::fromStdString(departmentId));
-        LoadSection(*c.cboSection, departmentId);
+        modInventory::LoadSection(*c.cboSection, departmentId);
     });
 }
 

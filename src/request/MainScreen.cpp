@@ -145,10 +145,10 @@ void MainScreen::loadUserRights()
         if (settings.recordCount() == 0)
             return;
         MainState& state = m_form.state();
-        state.CanVerify = NzValue(settings.field("isVerifyInventoryRequest"), false).toBool();
-        state.CanViewCompanyPrice = NzValue(settings.field("isViewCompanyPrice"), false).toBool();
+        state.CanVerify = modInventory::NzValue(settings.field("isVerifyInventoryRequest"), false).toBool();
+        state.CanViewCompanyPrice = modInventory::NzValue(settings.field("isViewCompanyPrice"), false).toBool();
         if (app::state().ClientName == "TZRA")
-            app::state().IsConsolidateIR = NzValue(settings.field("isConsolidateIR"), false).toBool();
+            app::state().IsConsolidateIR = modInventory::NzValue(settings.field("isConsolidateIR"), false).toBool();
         m_form.controls().cmdVerify->setVisible(state.CanVerify);
     });
 }
@@ -222,7 +222,7 @@ void MainScreen::Picture2_DblClick()
         frmPassword password(&m_form);
         ui::ModalRunner::instance().run(password);
         // An empty answer never opens it, even where the hospital has set no password.
-        if (password.Password().isEmpty() || password.Password().toStdString() != GetOPDPassword())
+        if (password.Password().isEmpty() || password.Password().toStdString() != modInventory::GetOPDPassword())
             return;
         frmDefaultLocation location(&m_form);
         location.Form_Load();

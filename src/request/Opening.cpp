@@ -80,7 +80,7 @@ void Opening::showDocument(const document::RequestDocument& document)
     Ui::frmMain& c = m_form.controls();
     MainState& state = m_form.state();
     if (app::state().ClientName == "TZRA") {
-        LoadDepartment(*c.cboDepartment);
+        modInventory::LoadDepartment(*c.cboDepartment);
         c.cboDepartment->setEditText(qText(document.department));
         c.cboSection->setEditText(qText(document.section));
         c.txtOfficer->setText(qText(document.approvingOfficerId));
@@ -163,7 +163,7 @@ void Opening::cmdNew_Click()
     guarded("cmdNew_Click", [&] {
         Ui::frmMain& c = m_form.controls();
         MainState& state = m_form.state();
-        LoadHospitalInfo();
+        modInventory::LoadHospitalInfo();
         c.txtSearch->clear();
         state.RequestMode = true;
         state.Consolidation = false;
@@ -182,10 +182,10 @@ void Opening::cmdNew_Click()
             if (type.Cancelled())
                 return;
             state.Consolidation = type.Value();
-            LoadDepartment(*c.cboDepartment);
+            modInventory::LoadDepartment(*c.cboDepartment);
         }
         if (app::state().ClientName == "KLWE")
-            LoadSpecificLocation(*c.cboLocation, "26");
+            modInventory::LoadSpecificLocation(*c.cboLocation, "26");
         showRequestMode();
         m_form.mainScreen().showTransactionDate(app::state().ServerDate);
         state.IsNewRequest = true;

@@ -65,7 +65,7 @@ TEST_F(LocationListsOnServer, eachStatementChoiceListsItsLocations)
         {false, false, false, false, {"18", "20", "19", "34", "33", "30"}},
     };
     for (const auto& c : cases) {
-        LoadLocation(combo, c.excludeDispensing, false, c.excludeWarehouse, c.orderOnly, c.userLocations);
+        modInventory::LoadLocation(combo, c.excludeDispensing, false, c.excludeWarehouse, c.orderOnly, c.userLocations);
         EXPECT_EQ(listed(), c.ids) << c.excludeDispensing << c.excludeWarehouse << c.orderOnly << c.userLocations;
         EXPECT_EQ(combo.ListField(), "Location");
         EXPECT_EQ(combo.BoundColumn(), "LocationID");
@@ -77,13 +77,13 @@ TEST_F(LocationListsOnServer, eachStatementChoiceListsItsLocations)
 TEST_F(LocationListsOnServer, theDefaultIsSelectedAlsoForAUserWithoutLocations)
 {
     app::state().DefaultLocation = "30";
-    LoadLocation(combo, false, true, false, false, true);
+    modInventory::LoadLocation(combo, false, true, false, false, true);
     EXPECT_EQ(combo.BoundText(), "30");
     EXPECT_EQ(combo.Text(), "WARD A");
 
     db().execute("DELETE tbInvUserLocation");
     app::state().DefaultLocation = "18";
-    LoadLocation(combo, false, true, false, false, true);
+    modInventory::LoadLocation(combo, false, true, false, false, true);
     EXPECT_EQ(listed(), (Ids{"18", "30"})) << "no rows: the list stays";
     EXPECT_EQ(combo.BoundText(), "18");
 }
@@ -91,22 +91,22 @@ TEST_F(LocationListsOnServer, theDefaultIsSelectedAlsoForAUserWithoutLocations)
 TEST_F(LocationListsOnServer, specificLocationsBySite)
 {
     app::state().ClientName = "HUW";
-    LoadSpecificLocation(combo, "('18','19','20')");
+    modInventory::LoadSpecificLocation(combo, "('18','19','20')");
     Ids ids = listed();
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (Ids{"18", "19", "20"}));
 
     // The site's procedure gives the active locations that issue stock; the list is not used.
     app::state().ClientName = "TZRA";
-    LoadSpecificLocation(combo, "('21','119','20')");
+    modInventory::LoadSpecificLocation(combo, "('21','119','20')");
     EXPECT_EQ(listed(), (Ids{"18", "20", "19"}));
 
     // One identifier names the shown text; the list stays.
     app::state().ClientName = "KLWE";
-    LoadSpecificLocation(combo, "19");
+    modInventory::LoadSpecificLocation(combo, "19");
     EXPECT_EQ(combo.Text(), "MAIN PHARMACY");
     EXPECT_EQ(listed(), (Ids{"18", "20", "19"}));
-    LoadSpecificLocation(combo, "99");
+    modInventory::LoadSpecificLocation(combo, "99");
     EXPECT_EQ(combo.Text(), "MAIN PHARMACY");
 }
 
@@ -136,7 +136,8 @@ TEST_F(LocationListsOnServer, checkLocationAccessWithAndWithoutTheTypeCheck)
         std::string id = "stale";
         bool requestable = !c.requestable;
         const std::size_t shownBefore = prompter->shown().size();
-        EXPECT_EQ(CheckLocationAccess(c.name, id, requestable, c.checkType), c.result) << c.name << "/" << c.allowed;
+        EXPECT_EQ(modInventory::CheckLocationAccess(c.name, id, requestable, c.checkType), c.result)
+            << c.name << "/" << c.allowed;
         EXPECT_EQ(id, c.id) << c.name;
         EXPECT_EQ(requestable, c.requestable) << c.name;
         const QStringList shown = prompter->shownTexts().mid(static_cast<int>(shownBefore));
@@ -147,10 +148,10 @@ TEST_F(LocationListsOnServer, checkLocationAccessWithAndWithoutTheTypeCheck)
 TEST_F(LocationListsOnServer, aServerErrorIsShownByBothRoutines)
 {
     changeSchema("DROP TABLE tbInvLocation");
-    LoadLocation(combo, true, false, true);
+    modInventory::LoadLocation(combo, true, false, true);
     std::string id;
     bool requestable = true;
-    EXPECT_FALSE(CheckLocationAccess("WARD A", id, requestable, false));
+    EXPECT_FALSE(modInventory::CheckLocationAccess("WARD A", id, requestable, false));
     ASSERT_EQ(prompter->shown().size(), 2u);
     const QString loadMessage = prompter->shown()[0].text;
     EXPECT_TRUE(loadMessage.startsWith("Called from: Sub LoadLocation -")) << loadMessage.toStdString();
@@ -169,20 +170,20 @@ TEST_F(LocationListsOnServer, departmentsSectionsAndBarcodes)
         "INSERT INTO Build_File..tbCoSection (SectionID, SectionName, RevenueID) VALUES ('S1', 'WARD 1', '1')");
     db().execute("INSERT INTO Build_File..tbCoSection (SectionID, SectionName, RevenueID) VALUES ('S3', 'OR', '2')");
     QComboBox departments;
-    LoadDepartment(departments);
+    modInventory::LoadDepartment(departments);
     ASSERT_EQ(departments.count(), 2);
     EXPECT_EQ(departments.itemText(0), "MEDICINE");
     EXPECT_EQ(departments.itemText(1), "SURGERY");
     QComboBox sections;
-    LoadSection(sections, "1");
+    modInventory::LoadSection(sections, "1");
     ASSERT_EQ(sections.count(), 2);
     EXPECT_EQ(sections.itemText(0), "WARD 1");
     EXPECT_EQ(sections.itemText(1), "WARD 2");
 
     db().execute("INSERT INTO tbInvMaster (ItemID, ItemName, BarCode) VALUES ('1001', 'PARACETAMOL', '4800001')");
-    EXPECT_EQ(GetItemIDByBarcode("4800001"), "1001");
-    EXPECT_EQ(GetItemIDByBarcode("4800009"), "4800009");
-    EXPECT_EQ(GetItemIDByBarcode("' OR ''='"), "' OR ''='");
+    EXPECT_EQ(modInventory::GetItemIDByBarcode("4800001"), "1001");
+    EXPECT_EQ(modInventory::GetItemIDByBarcode("4800009"), "4800009");
+    EXPECT_EQ(modInventory::GetItemIDByBarcode("' OR ''='"), "' OR ''='");
 }
 
 } // namespace
