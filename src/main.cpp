@@ -1,4 +1,4 @@
-#include "app/modInventory.h"
+#include "startup/Main.h"
 #include "db/Secrets.h"
 #include "request/document/ImportRequest.h"
 #include "request/frmMain.h"

@@ -2,22 +2,15 @@
 
 #include "app/AppState.h"
 #include "app/SqlText.h"
-#include "ui/Prompter.h"
-
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QPalette>
 
 namespace modInventory {
 
-void LoadHospitalInfo()
+bool LoadHospitalInfo()
 {
     db::Connection& connection = app::InvConnection();
     db::Recordset hospital = connection.open("SELECT *, GETDATE() AS [DATE] From INVENTORY..tbHospitalInfo");
-    if (hospital.recordCount() == 0) {
-        ui::Prompter::instance().message(QStringLiteral("An error occured while loading hospital information."),
-            ui::Icon::Information, ui::Buttons::Ok, ui::kApplicationTitle);
-    } else {
+    const bool found = hospital.recordCount() > 0;
+    if (found) {
         hospital.moveFirst();
         app::AppState& values = app::state();
         values.Company = hospital.field("Company").toText();
@@ -28,6 +21,7 @@ void LoadHospitalInfo()
         values.IsWDEntered = hospital.field("IsWDEntered").toBool();
     }
     app::state().InvSwitches.load(connection);
+    return found;
 }
 
 bool GetPharmaSwitch(const std::string& idKey)
@@ -56,20 +50,6 @@ std::string GetOPDPassword()
         return {};
     rows.moveFirst();
     return rows.field("OPDPassword").toText();
-}
-
-void SetGridFocusColours(QAbstractItemView& grid, bool hasFocus)
-{
-    if (!grid.model() || grid.model()->rowCount() == 0)
-        return;
-    const QPalette system = QApplication::palette();
-    QPalette palette = grid.palette();
-    const QColor background = system.color(hasFocus ? QPalette::ToolTipBase : QPalette::Base);
-    palette.setColor(QPalette::Active, QPalette::Highlight, background);
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, background);
-    palette.setColor(QPalette::Active, QPalette::HighlightedText, system.color(QPalette::Text));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, system.color(QPalette::Text));
-    grid.setPalette(palette);
 }
 
 } // namespace modInventory

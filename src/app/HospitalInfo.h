@@ -4,14 +4,15 @@
 
 #include <string>
 
-class QAbstractItemView;
-
 namespace modInventory {
 
+/** What a screen says when LoadHospitalInfo finds no hospital row. */
+inline constexpr const char* kHospitalInfoMissing = "An error occured while loading hospital information.";
+
 /** Loads the hospital information (Company, Address1, ServerDate, ClientName and the two flags) from
- *  INVENTORY..tbHospitalInfo and reloads InvSwitches. With no row it says so and keeps the earlier values. Database
- *  errors and the switches' error pass to the caller. */
-void LoadHospitalInfo();
+ *  INVENTORY..tbHospitalInfo and reloads InvSwitches. False when there is no row: the earlier values are kept and
+ *  the screen that asked says kHospitalInfoMissing. Database errors and the switches' error pass to the caller. */
+bool LoadHospitalInfo();
 
 /** Whether the pharmacy switch with this IDKey is on; False when it has no row. */
 bool GetPharmaSwitch(const std::string& idKey);
@@ -24,9 +25,5 @@ double DocumentCount(const std::string& documentNumber);
 
 /** The outpatient-department password of the hospital; "" when there is no hospital row. */
 std::string GetOPDPassword();
-
-/** The focus highlight of a list grid with rows: the tool-tip background when it has the focus, the window
- *  background when not, always with the window text colour. */
-void SetGridFocusColours(QAbstractItemView& grid, bool hasFocus);
 
 } // namespace modInventory

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 
+#include <QString>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -35,6 +36,13 @@ public:
 };
 
 using ServerOpener = std::function<std::unique_ptr<db::Connection>(const std::string& server)>;
+
+/** One login attempt: "" when it succeeded, else why it was refused. */
+using LoginAttempt = std::function<QString(const LoginRequest&)>;
+
+/** The login dialog as the login component asks it: it starts with the server and employee code, runs the attempt
+ *  for each try and returns once the user logged in or cancelled. */
+using LoginScreen = std::function<void(const QString& server, const QString& employeeCode, const LoginAttempt&)>;
 
 /** Whether a server text names a SQL Server (reached through ODBC) rather than an embedded server folder. */
 bool isSqlServer(const std::string& server);

@@ -2,13 +2,12 @@
 
 #include "app/Login.h"
 #include "app/SettingsStore.h"
-#include "app/frmLogin.h"
 #include "core/Convert.h"
 #include "db/ConnectionFactory.h"
 #include "db/Error.h"
-#include "ui/ModalRunner.h"
 
 #include <QtGlobal>
+#include <stdexcept>
 
 namespace Tavrin_User {
 
@@ -69,9 +68,10 @@ void clsCurrentUser::ShowMain()
     const QString server
         = app::GetSetting(kSettingsApplication, kLoginSection, QStringLiteral("Server"), m_defaultServer);
     const QString user = app::GetSetting(kSettingsApplication, kLoginSection, QStringLiteral("User"), m_defaultUser);
-    frmLogin dialog([this](const app::LoginRequest& request) { return attemptLogin(request); });
-    dialog.setStartValues(m_defaultServer.isEmpty() ? server : m_defaultServer, user);
-    ui::ModalRunner::instance().run(dialog);
+    if (!m_loginScreen)
+        throw std::logic_error("The login component has no login screen.");
+    m_loginScreen(m_defaultServer.isEmpty() ? server : m_defaultServer, user,
+        [this](const app::LoginRequest& request) { return attemptLogin(request); });
 }
 
 } // namespace Tavrin_User

@@ -21,8 +21,9 @@ public:
     /** The suite's department code of the program; only employees with access to it may log in. */
     std::string PasswordDeptCode;
 
-    /** Conducts the login: with a preset login (the command line) at once, else through the modal login dialog,
-     *  which the user may leave with Cancel. Afterwards Connected tells whether it succeeded. */
+    /** Conducts the login: with a preset login (the command line) at once, else through the login screen, which
+     *  the user may leave with Cancel. Afterwards Connected tells whether it succeeded. Throws std::logic_error
+     *  when it needs the screen and none was set. */
     void ShowMain();
 
     /** True only after a successful login with an open connection. */
@@ -40,6 +41,8 @@ public:
     void setPresetLogin(const app::LoginRequest& request) { m_preset = request; }
     /** The server and user the dialog starts with when the settings store remembers none. */
     void setDialogDefaults(const QString& server, const QString& user);
+    /** The dialog ShowMain asks for the login when there is no preset login (the screens set frmLogin's). */
+    void setLoginScreen(app::LoginScreen screen) { m_loginScreen = std::move(screen); }
     /** Replaces how servers are opened (tests answer with a scripted connection). */
     void setServerOpener(app::ServerOpener opener) { m_openServer = std::move(opener); }
     /** Why the last login failed; "" after a success or a cancelled dialog. */
@@ -53,6 +56,7 @@ private:
     app::LoginSession m_session;
     std::optional<app::LoginRequest> m_preset;
     app::ServerOpener m_openServer;
+    app::LoginScreen m_loginScreen;
     QString m_defaultServer;
     QString m_defaultUser;
     QString m_lastError;

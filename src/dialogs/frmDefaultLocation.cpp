@@ -1,8 +1,8 @@
 #include "dialogs/frmDefaultLocation.h"
 
 #include "app/AppState.h"
-#include "app/LocationLists.h"
 #include "app/SettingsStore.h"
+#include "startup/LocationLists.h"
 #include "ui/Prompter.h"
 #include "ui_frmDefaultLocation.h"
 

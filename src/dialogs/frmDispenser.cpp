@@ -2,10 +2,10 @@
 
 #include "app/AppState.h"
 #include "app/ClassErrors.h"
-#include "app/HospitalInfo.h"
 #include "app/SqlText.h"
 #include "db/Recordset.h"
 #include "dialogs/LookupControls.h"
+#include "startup/GridFocusColours.h"
 #include "ui/FlexGrid.h"
 #include "ui/Prompter.h"
 #include "ui_frmDispenser.h"

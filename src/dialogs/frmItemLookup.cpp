@@ -5,6 +5,7 @@
 #include "dialogs/LookupControls.h"
 #include "dialogs/LookupErrors.h"
 #include "ui/FlexGrid.h"
+#include "ui/ModalRunner.h"
 #include "ui_frmItemLookup.h"
 
 #include <QKeyEvent>
@@ -58,6 +59,8 @@ void frmItemLookup::SourceLocationID(const std::string& id) { m_sourceLocationID
 bool frmItemLookup::DirectHit() const { return m_directHit; }
 
 void frmItemLookup::Load() { Form_Load(); }
+
+void frmItemLookup::Show() { ui::ModalRunner::instance().run(*this); }
 
 void frmItemLookup::Form_Load()
 {

@@ -43,8 +43,8 @@ public:
 
     /** Loads the screen: clears DirectHit and LookupResult, shows the location and the search text, and searches. */
     void Load() override;
-    /** This screen, to be shown modally. */
-    QDialog& dialog() override { return *this; }
+    /** Shows this screen through the modal runner. */
+    void Show() override;
 
     /** Runs the search and fills the grid; true when at least one item was found. */
     bool SearchData(const QString& s);

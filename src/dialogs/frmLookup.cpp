@@ -7,6 +7,7 @@
 #include "db/Recordset.h"
 #include "dialogs/LookupControls.h"
 #include "ui/FlexGrid.h"
+#include "ui/ModalRunner.h"
 #include "ui/Prompter.h"
 #include "ui_frmLookup.h"
 
@@ -87,6 +88,8 @@ void frmLookup::Load()
     m_ui->txtSearch->setText(QString::fromStdString(m_searchString));
     SearchData(QString::fromStdString(m_searchString));
 }
+
+void frmLookup::Show() { ui::ModalRunner::instance().run(*this); }
 
 std::string frmLookup::Search_Query(const std::string& s) const
 {

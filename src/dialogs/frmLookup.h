@@ -39,8 +39,8 @@ public:
 
     /** Loads the screen: clears DirectHit and LookupResult, sets the caption, shows the search text and searches. */
     void Load() override;
-    /** This screen, to be shown modally. */
-    QDialog& dialog() override { return *this; }
+    /** Shows this screen through the modal runner. */
+    void Show() override;
 
     /** Runs the search for the current type and binds the grid; true when rows were found. */
     bool SearchData(const QString& s);

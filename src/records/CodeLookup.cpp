@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "records/LookupPick.h"
-#include "ui/ModalRunner.h"
 
 #include <stdexcept>
 
@@ -40,7 +39,7 @@ std::optional<std::string> pickCode(LookupType type, const std::string& searchTe
     if (lookup->DirectHit())
         app::state().LookupResult = db::Value(lookup->SearchString());
     else
-        ui::ModalRunner::instance().run(lookup->dialog());
+        lookup->Show();
     return pickedCode();
 }
 

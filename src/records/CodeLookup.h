@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-class QDialog;
-
 namespace records {
 
 /** What the code lookup lists. */
@@ -14,7 +12,7 @@ enum class LookupType { Supplier = 1, Terms = 2, UnitOfMeasure = 3 };
 
 /** The code lookup screen as the master-data records use it. The caller sets the lookup type and the search text
  *  and calls Load, which runs the first search; a search with exactly one row sets DirectHit and puts that row's
- *  code in SearchString. Otherwise the caller shows dialog() through the modal runner and the screen leaves the
+ *  code in SearchString. Otherwise the caller calls Show and the screen leaves the
  *  picked code in LookupResult, or leaves it empty when the user closed it. */
 class CodeLookup {
 public:
@@ -28,8 +26,9 @@ public:
 
     /** Loads the screen: clears DirectHit and LookupResult and searches for SearchString. */
     virtual void Load() = 0;
-    /** The screen, to be shown modally when there was no direct hit. */
-    virtual QDialog& dialog() = 0;
+    /** Shows the screen modally, when there was no direct hit, until the user picks or closes it; the screen leaves
+     *  the pick in LookupResult. */
+    virtual void Show() = 0;
 };
 
 /** Makes the code lookup screen. The screens install theirs at start-up; tests install a scripted one. */

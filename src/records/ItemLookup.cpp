@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "records/LookupPick.h"
-#include "ui/ModalRunner.h"
 
 #include <stdexcept>
 
@@ -37,7 +36,7 @@ std::optional<std::string> pickItem(ItemLookup& lookup, bool acceptDirectHit)
     if (acceptDirectHit && lookup.DirectHit())
         app::state().LookupResult = db::Value(lookup.SearchString());
     else
-        ui::ModalRunner::instance().run(lookup.dialog());
+        lookup.Show();
     return pickedCode();
 }
 

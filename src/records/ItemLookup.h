@@ -5,13 +5,11 @@
 #include <optional>
 #include <string>
 
-class QDialog;
-
 namespace records {
 
 /** The item lookup screen as the item records use it. The caller sets the properties and calls Load, which runs
  *  the first search; a search that found exactly one item sets DirectHit and puts that item's code in
- *  SearchString. Otherwise the caller shows dialog() through the modal runner and the screen leaves the user's
+ *  SearchString. Otherwise the caller calls Show and the screen leaves the user's
  *  choice in LookupResult: the picked code as text, or the number 0 when the user closed it. */
 class ItemLookup {
 public:
@@ -30,8 +28,9 @@ public:
 
     /** Loads the screen: clears DirectHit and LookupResult and searches for SearchString. */
     virtual void Load() = 0;
-    /** The screen, to be shown modally when there was no direct hit. */
-    virtual QDialog& dialog() = 0;
+    /** Shows the screen modally, when there was no direct hit, until the user picks or closes it; the screen leaves
+     *  the pick in LookupResult. */
+    virtual void Show() = 0;
 };
 
 /** Makes the item lookup screen. The screens install theirs at start-up; tests install a scripted one. */
@@ -44,7 +43,7 @@ ItemLookupFactory setItemLookupFactory(ItemLookupFactory factory);
 std::unique_ptr<ItemLookup> newItemLookup();
 
 /** Loads the lookup, which runs its first search. A direct hit that the caller accepts goes into LookupResult
- *  without showing the screen; otherwise the screen is shown modally through the modal runner. Returns the picked
+ *  without showing the screen; otherwise the screen is shown modally. Returns the picked
  *  code, or nothing when the user picked none (LookupResult empty, or the number 0 of the Close button). Errors of
  *  the screen pass to the caller. */
 std::optional<std::string> pickItem(ItemLookup& lookup, bool acceptDirectHit);

@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/HospitalInfo.h"
-#include "app/LocationLists.h"
+#include "app/ItemBarcode.h"
 #include "app/SqlText.h"
 #include "core/Convert.h"
 #include "dialogs/frmAPPItems.h"

@@ -1,12 +1,12 @@
 #include "request/LocationHandlers.h"
 
 #include "app/AppState.h"
-#include "app/LocationLists.h"
 #include "app/SqlText.h"
 #include "records/clsLocation.h"
 #include "request/Controls.h"
 #include "request/Handler.h"
 #include "request/frmMain.h"
+#include "startup/LocationLists.h"
 #include "ui/Prompter.h"
 #include "ui/Tag.h"
 #include "ui_frmMain.h"

@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "app/HospitalInfo.h"
-#include "app/LocationLists.h"
 #include "dialogs/frmRequestType.h"
 #include "dialogs/frmTransactionType.h"
 #include "request/Controls.h"
@@ -17,6 +16,8 @@
 #include "request/document/Numbering.h"
 #include "request/document/RequestReader.h"
 #include "request/frmMain.h"
+#include "startup/LocationLists.h"
+#include "startup/Main.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompter.h"
 #include "ui/Tag.h"
@@ -163,7 +164,7 @@ void Opening::cmdNew_Click()
     guarded("cmdNew_Click", [&] {
         Ui::frmMain& c = m_form.controls();
         MainState& state = m_form.state();
-        modInventory::LoadHospitalInfo();
+        modInventory::loadHospitalInfoOnScreen();
         c.txtSearch->clear();
         state.RequestMode = true;
         state.Consolidation = false;

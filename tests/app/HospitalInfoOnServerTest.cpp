@@ -3,7 +3,6 @@
 #include "app/ClassErrors.h"
 #include "app/HospitalInfo.h"
 #include "core/DateTime.h"
-#include "ui/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +16,6 @@ protected:
                      "VALUES ('ST. LUKE''S', '1 MAIN ST', 'VOQ', "
             + allowZero + ", " + isWDEntered + ")");
     }
-
-    ui::ScopedScriptedPrompter prompter;
 };
 
 TEST_F(HospitalInfoOnServer, theRowGivesTheValuesAndNullFlagsAreFalse)
@@ -40,7 +37,7 @@ TEST_F(HospitalInfoOnServer, theRowGivesTheValuesAndNullFlagsAreFalse)
         hospitalRow(c.allowZero, c.isWDEntered);
         // Set beforehand, so that a flag left alone would show.
         app::state().AllowWDZeroOnHand = app::state().IsWDEntered = true;
-        modInventory::LoadHospitalInfo();
+        EXPECT_TRUE(modInventory::LoadHospitalInfo());
         EXPECT_EQ(app::state().AllowWDZeroOnHand, c.allowZeroOnHand) << c.allowZero;
         EXPECT_EQ(app::state().IsWDEntered, c.wdEntered) << c.isWDEntered;
     }
@@ -50,17 +47,13 @@ TEST_F(HospitalInfoOnServer, theRowGivesTheValuesAndNullFlagsAreFalse)
     EXPECT_TRUE(core::parseDateTime(app::state().ServerDate))
         << "ServerDate '" << app::state().ServerDate << "' is not a date";
     EXPECT_TRUE(app::state().InvSwitches.Switch91());
-    EXPECT_TRUE(prompter->shown().empty());
 }
 
-TEST_F(HospitalInfoOnServer, anEmptyHospitalTableSaysSoOnceAndStillLoadsTheSwitches)
+TEST_F(HospitalInfoOnServer, anEmptyHospitalTableKeepsTheValuesAndStillLoadsTheSwitches)
 {
     app::state().Company = "KEPT";
     db().execute("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('93', '1')");
-    modInventory::LoadHospitalInfo();
-    EXPECT_EQ(prompter->shownTexts(), QStringList{"An error occured while loading hospital information."});
-    EXPECT_EQ(prompter->shown().at(0).icon, ui::Icon::Information);
-    EXPECT_EQ(prompter->shown().at(0).title, "Inventory Request");
+    EXPECT_FALSE(modInventory::LoadHospitalInfo());
     EXPECT_EQ(app::state().Company, "KEPT");
     EXPECT_TRUE(app::state().InvSwitches.Switch93());
 }
@@ -77,6 +70,12 @@ TEST_F(HospitalInfoOnServer, theSwitchesErrorReachesTheCaller)
         EXPECT_EQ(error.source(), "prjInventory.clsInvSwitches.load");
     }
     EXPECT_EQ(app::state().ClientName, "VOQ") << "the hospital row was read before the switches";
+}
+
+TEST_F(HospitalInfoOnServer, aMissingTableIsAnErrorOfTheCaller)
+{
+    changeSchema("DROP TABLE tbHospitalInfo");
+    EXPECT_THROW(modInventory::LoadHospitalInfo(), db::Error);
 }
 
 TEST_F(HospitalInfoOnServer, pharmacySwitchesByKey)

@@ -5,7 +5,6 @@
 #include "records/clsSupplier.h"
 #include "records/clsTerms.h"
 #include "records/clsUnitOfMeasure.h"
-#include "ui/ModalRunner.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -304,7 +303,6 @@ class MasterDataSearchTest : public MasterDataTest {
 protected:
     LookupScript m_script;
     ScopedScriptedLookups m_lookups{m_script};
-    ui::ScopedScriptedModalRunner m_runner;
 };
 
 TEST_F(MasterDataSearchTest, ADirectHitIsLoadedWithoutShowingTheLookup)
@@ -316,21 +314,21 @@ TEST_F(MasterDataSearchTest, ADirectHitIsLoadedWithoutShowingTheLookup)
     EXPECT_TRUE(supplier.SearchSupplier("ACME"));
     EXPECT_EQ(supplier.SupplierName, "ACME PHARMA");
     EXPECT_EQ(m_script.type, records::LookupType::Supplier);
-    EXPECT_TRUE(m_runner->shownDialogs().isEmpty());
+    EXPECT_TRUE(m_script.shown.empty());
 }
 
 TEST_F(MasterDataSearchTest, ThePickedCodeIsLoadedAsANumberForUnitsAndTerms)
 {
-    m_runner->queue(pick("3"));
+    m_script.answers.push_back(pick("3"));
     m_db.answer(kUnit3, rows({"UnitOfMeasureID", "UnitOfMeasure", "Status"}, {{3, "BOX", "A"}}));
     clsUnitOfMeasure unit;
     unit.ActiveConnection(&m_db);
     EXPECT_TRUE(unit.SearchUOM("B"));
     EXPECT_EQ(unit.Description, "BOX");
     EXPECT_EQ(m_script.type, records::LookupType::UnitOfMeasure);
-    EXPECT_EQ(m_runner->shownDialogs(), QStringList{"frmLookup"});
+    EXPECT_EQ(m_script.shown, std::vector<std::string>{"frmLookup"});
 
-    m_runner->queue(pick("5"));
+    m_script.answers.push_back(pick("5"));
     m_db.answer(kTerms5, rows({"TermsID", "Terms", "NoDays", "Status"}, {{5, "NET 30", 30, "A"}}));
     clsTerms terms;
     terms.ActiveConnection(&m_db);
@@ -341,7 +339,7 @@ TEST_F(MasterDataSearchTest, ThePickedCodeIsLoadedAsANumberForUnitsAndTerms)
 
 TEST_F(MasterDataSearchTest, ClosingTheLookupLoadsNothing)
 {
-    m_runner->queue([](QDialog& dialog) { dialog.reject(); });
+    m_script.answers.push_back(db::Value());
     clsSupplier supplier;
     supplier.ActiveConnection(&m_db);
     EXPECT_FALSE(supplier.SearchSupplier("ZZ"));

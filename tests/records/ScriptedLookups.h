@@ -4,7 +4,7 @@
 #include "records/CodeLookup.h"
 #include "records/ItemLookup.h"
 
-#include <QDialog>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,23 +21,37 @@ struct LookupScript {
     std::string locationID;
     std::string sourceLocationID;
     records::LookupType type = records::LookupType::Supplier;
+    /** What the user leaves in LookupResult at each showing, in order: pick(code), closeWithZero() or an empty
+     *  value (closed without a pick). A showing with none left leaves it empty. */
+    std::deque<db::Value> answers;
+    std::vector<std::string> shown; ///< the screens shown, in order
 };
 
 /** What the two scripted lookups share: the search text, and a load that runs the search as the screens do (clears
  *  LookupResult, finds the direct hit). */
 template <typename Lookup>
-class ScriptedLookup : public QDialog, public Lookup {
+class ScriptedLookup : public Lookup {
 public:
     ScriptedLookup(LookupScript& script, const char* screen)
         : m_script(script)
+        , m_screen(screen)
     {
-        setObjectName(screen);
     }
 
     std::string SearchString() const override { return m_search; }
     void SearchString(const std::string& text) override { m_search = text; }
     bool DirectHit() const override { return m_directHit; }
-    QDialog& dialog() override { return *this; }
+
+    void Show() override
+    {
+        m_script.shown.push_back(m_screen);
+        db::Value answer;
+        if (!m_script.answers.empty()) {
+            answer = m_script.answers.front();
+            m_script.answers.pop_front();
+        }
+        app::state().LookupResult = answer;
+    }
 
     void Load() override
     {
@@ -53,6 +67,7 @@ protected:
     LookupScript& m_script;
 
 private:
+    std::string m_screen;
     std::string m_search;
     bool m_directHit = false;
 };
@@ -100,22 +115,10 @@ private:
     records::CodeLookupFactory m_codes;
 };
 
-/** A modal action that picks a code as the user would: LookupResult becomes the code's text. */
-inline auto pick(std::string code)
-{
-    return [code](QDialog& dialog) {
-        app::state().LookupResult = db::Value(code);
-        dialog.accept();
-    };
-}
+/** The user picks a code: LookupResult becomes the code's text. */
+inline db::Value pick(const std::string& code) { return db::Value(code); }
 
-/** A modal action that presses the item lookup's Close button: LookupResult becomes the number 0. */
-inline auto closeWithZero()
-{
-    return [](QDialog& dialog) {
-        app::state().LookupResult = db::Value(0);
-        dialog.reject();
-    };
-}
+/** The user presses the item lookup's Close button: LookupResult becomes the number 0. */
+inline db::Value closeWithZero() { return db::Value(0); }
 
 } // namespace testing_support

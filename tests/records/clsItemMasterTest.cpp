@@ -4,7 +4,6 @@
 #include "RecordRows.h"
 #include "ScriptedLookups.h"
 #include "app/AppState.h"
-#include "ui/ModalRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -125,12 +124,11 @@ TEST_F(clsItemMasterTest, SearchTakesADirectHitEvenForAnEmptyText)
 {
     LookupScript script;
     ScopedScriptedLookups lookups(script);
-    ui::ScopedScriptedModalRunner runner;
     script.directHits[""] = "A1";
     m_db.answer(kMasterA1, masterRow());
     EXPECT_TRUE(m_master.SearchItem(""));
     EXPECT_EQ(m_master.ItemID, "A1");
-    EXPECT_TRUE(runner->shownDialogs().isEmpty());
+    EXPECT_TRUE(script.shown.empty());
     EXPECT_EQ(script.locationID, "");
     EXPECT_EQ(script.locationName, "");
 }

@@ -4,7 +4,6 @@
 #include "RecordRows.h"
 #include "ScriptedLookups.h"
 #include "app/ClassErrors.h"
-#include "ui/ModalRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -198,7 +197,6 @@ class clsItemSearchTest : public clsItemTest {
 protected:
     LookupScript m_script;
     ScopedScriptedLookups m_lookups{m_script};
-    ui::ScopedScriptedModalRunner m_runner;
 };
 
 TEST_F(clsItemSearchTest, ADirectHitIsLoadedWithoutShowingTheLookup)
@@ -207,7 +205,7 @@ TEST_F(clsItemSearchTest, ADirectHitIsLoadedWithoutShowingTheLookup)
     db().answer(kStockA1, stockRow());
     EXPECT_TRUE(m_item.SearchItem("PARA", "Ward 3", "0003", "0005"));
     EXPECT_EQ(m_item.ItemID, "A1");
-    EXPECT_TRUE(m_runner->shownDialogs().isEmpty());
+    EXPECT_TRUE(m_script.shown.empty());
     EXPECT_EQ(app::state().LookupResult, db::Value("A1"));
     EXPECT_EQ(m_script.locationName, "Ward 3");
     EXPECT_EQ(m_script.locationID, "0003");
@@ -217,16 +215,16 @@ TEST_F(clsItemSearchTest, ADirectHitIsLoadedWithoutShowingTheLookup)
 TEST_F(clsItemSearchTest, AnEmptySearchTextAlwaysShowsTheLookup)
 {
     m_script.directHits[""] = "A1";
-    m_runner->queue(pick("A1"));
+    m_script.answers.push_back(pick("A1"));
     db().answer(kStockA1, stockRow());
     EXPECT_TRUE(m_item.SearchItem("", "Ward 3", "0003", "0005"));
-    EXPECT_EQ(m_runner->shownDialogs(), QStringList{"frmItemLookup"});
+    EXPECT_EQ(m_script.shown, std::vector<std::string>{"frmItemLookup"});
     EXPECT_EQ(m_item.ItemID, "A1");
 }
 
 TEST_F(clsItemSearchTest, ThePickIsLoadedAtTheSourceLocation)
 {
-    m_runner->queue(pick("A1"));
+    m_script.answers.push_back(pick("A1"));
     db().answer(kStockA1, rows({"ItemID"}));
     EXPECT_FALSE(m_item.SearchItem("PARA", "Ward 3", "0003", "0005"));
     EXPECT_EQ(ran(), std::vector<std::string>{kStockA1});
@@ -237,7 +235,7 @@ TEST_F(clsItemSearchTest, ClosingTheLookupLoadsNothing)
 {
     db().answer(kStockA1, stockRow());
     ASSERT_TRUE(m_item.LoadItem("A1", "0005"));
-    m_runner->queue(closeWithZero());
+    m_script.answers.push_back(closeWithZero());
     EXPECT_FALSE(m_item.SearchItem("PARA", "Ward 3", "0003", "0005"));
     EXPECT_EQ(m_item.ItemID, "A1");
     EXPECT_EQ(ran(), std::vector<std::string>{kStockA1});
@@ -245,7 +243,7 @@ TEST_F(clsItemSearchTest, ClosingTheLookupLoadsNothing)
 
 TEST_F(clsItemSearchTest, AnItemWhoseCodeIsZeroCanStillBePicked)
 {
-    m_runner->queue(pick("0"));
+    m_script.answers.push_back(pick("0"));
     db().answer("Inventory..sp_Inv_SearchItem_In_Invent '0','0005'", stockRow({}, "0"));
     EXPECT_TRUE(m_item.SearchItem("PARA", "Ward 3", "0003", "0005"));
     EXPECT_EQ(m_item.ItemID, "0");

@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/HospitalInfo.h"
-#include "app/LocationLists.h"
+#include "app/ItemBarcode.h"
 #include "app/ProgramOptions.h"
 #include "app/SqlText.h"
 #include "core/Convert.h"

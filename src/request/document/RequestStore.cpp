@@ -95,6 +95,7 @@ SavedDocument Save::run()
     m_roNumber = m_document.requestOrderNumber;
     drawNumbers();
     m_step = 4;
+    // Without a hospital row the values loaded at start-up stand; start-up has said so already.
     modInventory::LoadHospitalInfo();
     m_transDate = transDateLiteral();
     m_step = 5;

@@ -1,6 +1,7 @@
-#include "app/frmLogin.h"
+#include "startup/frmLogin.h"
 
 #include "app/Login.h"
+#include "ui/ModalRunner.h"
 #include "ui/Prompter.h"
 #include "ui_frmLogin.h"
 
@@ -57,3 +58,15 @@ void frmLogin::cmdOK_Click()
     m_ui->txtPassword->clear();
     m_ui->txtPassword->setFocus();
 }
+
+namespace startup {
+
+void showLogin(
+    const QString& server, const QString& employeeCode, const std::function<QString(const app::LoginRequest&)>& attempt)
+{
+    frmLogin dialog(attempt);
+    dialog.setStartValues(server, employeeCode);
+    ui::ModalRunner::instance().run(dialog);
+}
+
+} // namespace startup

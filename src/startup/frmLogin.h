@@ -8,6 +8,15 @@ namespace app {
 struct LoginRequest; // declared, not included: moc cannot read the access layer's headers
 }
 
+namespace startup {
+
+/** Shows frmLogin modally through the modal runner, starting with the server and employee code, until the user
+ *  logs in or cancels: the login screen of the login component (clsCurrentUser::setLoginScreen). */
+void showLogin(const QString& server, const QString& employeeCode,
+    const std::function<QString(const app::LoginRequest&)>& attempt);
+
+} // namespace startup
+
 namespace Ui {
 class frmLogin;
 }

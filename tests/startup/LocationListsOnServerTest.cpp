@@ -1,6 +1,6 @@
 // The location, department and section lists and the location check on a fixture server.
 #include "RecordServer.h"
-#include "app/LocationLists.h"
+#include "startup/LocationLists.h"
 #include "ui/DataCombo.h"
 #include "ui/ScriptedPrompter.h"
 

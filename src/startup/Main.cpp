@@ -1,10 +1,11 @@
-#include "app/modInventory.h"
+#include "startup/Main.h"
 
 #include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/HospitalInfo.h"
 #include "app/ProgramOptions.h"
 #include "app/SettingsStore.h"
+#include "startup/frmLogin.h"
 #include "ui/ConsolePrompter.h"
 #include "ui/Prompter.h"
 #include "ui/Screenshot.h"
@@ -53,7 +54,7 @@ void presetLogin(const app::ProgramOptions& options)
 void loadApplicationValues()
 {
     app::InvConnection().setDefaultDatabase("INVENTORY");
-    LoadHospitalInfo();
+    loadHospitalInfoOnScreen();
     app::state().DefaultLocation
         = app::GetSetting(kSettingsApplication, QStringLiteral("Settings"), QStringLiteral("DefaultLocation"))
               .toStdString();
@@ -66,6 +67,7 @@ std::optional<int> logInAndLoad(const app::ProgramOptions& options)
     auto& user = app::state().CurrentUser;
     user = std::make_unique<Tavrin_User::clsCurrentUser>();
     user->PasswordDeptCode = "4";
+    user->setLoginScreen(&startup::showLogin);
     presetLogin(options);
     user->ShowMain();
     if (!user->Connected()) {
@@ -88,6 +90,13 @@ std::optional<int> logInAndLoad(const app::ProgramOptions& options)
 }
 
 } // namespace
+
+void loadHospitalInfoOnScreen()
+{
+    if (!LoadHospitalInfo())
+        ui::Prompter::instance().message(QString::fromStdString(kHospitalInfoMissing), ui::Icon::Information,
+            ui::Buttons::Ok, ui::kApplicationTitle);
+}
 
 StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreenFactory& createMainScreen)
 {

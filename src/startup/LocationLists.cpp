@@ -1,4 +1,4 @@
-#include "app/LocationLists.h"
+#include "startup/LocationLists.h"
 
 #include "app/AppState.h"
 #include "app/ClassErrors.h"
@@ -139,18 +139,6 @@ bool CheckLocationAccess(const std::string& locationName, std::string& locationI
             ui::Buttons::Ok, ui::kApplicationTitle);
         return false;
     }
-}
-
-std::string GetItemIDByBarcode(const std::string& code)
-{
-    if (code.empty())
-        return code;
-    db::Recordset item = app::InvConnection().open(
-        "Select ItemID from INVENTORY..tbInvMaster Where Barcode = '" + app::sqlText(code) + "'");
-    if (item.recordCount() == 0)
-        return code;
-    item.moveFirst();
-    return item.field("ItemID").toText();
 }
 
 } // namespace modInventory

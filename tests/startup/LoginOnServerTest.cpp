@@ -5,6 +5,7 @@
 #include "app/SettingsStore.h"
 #include "app/clsCurrentUser.h"
 #include "app/modEncryption.h"
+#include "startup/frmLogin.h"
 #endif
 #include "ui/ModalRunner.h"
 #include "ui/ScriptedPrompter.h"
@@ -39,6 +40,7 @@ private slots:
         app::useSettingsFile(m_folder.filePath("settings.ini"));
         m_user = std::make_unique<Tavrin_User::clsCurrentUser>();
         m_user->PasswordDeptCode = "4";
+        m_user->setLoginScreen(&startup::showLogin);
     }
 
     void cleanup()

@@ -1,4 +1,4 @@
-#include "app/LocationLists.h"
+#include "startup/LocationLists.h"
 
 #include "AppFixture.h"
 #include "ui/DataCombo.h"

@@ -28,6 +28,10 @@ struct StartedProgram {
     int exitCode = 0;
 };
 
+/** LoadHospitalInfo for a screen: with no hospital row it says kHospitalInfoMissing in a box. Errors pass to the
+ *  caller. */
+void loadHospitalInfoOnScreen();
+
 /** Start-up up to the shown main screen: the login (the dialog, or the command line's user), the default database,
  *  the hospital information and switches, the default location, then the main screen. A cancelled login ends it
  *  with 0, a refused command-line login or unreadable hospital information with 1 (and says why). Tests start the

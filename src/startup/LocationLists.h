@@ -33,7 +33,4 @@ void LoadSection(QComboBox& combo, const std::string& departmentId);
  *  and a dispensing area). Errors are shown and give False. */
 bool CheckLocationAccess(const std::string& locationName, std::string& locationId, bool& requestable, bool checkType);
 
-/** The ItemID of the item with this barcode; the code itself when none has it or it is empty. */
-std::string GetItemIDByBarcode(const std::string& code);
-
 } // namespace modInventory

@@ -1,4 +1,4 @@
-#include "app/frmLogin.h"
+#include "startup/frmLogin.h"
 
 #include "FakeLogin.h"
 #include "LoginDialog.h"
@@ -26,6 +26,7 @@ private slots:
         app::useSettingsFile(m_settings.filePath("settings.ini"));
         m_user = std::make_unique<Tavrin_User::clsCurrentUser>();
         m_user->PasswordDeptCode = "4";
+        m_user->setLoginScreen(&startup::showLogin);
         m_user->setServerOpener([](const std::string& server) {
             if (server != "fake")
                 throw db::Error(0, "test", "The server folder " + server + " does not exist.");
