@@ -2,6 +2,7 @@
 #include "RecordServer.h"
 #include "app/ClassErrors.h"
 #include "app/HospitalInfo.h"
+#include "app/ItemBarcode.h"
 #include "core/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,15 @@ TEST_F(HospitalInfoOnServer, documentCountCountsTheRequestLinesOfTheNumber)
         << "numbers compare without case, as on the suite's server";
     EXPECT_DOUBLE_EQ(modInventory::DocumentCount("O'NEIL-1"), 1);
     EXPECT_DOUBLE_EQ(modInventory::DocumentCount("WR-0009"), 0);
+}
+
+TEST_F(HospitalInfoOnServer, anItemIsFoundByItsBarcodeElseTheCodeStays)
+{
+    db().execute("INSERT INTO tbInvMaster (ItemID, ItemName, BarCode) VALUES ('1001', 'PARACETAMOL', '4800001')");
+    EXPECT_EQ(modInventory::GetItemIDByBarcode("4800001"), "1001");
+    EXPECT_EQ(modInventory::GetItemIDByBarcode("4800009"), "4800009");
+    EXPECT_EQ(modInventory::GetItemIDByBarcode("' OR ''='"), "' OR ''='");
+    EXPECT_EQ(modInventory::GetItemIDByBarcode(""), "");
 }
 
 TEST_F(HospitalInfoOnServer, theOPDPasswordOfThePatientDataRecord)

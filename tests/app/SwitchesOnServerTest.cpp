@@ -49,8 +49,8 @@ TEST_F(SwitchesOnServer, keyValuesAreReadAsBooleansAndTheLaterRowOfAKeyWins)
     switchRow("92", "'1'");
     switchRow("92", "'0'");
     switchRow("118", "'1'");
-    switchRow("64", "'1'");
-    switchRow("229", "'1'");
+    for (const char* key : {"63", "64", "89", "99", "200", "201", "222", "223", "229", "07"})
+        switchRow(key, "'1'");
     switchRow("96", "'1'");
     switchRow("230", "'1'");
     switchRow("abc", "'1'");
@@ -62,18 +62,29 @@ TEST_F(SwitchesOnServer, keyValuesAreReadAsBooleansAndTheLaterRowOfAKeyWins)
     EXPECT_TRUE(m_switches.Switch91());
     EXPECT_FALSE(m_switches.Switch92()) << "the later row of key 92 says 0";
     EXPECT_TRUE(m_switches.Switch118());
+    EXPECT_TRUE(m_switches.Switch63());
     EXPECT_TRUE(m_switches.CanCancelPO());
+    EXPECT_TRUE(m_switches.Socialize());
+    EXPECT_TRUE(m_switches.CheckRemainingQty());
+    EXPECT_TRUE(m_switches.Switch200());
+    EXPECT_TRUE(m_switches.mnuConsumptionAllLocationVisible());
+    EXPECT_TRUE(m_switches.EnableInventoryMonitoringAllLocations());
+    EXPECT_TRUE(m_switches.PriceTablePharmacyRange());
     EXPECT_TRUE(m_switches.EnableTimeInInventoryMonitoring());
+    EXPECT_FALSE(m_switches.Switch7()) << "\"07\" is not the key 7";
     EXPECT_FALSE(m_switches.Switch59());
 }
 
-TEST_F(SwitchesOnServer, aNullKeyValueIsNotReadSoTheSwitchKeepsItsValue)
+TEST_F(SwitchesOnServer, aNullKeyValueOrNoRowIsNotReadSoTheSwitchKeepsItsValue)
 {
     switchRow("93", "'1'");
     m_switches.load(db());
     ASSERT_TRUE(m_switches.Switch93());
 
     db().execute("UPDATE tbInvSwitch SET KeyValue = NULL WHERE IDKey = '93'");
+    m_switches.load(db());
+    EXPECT_TRUE(m_switches.Switch93());
+    db().execute("DELETE tbInvSwitch");
     m_switches.load(db());
     EXPECT_TRUE(m_switches.Switch93());
 }
@@ -108,6 +119,7 @@ TEST_F(SwitchesOnServer, theHospitalRecordGivesGovernmentAndSeafarer)
         {"'y'", "NULL", false, false},
         {"'N'", "1", false, true},
         {"NULL", "0", false, false},
+        {"NULL", "'True'", false, true},
     };
     for (const auto& c : cases) {
         patientHospital(c.isGovernment, c.seafarer);
@@ -115,6 +127,7 @@ TEST_F(SwitchesOnServer, theHospitalRecordGivesGovernmentAndSeafarer)
         EXPECT_EQ(m_switches.IsGovernment(), c.government) << c.isGovernment;
         EXPECT_EQ(m_switches.IsSeamensHospital(), c.seamens) << c.seafarer;
         EXPECT_EQ(m_switches.EnablePRReportAllLocation_RCF4133(), c.seamens);
+        EXPECT_EQ(m_switches.Enable_chkIncludePostedRR_frmRRHeader_RCF4184(), c.seamens);
     }
 
     // An emptied record leaves the facts as they were.

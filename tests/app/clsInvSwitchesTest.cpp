@@ -28,6 +28,7 @@ db::Recordset switchRows(const std::vector<db::Recordset::Row>& values)
     return rows({"IDKey", "KeyValue", "Description"}, values);
 }
 
+// The failures a server cannot be made to show: a statement that fails, a value its column cannot hold.
 db::Recordset hospitalRow(db::Value isGovernment, db::Value seafarer)
 {
     return rows({"Company", "IsGovernment", "Seafarer"}, {{"General Hospital", isGovernment, seafarer}});
@@ -55,43 +56,11 @@ protected:
     void TearDown() override { app::state().ClientName.clear(); }
 };
 
-TEST_F(clsInvSwitchesTest, mapsEachKeyToItsPropertyAndIgnoresOthers)
+TEST_F(clsInvSwitchesTest, onlyTheKeysOfPropertiesHaveASlot)
 {
-    SwitchServer server({{"1", "1"}, {"63", "True"}, {"64", "1"}, {"89", "-1"}, {"91", "1"}, {"99", "2"}, {"200", "1"},
-        {"201", "1"}, {"222", "1"}, {"223", "1"}, {"229", "1"}, {"96", "1"}, {"230", "1"}, {"abc", "1"}, {"07", "1"},
-        {"5", "1"}, {"5", "0"}, {"92", "false"}});
-    clsInvSwitches switches;
-    switches.load(server);
-
-    EXPECT_TRUE(switches.Switch1());
-    EXPECT_TRUE(switches.Switch63());
-    EXPECT_TRUE(switches.CanCancelPO());
-    EXPECT_TRUE(switches.Socialize());
-    EXPECT_TRUE(switches.Switch91());
-    EXPECT_FALSE(switches.Switch92());
-    EXPECT_TRUE(switches.CheckRemainingQty());
-    EXPECT_TRUE(switches.Switch200());
-    EXPECT_TRUE(switches.mnuConsumptionAllLocationVisible());
-    EXPECT_TRUE(switches.EnableInventoryMonitoringAllLocations());
-    EXPECT_TRUE(switches.PriceTablePharmacyRange());
-    EXPECT_TRUE(switches.EnableTimeInInventoryMonitoring());
-    EXPECT_FALSE(switches.Switch5()) << "the later of two rows wins";
-    EXPECT_FALSE(switches.Switch7()) << "\"07\" is not the key 7";
-    EXPECT_FALSE(switches.Switch95());
-    EXPECT_FALSE(switches.Switch97());
-    EXPECT_EQ(clsInvSwitches::slotOfKey("96"), 0);
-    EXPECT_EQ(clsInvSwitches::slotOfKey("230"), 0);
-    EXPECT_EQ(clsInvSwitches::slotOfKey("abc"), 0);
-}
-
-TEST_F(clsInvSwitchesTest, aKeyWithoutRowKeepsItsEarlierValue)
-{
-    clsInvSwitches switches;
-    SwitchServer first(std::vector<db::Recordset::Row>{{"93", "1"}});
-    switches.load(first);
-    SwitchServer second;
-    switches.load(second);
-    EXPECT_TRUE(switches.Switch93());
+    EXPECT_EQ(clsInvSwitches::slotOfKey("91"), 91);
+    for (const char* key : {"96", "230", "abc", "07", ""})
+        EXPECT_EQ(clsInvSwitches::slotOfKey(key), 0) << key;
 }
 
 TEST_F(clsInvSwitchesTest, siteCodesFixPropertiesOn)
@@ -143,69 +112,6 @@ TEST_F(clsInvSwitchesTest, siteCodesFixPropertiesOn)
     }
     app::state().ClientName = "ANY";
     EXPECT_FALSE(allOff.IsRRDelete());
-}
-
-TEST_F(clsInvSwitchesTest, readsHospitalFactsOfThePatientDataRecord)
-{
-    struct HospitalCase {
-        db::Value isGovernment;
-        db::Value seafarer;
-        bool government;
-        bool seamen;
-    };
-    const HospitalCase cases[] = {
-        {"Y", 0, true, false},
-        {"1", 1, true, true},
-        {"y", true, false, true},
-        {"N", db::Value(), false, false},
-        {db::Value(), "True", false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.isGovernment.toText() + "/" + c.seafarer.toText());
-        SwitchServer server;
-        server.answer(kHospital, hospitalRow(c.isGovernment, c.seafarer));
-        clsInvSwitches switches;
-        switches.load(server);
-        EXPECT_EQ(switches.IsGovernment(), c.government);
-        EXPECT_EQ(switches.IsSeamensHospital(), c.seamen);
-        EXPECT_EQ(switches.Enable_chkIncludePostedRR_frmRRHeader_RCF4184(), c.seamen);
-        EXPECT_EQ(switches.EnablePRReportAllLocation_RCF4133(), c.seamen);
-    }
-
-    app::state().ClientName = "Q7XB";
-    SwitchServer server;
-    server.answer(kHospital, hospitalRow("N", 0));
-    clsInvSwitches switches;
-    switches.load(server);
-    EXPECT_TRUE(switches.IsGovernment());
-}
-
-TEST_F(clsInvSwitchesTest, anEmptyHospitalRecordKeepsTheEarlierFacts)
-{
-    clsInvSwitches switches;
-    SwitchServer first;
-    first.answer(kHospital, hospitalRow("Y", 1));
-    switches.load(first);
-    SwitchServer empty;
-    switches.load(empty);
-    EXPECT_TRUE(switches.IsGovernment());
-    EXPECT_TRUE(switches.IsSeamensHospital());
-}
-
-TEST_F(clsInvSwitchesTest, schemaProbesDecideTheOptionalFeatures)
-{
-    SwitchServer server;
-    server.answer(kProbeAntimicrobialColumn, rows({""}, {{1}}));
-    server.answer(kProbeUnrestricted, rows({""}, {{1}}));
-    clsInvSwitches switches;
-    switches.load(server);
-    EXPECT_FALSE(switches.EnableAntimicrobialClass()) << "the column alone is not enough";
-    EXPECT_FALSE(switches.EnableExcludeInAutoMarkup());
-    EXPECT_TRUE(switches.EnableUnrestricted());
-
-    server.answer(kProbeAntimicrobialTable, rows({""}, {{1}}));
-    switches.load(server);
-    EXPECT_TRUE(switches.EnableAntimicrobialClass());
 }
 
 TEST_F(clsInvSwitchesTest, failuresRaiseTheClassErrorWithSourceAndLine)

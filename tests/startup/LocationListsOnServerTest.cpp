@@ -3,6 +3,7 @@
 #include "startup/LocationLists.h"
 #include "ui/DataCombo.h"
 #include "ui/ScriptedPrompter.h"
+#include "ui/Tag.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -77,7 +78,9 @@ TEST_F(LocationListsOnServer, eachStatementChoiceListsItsLocations)
 TEST_F(LocationListsOnServer, theDefaultIsSelectedAlsoForAUserWithoutLocations)
 {
     app::state().DefaultLocation = "30";
+    combo.setTag("old");
     modInventory::LoadLocation(combo, false, true, false, false, true);
+    EXPECT_EQ(combo.Tag(), "");
     EXPECT_EQ(combo.BoundText(), "30");
     EXPECT_EQ(combo.Text(), "WARD A");
 
@@ -160,7 +163,7 @@ TEST_F(LocationListsOnServer, aServerErrorIsShownByBothRoutines)
     EXPECT_EQ(prompter->shown()[1].title, "Inventory Request");
 }
 
-TEST_F(LocationListsOnServer, departmentsSectionsAndBarcodes)
+TEST_F(LocationListsOnServer, departmentsAndSectionsByName)
 {
     db().execute("INSERT INTO Build_File..tbCoDepartment (DepartmentID, Department) VALUES ('2', 'SURGERY')");
     db().execute("INSERT INTO Build_File..tbCoDepartment (DepartmentID, Department) VALUES ('1', 'MEDICINE')");
@@ -169,8 +172,11 @@ TEST_F(LocationListsOnServer, departmentsSectionsAndBarcodes)
     db().execute(
         "INSERT INTO Build_File..tbCoSection (SectionID, SectionName, RevenueID) VALUES ('S1', 'WARD 1', '1')");
     db().execute("INSERT INTO Build_File..tbCoSection (SectionID, SectionName, RevenueID) VALUES ('S3', 'OR', '2')");
+    db().execute("INSERT INTO Build_File..tbCoSection (SectionID, SectionName, RevenueID) VALUES ('S4', 'ER', 'O''1')");
     QComboBox departments;
+    ui::setTag(departments, "x");
     modInventory::LoadDepartment(departments);
+    EXPECT_EQ(ui::Tag(departments), "");
     ASSERT_EQ(departments.count(), 2);
     EXPECT_EQ(departments.itemText(0), "MEDICINE");
     EXPECT_EQ(departments.itemText(1), "SURGERY");
@@ -179,11 +185,9 @@ TEST_F(LocationListsOnServer, departmentsSectionsAndBarcodes)
     ASSERT_EQ(sections.count(), 2);
     EXPECT_EQ(sections.itemText(0), "WARD 1");
     EXPECT_EQ(sections.itemText(1), "WARD 2");
-
-    db().execute("INSERT INTO tbInvMaster (ItemID, ItemName, BarCode) VALUES ('1001', 'PARACETAMOL', '4800001')");
-    EXPECT_EQ(modInventory::GetItemIDByBarcode("4800001"), "1001");
-    EXPECT_EQ(modInventory::GetItemIDByBarcode("4800009"), "4800009");
-    EXPECT_EQ(modInventory::GetItemIDByBarcode("' OR ''='"), "' OR ''='");
+    QComboBox quoted;
+    modInventory::LoadSection(quoted, "O'1");
+    EXPECT_EQ(quoted.count(), 1) << "the apostrophe stays inside the department's code";
 }
 
 } // namespace
