@@ -1,6 +1,7 @@
 // Saving and opening requests on the main screen, as a person does it, read back from the server's rows.
 #include "FixtureServer.h"
 #include "RunningProgram.h"
+#include "Wards.h"
 #include "db/embedded/EmbeddedConnection.h"
 #include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
@@ -16,15 +17,10 @@ using testing_support::FixtureServer;
 
 namespace {
 
-// User 1001 acts for the wards A (30) and B (31), which draw on the central warehouse (20).
+// The wards (Wards.h) with two items to request.
 void hospital(FixtureServer& server)
 {
-    server.user("1001", "CRUZ", "ANA", "DEMO1234");
-    server.location("20", "CENTRAL WAREHOUSE", true, false);
-    server.location("30", "WARD A");
-    server.location("31", "WARD B");
-    server.assign("1001", "30");
-    server.assign("1001", "31");
+    requesttest::wards(server);
     server.exec("INSERT INTO INVENTORY..tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES (1, 'BOX')");
     server.exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, UnitOfMeasureID) VALUES "
                 "('1001', 'GAUZE', '4X4', 1), ('1002', 'SYRINGE', '5ML', 1)");

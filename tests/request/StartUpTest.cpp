@@ -1,5 +1,6 @@
 #include "FixtureServer.h"
 #include "RunningProgram.h"
+#include "Wards.h"
 #include "app/SettingsStore.h"
 #include "ui/DataCombo.h"
 
@@ -8,21 +9,8 @@
 #include <QtTest>
 
 using requesttest::RunningProgram;
+using requesttest::wards;
 using testing_support::FixtureServer;
-
-namespace {
-
-void hospital(FixtureServer& server)
-{
-    server.user("1001", "CRUZ", "ANA", "DEMO1234");
-    server.location("20", "CENTRAL WAREHOUSE", true, false);
-    server.location("30", "WARD A");
-    server.location("31", "WARD B");
-    server.assign("1001", "30");
-    server.assign("1001", "31");
-}
-
-} // namespace
 
 /** The program from its start to the shown main screen, on a fixture server: what a cancelled login, a missing
  *  hospital row, the stored default location and the switch rows lead to. */
@@ -33,7 +21,7 @@ private slots:
     void aCancelledLoginEndsSilently()
     {
         FixtureServer server;
-        hospital(server);
+        wards(server);
         RunningProgram program;
         const auto& started = program.launch([](QDialog& login) { login.reject(); });
         QVERIFY(!started.window);
@@ -44,7 +32,7 @@ private slots:
     void withoutAHospitalRowTheScreenOpensWithAnEmptyDate()
     {
         FixtureServer server;
-        hospital(server);
+        wards(server);
         server.exec("DELETE FROM INVENTORY..tbHospitalInfo");
         server.switchOn(93);
         RunningProgram program;
@@ -58,7 +46,7 @@ private slots:
     void theStoredDefaultLocationIsTheRequestingUnit()
     {
         FixtureServer server;
-        hospital(server);
+        wards(server);
         RunningProgram program;
         app::SaveSetting("Inventory Request", "Settings", "DefaultLocation", "31");
         program.start(server.folder(), "1001", "DEMO1234");
@@ -70,7 +58,7 @@ private slots:
     void aUserOnTheCommandLineIsAskedLikeAnyOther()
     {
         FixtureServer server;
-        hospital(server);
+        wards(server);
         RunningProgram program;
         app::ProgramOptions options;
         options.server = server.folder();
@@ -102,7 +90,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(bool, opens);
         FixtureServer server;
-        hospital(server);
+        wards(server);
         server.exec(
             "INSERT INTO INVENTORY..tbInvSwitch (IDKey, KeyValue) VALUES ('" + key.toStdString() + "', 'MAYBE')");
         RunningProgram program;
