@@ -52,6 +52,44 @@ TEST_F(clsLocationOnServer, ANewLocationIsNumberedWrittenAndReadBack)
     EXPECT_TRUE(again.IsWareHouse);
 }
 
+TEST_F(clsLocationOnServer, TheFirstLocationIsNumberedOne)
+{
+    clsLocation location;
+    location.Description = "WARD 1";
+    ASSERT_TRUE(location.Update(db()));
+    EXPECT_EQ(location.Code, "1");
+    EXPECT_EQ(db().open("SELECT Location FROM tbInvLocation WHERE LocationID = '1'").at(0, 0), db::Value("WARD 1"));
+}
+
+// An older table lacks some columns: the others are still written.
+TEST_F(clsLocationOnServer, ColumnsTheTableLacksAreNotWritten)
+{
+    changeSchema("DROP TABLE tbInvLocation");
+    changeSchema("CREATE TABLE tbInvLocation (LocationID varchar(4) NOT NULL PRIMARY KEY, Location varchar(50), "
+                 "Status varchar(1), isWarehouse bit, isDispensingArea bit, AllowOrder bit, RRPrefix varchar(2), "
+                 "POPrefix varchar(2), MarkUp float, ExcludePriceUpdate bit, FloorDays float, LTDay float, "
+                 "DivisionID varchar(4), isBranch bit, UseListCost bit, isPharmaceutical bit, "
+                 "InRequestLocation bit)");
+    db().execute("INSERT INTO tbInvLocation (LocationID, Location) VALUES ('7', 'WARD 7')");
+    clsLocation location;
+    ASSERT_TRUE(location.LoadLocation("7", db()));
+    location.Description = "WARD SEVEN";
+    location.WDPrefix = "W7-";
+    location.LTDays = 3;
+    ASSERT_TRUE(location.Update(db()));
+    clsLocation loaded;
+    ASSERT_TRUE(loaded.LoadLocation("7", db()));
+    EXPECT_EQ(loaded.Description, "WARD SEVEN");
+    EXPECT_DOUBLE_EQ(loaded.LTDays, 3);
+}
+
+TEST_F(clsLocationOnServer, AQuoteInTheCodeStaysInsideIt)
+{
+    db().execute("INSERT INTO tbInvLocation (LocationID, Location) VALUES ('7', 'WARD 7')");
+    clsLocation location;
+    EXPECT_FALSE(location.LoadLocation("7' OR '1'='1", db()));
+}
+
 TEST_F(clsLocationOnServer, ANewLocationPastTheLastFourDigitCodeIsRefused)
 {
     db().execute("INSERT INTO tbInvLocation (LocationID, Location) VALUES ('9999', 'WARD 9999')");
@@ -74,6 +112,7 @@ TEST_F(clsLocationOnServer, SiteTOLMIReadsTheDivision)
     db().execute("INSERT INTO tbInvLocation (LocationID, Location, DivisionID) VALUES ('3', 'WARD 3', 'D1')");
     clsLocation location;
     ASSERT_TRUE(location.LoadLocation("3", db()));
+    EXPECT_EQ(location.DivID, "D1");
     EXPECT_EQ(location.DivName, "NURSING");
     EXPECT_FALSE(location.LoadLocation("4", db()));
 }
