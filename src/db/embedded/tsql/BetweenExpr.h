@@ -9,12 +9,12 @@ class BetweenExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::Between;
 
-    BetweenExpr(SourcePos pos, ExprPtr operand, ExprPtr low, ExprPtr high, bool negated)
+    BetweenExpr(SourcePos pos, ExprPtr operand_, ExprPtr low_, ExprPtr high_, bool negated_)
         : Expr(nodeKind, pos)
-        , operand(std::move(operand))
-        , low(std::move(low))
-        , high(std::move(high))
-        , negated(negated)
+        , operand(std::move(operand_))
+        , low(std::move(low_))
+        , high(std::move(high_))
+        , negated(negated_)
     {
     }
 

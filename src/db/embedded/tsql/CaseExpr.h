@@ -14,11 +14,11 @@ public:
         ExprPtr result;
     };
 
-    CaseExpr(SourcePos pos, ExprPtr operand, std::vector<When> whens, ExprPtr otherwise)
+    CaseExpr(SourcePos pos, ExprPtr operand_, std::vector<When> whens_, ExprPtr otherwise_)
         : Expr(nodeKind, pos)
-        , operand(std::move(operand))
-        , whens(std::move(whens))
-        , otherwise(std::move(otherwise))
+        , operand(std::move(operand_))
+        , whens(std::move(whens_))
+        , otherwise(std::move(otherwise_))
     {
     }
 

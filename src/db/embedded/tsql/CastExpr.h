@@ -10,10 +10,10 @@ class CastExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::Cast;
 
-    CastExpr(SourcePos pos, ExprPtr operand, SqlType target)
+    CastExpr(SourcePos pos, ExprPtr operand_, SqlType target_)
         : Expr(nodeKind, pos)
-        , operand(std::move(operand))
-        , target(target)
+        , operand(std::move(operand_))
+        , target(target_)
     {
     }
 

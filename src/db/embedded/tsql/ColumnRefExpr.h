@@ -11,10 +11,10 @@ class ColumnRefExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::ColumnRef;
 
-    ColumnRefExpr(SourcePos pos, std::string qualifier, std::string column)
+    ColumnRefExpr(SourcePos pos, std::string qualifier_, std::string column_)
         : Expr(nodeKind, pos)
-        , qualifier(std::move(qualifier))
-        , column(std::move(column))
+        , qualifier(std::move(qualifier_))
+        , column(std::move(column_))
     {
     }
 

@@ -11,11 +11,11 @@ class ComparisonExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::Comparison;
 
-    ComparisonExpr(SourcePos pos, CompareType op, ExprPtr left, ExprPtr right)
+    ComparisonExpr(SourcePos pos, CompareType op_, ExprPtr left_, ExprPtr right_)
         : Expr(nodeKind, pos)
-        , op(op)
-        , left(std::move(left))
-        , right(std::move(right))
+        , op(op_)
+        , left(std::move(left_))
+        , right(std::move(right_))
     {
     }
 

@@ -9,11 +9,11 @@ class ConjunctionExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::Conjunction;
 
-    ConjunctionExpr(SourcePos pos, bool isAnd, ExprPtr left, ExprPtr right)
+    ConjunctionExpr(SourcePos pos, bool isAnd_, ExprPtr left_, ExprPtr right_)
         : Expr(nodeKind, pos)
-        , isAnd(isAnd)
-        , left(std::move(left))
-        , right(std::move(right))
+        , isAnd(isAnd_)
+        , left(std::move(left_))
+        , right(std::move(right_))
     {
     }
 

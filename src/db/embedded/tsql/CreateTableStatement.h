@@ -22,9 +22,9 @@ public:
         bool primaryKey = false;
     };
 
-    CreateTableStatement(SourcePos pos, std::unique_ptr<BaseTableRef> target)
+    CreateTableStatement(SourcePos pos, std::unique_ptr<BaseTableRef> target_)
         : Statement(nodeKind, pos)
-        , target(std::move(target))
+        , target(std::move(target_))
     {
     }
 
@@ -38,10 +38,10 @@ class DropTableStatement : public Statement {
 public:
     static constexpr StatementKind nodeKind = StatementKind::DropTable;
 
-    DropTableStatement(SourcePos pos, std::unique_ptr<BaseTableRef> target, bool ifExists)
+    DropTableStatement(SourcePos pos, std::unique_ptr<BaseTableRef> target_, bool ifExists_)
         : Statement(nodeKind, pos)
-        , target(std::move(target))
-        , ifExists(ifExists)
+        , target(std::move(target_))
+        , ifExists(ifExists_)
     {
     }
 

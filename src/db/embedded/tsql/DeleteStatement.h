@@ -11,9 +11,9 @@ class DeleteStatement : public Statement {
 public:
     static constexpr StatementKind nodeKind = StatementKind::Delete;
 
-    DeleteStatement(SourcePos pos, std::unique_ptr<BaseTableRef> target)
+    DeleteStatement(SourcePos pos, std::unique_ptr<BaseTableRef> target_)
         : Statement(nodeKind, pos)
-        , target(std::move(target))
+        , target(std::move(target_))
     {
     }
 

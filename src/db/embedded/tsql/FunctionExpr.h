@@ -53,10 +53,10 @@ class FunctionExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::Function;
 
-    FunctionExpr(SourcePos pos, FunctionId id, ExprList args)
+    FunctionExpr(SourcePos pos, FunctionId id_, ExprList args_)
         : Expr(nodeKind, pos)
-        , id(id)
-        , args(std::move(args))
+        , id(id_)
+        , args(std::move(args_))
     {
     }
 

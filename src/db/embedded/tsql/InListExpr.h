@@ -9,11 +9,11 @@ class InListExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::InList;
 
-    InListExpr(SourcePos pos, ExprPtr operand, ExprList values, bool negated)
+    InListExpr(SourcePos pos, ExprPtr operand_, ExprList values_, bool negated_)
         : Expr(nodeKind, pos)
-        , operand(std::move(operand))
-        , values(std::move(values))
-        , negated(negated)
+        , operand(std::move(operand_))
+        , values(std::move(values_))
+        , negated(negated_)
     {
     }
 

@@ -15,9 +15,9 @@ class InsertStatement : public Statement {
 public:
     static constexpr StatementKind nodeKind = StatementKind::Insert;
 
-    InsertStatement(SourcePos pos, std::unique_ptr<BaseTableRef> target)
+    InsertStatement(SourcePos pos, std::unique_ptr<BaseTableRef> target_)
         : Statement(nodeKind, pos)
-        , target(std::move(target))
+        , target(std::move(target_))
     {
     }
 

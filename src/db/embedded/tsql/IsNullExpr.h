@@ -9,10 +9,10 @@ class IsNullExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::IsNull;
 
-    IsNullExpr(SourcePos pos, ExprPtr operand, bool negated)
+    IsNullExpr(SourcePos pos, ExprPtr operand_, bool negated_)
         : Expr(nodeKind, pos)
-        , operand(std::move(operand))
-        , negated(negated)
+        , operand(std::move(operand_))
+        , negated(negated_)
     {
     }
 

@@ -12,12 +12,12 @@ class JoinRef : public TableRef {
 public:
     static constexpr TableRefKind nodeKind = TableRefKind::Join;
 
-    JoinRef(SourcePos pos, JoinType type, TableRefPtr left, TableRefPtr right, ExprPtr condition)
+    JoinRef(SourcePos pos, JoinType type_, TableRefPtr left_, TableRefPtr right_, ExprPtr condition_)
         : TableRef(nodeKind, pos)
-        , type(type)
-        , left(std::move(left))
-        , right(std::move(right))
-        , condition(std::move(condition))
+        , type(type_)
+        , left(std::move(left_))
+        , right(std::move(right_))
+        , condition(std::move(condition_))
     {
     }
 

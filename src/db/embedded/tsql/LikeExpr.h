@@ -9,11 +9,11 @@ class LikeExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::Like;
 
-    LikeExpr(SourcePos pos, ExprPtr operand, ExprPtr pattern, bool negated)
+    LikeExpr(SourcePos pos, ExprPtr operand_, ExprPtr pattern_, bool negated_)
         : Expr(nodeKind, pos)
-        , operand(std::move(operand))
-        , pattern(std::move(pattern))
-        , negated(negated)
+        , operand(std::move(operand_))
+        , pattern(std::move(pattern_))
+        , negated(negated_)
     {
     }
 

@@ -14,11 +14,11 @@ class LiteralExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::Literal;
 
-    LiteralExpr(SourcePos pos, LiteralType type, int slot, std::string text)
+    LiteralExpr(SourcePos pos, LiteralType type_, int slot_, std::string text_)
         : Expr(nodeKind, pos)
-        , type(type)
-        , slot(slot)
-        , text(std::move(text))
+        , type(type_)
+        , slot(slot_)
+        , text(std::move(text_))
     {
     }
 

@@ -9,9 +9,9 @@ class NotExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::Not;
 
-    NotExpr(SourcePos pos, ExprPtr operand)
+    NotExpr(SourcePos pos, ExprPtr operand_)
         : Expr(nodeKind, pos)
-        , operand(std::move(operand))
+        , operand(std::move(operand_))
     {
     }
 

@@ -11,11 +11,11 @@ class OperatorExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::Operator;
 
-    OperatorExpr(SourcePos pos, OperatorType op, ExprPtr left, ExprPtr right)
+    OperatorExpr(SourcePos pos, OperatorType op_, ExprPtr left_, ExprPtr right_)
         : Expr(nodeKind, pos)
-        , op(op)
-        , left(std::move(left))
-        , right(std::move(right))
+        , op(op_)
+        , left(std::move(left_))
+        , right(std::move(right_))
     {
     }
 

@@ -9,9 +9,9 @@ class ParameterExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::Parameter;
 
-    ParameterExpr(SourcePos pos, int index)
+    ParameterExpr(SourcePos pos, int index_)
         : Expr(nodeKind, pos)
-        , index(index)
+        , index(index_)
     {
     }
 

@@ -10,9 +10,9 @@ class SelectStatement : public Statement {
 public:
     static constexpr StatementKind nodeKind = StatementKind::Select;
 
-    SelectStatement(SourcePos pos, QueryNodePtr query)
+    SelectStatement(SourcePos pos, QueryNodePtr query_)
         : Statement(nodeKind, pos)
-        , query(std::move(query))
+        , query(std::move(query_))
     {
     }
 

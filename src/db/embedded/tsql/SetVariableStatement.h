@@ -12,10 +12,10 @@ class SetVariableStatement : public Statement {
 public:
     static constexpr StatementKind nodeKind = StatementKind::SetVariable;
 
-    SetVariableStatement(SourcePos pos, std::string name, ExprPtr value)
+    SetVariableStatement(SourcePos pos, std::string name_, ExprPtr value_)
         : Statement(nodeKind, pos)
-        , name(std::move(name))
-        , value(std::move(value))
+        , name(std::move(name_))
+        , value(std::move(value_))
     {
     }
 

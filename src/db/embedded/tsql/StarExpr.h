@@ -11,9 +11,9 @@ class StarExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::Star;
 
-    StarExpr(SourcePos pos, std::string qualifier)
+    StarExpr(SourcePos pos, std::string qualifier_)
         : Expr(nodeKind, pos)
-        , qualifier(std::move(qualifier))
+        , qualifier(std::move(qualifier_))
     {
     }
 

@@ -12,12 +12,12 @@ class SubqueryExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::Subquery;
 
-    SubqueryExpr(SourcePos pos, SubqueryType type, QueryNodePtr query, ExprPtr operand, bool negated)
+    SubqueryExpr(SourcePos pos, SubqueryType type_, QueryNodePtr query_, ExprPtr operand_, bool negated_)
         : Expr(nodeKind, pos)
-        , type(type)
-        , query(std::move(query))
-        , operand(std::move(operand))
-        , negated(negated)
+        , type(type_)
+        , query(std::move(query_))
+        , operand(std::move(operand_))
+        , negated(negated_)
     {
     }
 

@@ -9,9 +9,9 @@ class SubqueryRef : public TableRef {
 public:
     static constexpr TableRefKind nodeKind = TableRefKind::Subquery;
 
-    SubqueryRef(SourcePos pos, QueryNodePtr query)
+    SubqueryRef(SourcePos pos, QueryNodePtr query_)
         : TableRef(nodeKind, pos)
-        , query(std::move(query))
+        , query(std::move(query_))
     {
     }
 

@@ -11,9 +11,9 @@ class TransactionStatement : public Statement {
 public:
     static constexpr StatementKind nodeKind = StatementKind::Transaction;
 
-    TransactionStatement(SourcePos pos, TransactionAction action)
+    TransactionStatement(SourcePos pos, TransactionAction action_)
         : Statement(nodeKind, pos)
-        , action(action)
+        , action(action_)
     {
     }
 

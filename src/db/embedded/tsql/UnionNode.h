@@ -9,11 +9,11 @@ class UnionNode : public QueryNode {
 public:
     static constexpr QueryKind nodeKind = QueryKind::Union;
 
-    UnionNode(SourcePos pos, QueryNodePtr left, QueryNodePtr right, bool all)
+    UnionNode(SourcePos pos, QueryNodePtr left_, QueryNodePtr right_, bool all_)
         : QueryNode(nodeKind, pos)
-        , left(std::move(left))
-        , right(std::move(right))
-        , all(all)
+        , left(std::move(left_))
+        , right(std::move(right_))
+        , all(all_)
     {
     }
 

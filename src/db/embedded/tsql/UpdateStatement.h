@@ -21,9 +21,9 @@ public:
         ExprPtr value;
     };
 
-    UpdateStatement(SourcePos pos, std::unique_ptr<BaseTableRef> target)
+    UpdateStatement(SourcePos pos, std::unique_ptr<BaseTableRef> target_)
         : Statement(nodeKind, pos)
-        , target(std::move(target))
+        , target(std::move(target_))
     {
     }
 

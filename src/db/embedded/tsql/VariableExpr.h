@@ -11,9 +11,9 @@ class VariableExpr : public Expr {
 public:
     static constexpr ExprKind nodeKind = ExprKind::Variable;
 
-    VariableExpr(SourcePos pos, std::string name)
+    VariableExpr(SourcePos pos, std::string name_)
         : Expr(nodeKind, pos)
-        , name(std::move(name))
+        , name(std::move(name_))
     {
     }
 
