@@ -3,6 +3,7 @@
 #include "records/clsEmployee.h"
 #include "records/clsGeneric.h"
 #include "records/clsItem.h"
+#include "records/clsItemClass.h"
 #include "records/clsLocation.h"
 #include "records/clsSupplier.h"
 #include "records/clsTerms.h"
@@ -247,6 +248,89 @@ TEST_F(MasterDataOnServer, RecordsAreSavedAndLoadedBack)
     ASSERT_TRUE(loaded.LoadSupplier("1"));
     EXPECT_EQ(loaded.SupplierName, "O'NEIL MEDICAL SUPPLY");
     EXPECT_EQ(loaded.Terms().Description, "NET 30");
+}
+
+// One save each: how a new row is numbered and what a known row's save writes, read back from the server.
+TEST_F(MasterDataOnServer, NewRowsAreNumberedAndKnownRowsUpdated)
+{
+    const auto stored = [this](const std::string& select) { return db().open(select).rows().at(0); };
+    using Row = db::Recordset::Row;
+
+    const struct {
+        const char* before;
+        const char* code;
+        const char* description;
+        const char* storedAs;
+    } classes[] = {
+        {"", "", "DRUGS", "1"}, // the first class of an empty table
+        {"INSERT INTO tbInvClassification (ItemClassificationID) VALUES ('C09')", "New", "MEDICAL SUPPLIES", "C10"},
+        {"", "C09", "CHILDREN'S DRUGS", "C09"},
+    };
+    for (const auto& c : classes) {
+        if (*c.before)
+            db().execute(c.before);
+        clsItemClass itemClass;
+        itemClass.ActiveConnection(&db());
+        itemClass.Code = c.code;
+        itemClass.Description = c.description;
+        itemClass.Status = "A";
+        ASSERT_TRUE(itemClass.Update());
+        EXPECT_EQ(stored("SELECT ItemClassificationName, Status FROM tbInvClassification WHERE ItemClassificationID "
+                         "= '"
+                      + std::string(c.storedAs) + "'"),
+            (Row{db::Value(c.description), db::Value("A")}))
+            << c.code;
+    }
+
+    db().execute("INSERT INTO tbInvTerms (TermsID, Terms, NoDays) VALUES (7, 'NET 15', 15)");
+    clsTerms newTerms;
+    newTerms.ActiveConnection(&db());
+    newTerms.Description = "NET 60";
+    newTerms.NumberOfDays = 60;
+    newTerms.Status = "A";
+    ASSERT_TRUE(newTerms.Update());
+    EXPECT_EQ(stored("SELECT Terms, NoDays FROM tbInvTerms WHERE TermsID = 8"),
+        (Row{db::Value("NET 60"), db::Value(int64_t{60})}));
+    clsTerms knownTerms;
+    knownTerms.ActiveConnection(&db());
+    knownTerms.Code = 7;
+    knownTerms.Description = "NET 30";
+    knownTerms.NumberOfDays = 30;
+    knownTerms.Status = "A";
+    ASSERT_TRUE(knownTerms.Update());
+    EXPECT_EQ(stored("SELECT Terms, NoDays, Status FROM tbInvTerms WHERE TermsID = 7"),
+        (Row{db::Value("NET 30"), db::Value(int64_t{30}), db::Value("A")}));
+
+    db().execute("INSERT INTO tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure, Status) VALUES (3, 'BOX', 'A')");
+    clsUnitOfMeasure knownUnit;
+    knownUnit.ActiveConnection(&db());
+    knownUnit.Code = 3;
+    knownUnit.Description = "BOX";
+    knownUnit.Status = "I";
+    ASSERT_TRUE(knownUnit.Update());
+    EXPECT_EQ(stored("SELECT Status FROM tbInvUnitOfMeasure WHERE UnitOfMeasureID = 3"), (Row{db::Value("I")}));
+
+    db().execute("INSERT INTO tbInvSupplier (SupplierID, SupplierName) VALUES ('41', 'ACME')");
+    clsSupplier newSupplier;
+    newSupplier.ActiveConnection(&db());
+    newSupplier.SupplierName = "O'NEIL MEDICAL";
+    newSupplier.Status = "A";
+    newSupplier.FreeGoods = true;
+    ASSERT_TRUE(newSupplier.Update());
+    EXPECT_EQ(stored("SELECT RTRIM(SupplierName), TermsID, FreeGoods, isVAT FROM tbInvSupplier WHERE SupplierID = "
+                     "'42'"),
+        (Row{db::Value("O'NEIL MEDICAL"), db::Value(), db::Value(true), db::Value(false)}));
+    clsSupplier knownSupplier;
+    knownSupplier.ActiveConnection(&db());
+    knownSupplier.SupplierID = "41";
+    knownSupplier.SupplierName = "ACME";
+    knownSupplier.VATSupplier = true;
+    auto terms = std::make_unique<clsTerms>();
+    terms->Code = 7;
+    knownSupplier.Terms(std::move(terms));
+    ASSERT_TRUE(knownSupplier.Update());
+    EXPECT_EQ(stored("SELECT TermsID, FreeGoods, isVAT FROM tbInvSupplier WHERE SupplierID = '41'"),
+        (Row{db::Value(int64_t{7}), db::Value(false), db::Value(true)}));
 }
 
 TEST_F(MasterDataOnServer, AGenericIsClassifiedByItsNodeKeyUpToTheFirstPoint)
