@@ -156,7 +156,7 @@ document::RequestDocument Saving::documentOnScreen() const
     for (int row = 1; row < lines.Rows(); ++row) {
         auto cell = [&](int col) { return col < lines.Cols() ? text(lines.TextMatrix(row, col)) : std::string(); };
         document.lines.push_back(
-            {cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8), cell(9)});
+            {cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8), cell(9), {}});
     }
     document.requestOrderNumber = text(c.txtRODocNum->text());
     document.requestOrderKind = m_form.requestOrders().getReqType(false, {});

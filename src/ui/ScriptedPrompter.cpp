@@ -12,7 +12,7 @@ QStringList ScriptedPrompter::shownTexts() const
 
 Answer ScriptedPrompter::message(const QString& text, Icon icon, Buttons buttons, const QString& title)
 {
-    m_shown.push_back({text, icon, buttons, title, false});
+    m_shown.push_back({text, icon, buttons, title, false, {}});
     if (!m_answers.empty()) {
         const Answer answer = m_answers.front();
         m_answers.pop_front();

@@ -225,7 +225,7 @@ private slots:
         server.assign("1001", "20"); // a return is listed under the location it goes to
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
-        program.runner().queue([](QDialog& dialog) {}); // closed without a choice
+        program.runner().queue([](QDialog&) {}); // closed without a choice
         program.find<QPushButton>("cmdNew").click();
         QCOMPARE(program.find<QTabWidget>("SSTab").currentIndex(), 0);
 

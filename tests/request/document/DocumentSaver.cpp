@@ -32,7 +32,7 @@ int main(int argc, char** argv)
             document.targetLocationId = "30";
             document.remarks = "STANDING ORDER";
             for (const char* item : {"1001", "1002", "1003"})
-                document.lines.push_back({item, "ITEM", "", std::to_string(i + 1), "1.25", "", "Y", "N", "", ""});
+                document.lines.push_back({item, "ITEM", "", std::to_string(i + 1), "1.25", "", "Y", "N", "", "", ""});
             std::cout << request::document::saveRequest(document, {}).documentNumber << std::endl;
         }
     } catch (const std::exception& error) {

@@ -95,7 +95,8 @@ protected:
         document.targetLocationId = "30";
         document.remarks = "WARD STOCK";
         for (const char* item : items)
-            document.lines.push_back({item, std::string("ITEM ") + item, "", "2", "1.5", "3.0000", "Y", "N", "", ""});
+            document.lines.push_back(
+                {item, std::string("ITEM ") + item, "", "2", "1.5", "3.0000", "Y", "N", "", "", ""});
         return document;
     }
 
