@@ -10,6 +10,9 @@
 #include "records/clsUnitOfMeasure.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -178,6 +181,63 @@ TEST_F(clsItemOnServer, TheItemMasterIsSavedAndNumberedOnTheServer)
     ASSERT_TRUE(loaded.LoadItem("1042"));
     EXPECT_EQ(loaded.ItemName, "COTTON");
     EXPECT_EQ(loaded.MedicareType, "2");
+}
+
+// The texts of the first row's fields, as the program reads them.
+std::vector<std::string> texts(const db::Recordset& rows)
+{
+    std::vector<std::string> fields;
+    for (const db::Value& value : rows.rows().at(0))
+        fields.push_back(value.toText());
+    return fields;
+}
+
+// A new item is written with every field; a known item's save writes its Medicare type only when it has Medicare.
+TEST_F(clsItemOnServer, EveryFieldOfTheItemMasterIsWrittenAndReadBack)
+{
+    clsItemMaster master;
+    master.ActiveConnection(&db());
+    master.ItemName = "IBUPROFEN";
+    master.ItemDesc = "200MG";
+    master.MarkupIn = 20;
+    master.MarkupOut = 30;
+    master.DownTime = 1.5;
+    master.ListCost = db::Currency{25000};
+    master.ItemStatus = 0;
+    master.Packing = 100;
+    master.BarCode = "480";
+    master.MedicareType = "M";
+    master.EndorseMedicine = "O";
+    master.AverageCost = db::Currency{24500};
+    master.SeniorCitizenDiscount = true;
+    master.MedicareCategory = "A";
+    master.GLCode = "GL";
+    master.ItemClassTag = "RX";
+    auto manufacturer = std::make_unique<clsSupplier>();
+    manufacturer->SupplierID = "M1";
+    master.Manufacturer(std::move(manufacturer));
+    auto itemClass = std::make_unique<clsItemClass>();
+    itemClass->Code = "C1";
+    master.ItemClass(std::move(itemClass));
+    ASSERT_TRUE(master.Update());
+    EXPECT_EQ(master.ItemID, "1002");
+    const std::string select = "SELECT ItemName, ItemDesc, MarkupIn, MarkupOut, DownTime, ListCost, "
+                               "ItemClassificationID, ItemStatus, Packing, BarCode, MedicareType, IncludeInStatement, "
+                               "OralInject, AverageCost, ManufacturerID, IsSeniorDiscounted, WithLotNumber, "
+                               "MedicareCategory, GLCode FROM tbInvMaster WHERE ItemID = '1002'";
+    EXPECT_EQ(texts(db().open(select)),
+        (std::vector<std::string>{"IBUPROFEN", "200MG", "20", "30", "1.5", "2.5", "C1", "0", "100", "480", "2", "True",
+            "O", "2.45", "M1", "True", "False", "A", "GL"}))
+        << "a new item without Medicare is of type 2";
+
+    const std::string medicare = "SELECT MedicareType, ItemClass FROM tbInvMaster WHERE ItemID = '1002'";
+    master.WithMedicare = true;
+    ASSERT_TRUE(master.Update());
+    EXPECT_EQ(texts(db().open(medicare)), (std::vector<std::string>{"M", "RX"}));
+    master.WithMedicare = false;
+    master.MedicareType = "X";
+    ASSERT_TRUE(master.Update());
+    EXPECT_EQ(texts(db().open(medicare)), (std::vector<std::string>{"M", "RX"}));
 }
 
 TEST_F(clsItemOnServer, LinkedCodesWithoutTheirRowsAreKept)
