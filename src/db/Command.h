@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,10 @@ public:
     const std::string& commandText() const { return m_commandText; }
     const std::vector<Parameter>& parameters() const { return m_parameters; }
 
-    /** Runs the command; returns the rows it affected. */
-    long execute();
+    /** Runs the command; returns the rows it affected. An Error it throws carries the line of the call. */
+    long execute(std::source_location where = std::source_location::current());
     /** Runs the command and returns its first result with columns. */
-    Recordset open();
+    Recordset open(std::source_location where = std::source_location::current());
 
 private:
     Connection& m_connection;

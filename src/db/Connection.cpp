@@ -1,26 +1,46 @@
 #include "db/Connection.h"
 
+#include "db/Error.h"
+
 namespace db {
 
-Recordset Connection::open(const std::string& sql, const std::vector<Parameter>& parameters)
+namespace {
+
+// Runs one statement; a failure names the line of the caller's call, so that two statements of one routine are
+// told apart in the error box.
+template <typename Run>
+auto atLine(const std::source_location& where, Run&& run)
 {
-    std::lock_guard lock(m_running);
-    trace(sql);
-    return doOpen(sql, parameters);
+    try {
+        return run();
+    } catch (Error& error) {
+        if (error.line() == 0)
+            error.setLine(static_cast<int>(where.line()));
+        throw;
+    }
 }
 
-long Connection::execute(const std::string& sql, const std::vector<Parameter>& parameters)
+} // namespace
+
+Recordset Connection::open(const std::string& sql, const std::vector<Parameter>& parameters, std::source_location where)
 {
     std::lock_guard lock(m_running);
     trace(sql);
-    return doExecute(sql, parameters);
+    return atLine(where, [&] { return doOpen(sql, parameters); });
 }
 
-Recordset Connection::openFetching(const std::string& sql, std::size_t rows)
+long Connection::execute(const std::string& sql, const std::vector<Parameter>& parameters, std::source_location where)
 {
     std::lock_guard lock(m_running);
     trace(sql);
-    return doOpenFetching(sql, rows);
+    return atLine(where, [&] { return doExecute(sql, parameters); });
+}
+
+Recordset Connection::openFetching(const std::string& sql, std::size_t rows, std::source_location where)
+{
+    std::lock_guard lock(m_running);
+    trace(sql);
+    return atLine(where, [&] { return doOpenFetching(sql, rows); });
 }
 
 Recordset Connection::doOpenFetching(const std::string& sql, std::size_t) { return doOpen(sql, {}); }

@@ -32,12 +32,16 @@ public:
     const std::string& source() const { return m_source; }
     const std::string& description() const { return m_description; }
     const std::string& serverMessage() const { return m_serverMessage; }
+    /** The source line of the call that ran the failed statement; 0 when not known. */
+    int line() const { return m_line; }
+    void setLine(int line) { m_line = line; }
 
 private:
     int32_t m_number;
     std::string m_source;
     std::string m_description;
     std::string m_serverMessage;
+    int m_line = 0;
 };
 
 /** A statement stopped by Connection::interrupt before it finished. */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ClassErrors.h"
+#include "db/Error.h"
 #include "ui/ErrorBox.h"
 
 #include <QString>
@@ -9,9 +10,17 @@
 
 namespace request {
 
+/** The line an error box names: the statement's call for a database error, else the handler's. */
+inline int failedLine(const std::exception& error, const std::source_location& where)
+{
+    const auto* database = dynamic_cast<const db::Error*>(&error);
+    return database && database->line() > 0 ? database->line() : static_cast<int>(where.line());
+}
+
 /** Runs the body of one of the main screen's handlers or procedures. An error ends it with the standard error box
- *  ("in prjInventoryRequest.frmMain.<procedure> at line N", N the line of the handler's call here), after which the
- *  program ends; where a test records the end instead, the handler just returns. */
+ *  ("in prjInventoryRequest.frmMain.<procedure> at line N": for a database error N is the line of the call that
+ *  ran the statement, for any other the line of the handler's call here), after which the program ends; where a
+ *  test records the end instead, the handler just returns. */
 template <typename Body>
 void guarded(const char* procedure, Body&& body, std::source_location where = std::source_location::current())
 {
@@ -19,7 +28,7 @@ void guarded(const char* procedure, Body&& body, std::source_location where = st
         body();
     } catch (const std::exception& error) {
         ui::ShowErrorAndEnd(QString::fromStdString(app::errorDescription(error)), QStringLiteral("frmMain"),
-            QString::fromLatin1(procedure), static_cast<int>(where.line()));
+            QString::fromLatin1(procedure), failedLine(error, where));
     }
 }
 

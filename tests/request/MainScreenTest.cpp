@@ -532,6 +532,30 @@ private slots:
         QCOMPARE(box.buttons, ui::Buttons::YesNo);
     }
 
+    void twoFailuresOfOneRoutineNameTheirOwnLines()
+    {
+        QStringList lines;
+        for (const char* table : {"tbCoDepartment", "tbCoSection"}) {
+            FixtureServer server;
+            hospital(server);
+            server.site("TZRA");
+            server.exec("INSERT INTO Build_File..tbCoDepartment (DepartmentID, Department) VALUES ('D1', 'NURSING')");
+            RunningProgram program;
+            frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
+            server.dropTable("Build_File", table);
+            program.find<QComboBox>("cboDepartment").setEditText("NURSING");
+            bool cancel = false;
+            form.locations().cboDepartment_Validate(cancel);
+            QCOMPARE(program.ends(), 1);
+            const QString text = program.prompter().shown().at(0).text;
+            const QRegularExpressionMatch match
+                = QRegularExpression("cboDepartment_Validate at line (\\d+)$").match(text);
+            QVERIFY2(match.hasMatch(), qPrintable(text));
+            lines << match.captured(1);
+        }
+        QVERIFY2(lines[0] != lines[1], qPrintable(lines.join(" and ")));
+    }
+
     void anErrorInAHandlerShowsTheBoxAndEndsTheProgram()
     {
         FixtureServer server;
