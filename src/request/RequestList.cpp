@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/SqlText.h"
+#include "dialogs/NumberFormatDelegate.h"
 #include "request/Controls.h"
 #include "request/Handler.h"
 #include "request/Verification.h"
@@ -12,6 +13,7 @@
 #include <QPalette>
 #include <QRadioButton>
 #include <QTimer>
+#include <vector>
 
 namespace request {
 
@@ -30,6 +32,8 @@ const char* const kListFormat
     = "|<Doc #|Requesting Unit|Source Location|<Date|Total Cost|Requesting Person|TargetLocationID|UserID";
 
 constexpr int kDocumentCol = 1;
+constexpr int kDateCol = 4;
+constexpr int kTotalCostCol = 5;
 constexpr int kTargetLocationCol = 7;
 constexpr int kUserCol = 8;
 constexpr int kTzraPlainDocumentCol = 9;
@@ -51,6 +55,9 @@ const char* isRequestColumn()
 RequestList::RequestList(::frmMain& form)
     : m_form(form)
 {
+    // Every total in one format, whatever digits the server sends.
+    ui::FlexGrid& grid = *m_form.controls().grdRequestList;
+    grid.setItemDelegateForColumn(kTotalCostCol, new dialogs::NumberFormatDelegate("###,##0.0000", &grid));
 }
 
 QRadioButton& RequestList::optOptions(int index) const { return element<QRadioButton>(m_form, "optOptions", index); }
@@ -173,6 +180,8 @@ void RequestList::loadGrid()
         const int widths[] = {250, 1200, 2500, 2500, 1050, app::state().InvSwitches.Switch118() ? 0 : 1500, 2000, 0, 0};
         for (int col = 0; col < 9; ++col)
             grid.setColWidth(col, widths[col]);
+        // A date is shown whole: its column grows to its longest text.
+        grid.growColToTexts(kDateCol);
         if (!app::state().InvSwitches.Switch91()) {
             if (grid.Cols() > 10) // only lists that wide have the column
                 grid.setColWidth(10, 0);
@@ -254,7 +263,40 @@ void RequestList::txtSearch_KeyPress(int KeyAscii)
         loadList();
 }
 
-void RequestList::tmrRefresh_Timer() { loadList(); }
+// The refresh must not move the user: the chosen document stays chosen by its number (its row may have moved, and
+// a click just after must act on it), the rows in view stay in view and the columns keep the widths the user set.
+void RequestList::tmrRefresh_Timer()
+{
+    ui::FlexGrid& grid = *m_form.controls().grdRequestList;
+    const std::string document = selectedDocument().documentNumber;
+    const int topRow = grid.TopRow();
+    std::vector<int> widths;
+    for (int col = 0; col < grid.Cols(); ++col)
+        widths.push_back(grid.ColWidth(col));
+    loadList();
+    if (grid.Cols() == static_cast<int>(widths.size())) {
+        for (int col = 0; col < grid.Cols(); ++col)
+            grid.setColWidth(col, widths[static_cast<std::size_t>(col)]);
+    }
+    if (topRow < grid.Rows())
+        grid.setTopRow(topRow);
+    selectDocument(document);
+}
+
+void RequestList::selectDocument(const std::string& document)
+{
+    ui::FlexGrid& grid = *m_form.controls().grdRequestList;
+    const int documentCol = app::state().ClientName == "TZRA" ? kTzraPlainDocumentCol : kDocumentCol;
+    if (document.empty() || documentCol >= grid.Cols())
+        return;
+    const QString number = QString::fromStdString(document);
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (grid.TextMatrix(row, documentCol) == number) {
+            grid.setRow(row);
+            return;
+        }
+    }
+}
 
 void RequestList::cmdList_Click()
 {

@@ -38,7 +38,7 @@ public:
     void optConsumed_KeyPress(int Index, int KeyAscii);
     /** Enter in the search box reloads the list. */
     void txtSearch_KeyPress(int KeyAscii);
-    /** Every minute: reloads the list. */
+    /** Every minute: reloads the list, keeping the chosen document, the rows in view and the column widths. */
     void tmrRefresh_Timer();
     /** From the details tab: cancels the request being entered and offers the list's commands again. */
     void cmdList_Click();
@@ -59,6 +59,7 @@ private:
     std::string searchPattern() const;
     QRadioButton& optOptions(int index) const;
     void colourReturns();
+    void selectDocument(const std::string& document);
 
     frmMain& m_form;
     db::Recordset m_list;

@@ -66,7 +66,8 @@ void Verification::chkVerified_Click()
         const bool open = !c.chkVerified->isChecked();
         c.cmdEdit->setEnabled(open);
         c.cmdDeleteReq->setEnabled(open);
-        c.grdRequestList->setEnabled(open);
+        // The verified list stays enabled, so that it scrolls and a row can be chosen for printing; its
+        // double-click opens nothing.
         m_form.requestList().loadList();
     });
 }

@@ -36,6 +36,8 @@ FlexGrid::FlexGrid(QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control, as from any other control; the arrows move between cells.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     m_widthTwips.assign(static_cast<std::size_t>(m_model->columnCount()), -1);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &FlexGrid::onCurrentChanged);
@@ -169,6 +171,14 @@ void FlexGrid::setColWidth(int col, int twips)
         throw std::invalid_argument("FlexGrid: a column width cannot be " + std::to_string(twips) + " twips.");
     m_widthTwips[static_cast<std::size_t>(col)] = twips;
     applyColumn(col);
+}
+
+void FlexGrid::growColToTexts(int col)
+{
+    checkCol(col);
+    const int needed = sizeHintForColumn(col);
+    if (ColWidth(col) > 0 && needed > columnWidth(col))
+        setColWidth(col, needed * kTwipsPerPixel);
 }
 
 void FlexGrid::applyColumn(int col)

@@ -67,6 +67,10 @@ public:
     /** Sets a column's width in twips: 0 hides it, -1 gives the default width. */
     void setColWidth(int col, int twips);
 
+    /** Widens a column narrower than its texts to the widest of them (those Qt measures: the rows in view, or the
+     *  first thousand); a hidden or wide enough column stays as it is. */
+    void growColToTexts(int col);
+
     ColumnAlignment ColAlignment(int col) const;
     void setColAlignment(int col, ColumnAlignment alignment);
 

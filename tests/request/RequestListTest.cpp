@@ -6,8 +6,12 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
 #include <QtTest>
 
 using requesttest::RunningProgram;
@@ -64,6 +68,16 @@ void requests(FixtureServer& server)
             .target = "31",
             .table = "tbInvWithdrawRequestConsolidation"});
     add(server, {.document = "112", .date = thisMonth.addMonths(-2), .table = "tbInvWithdrawRequestConsolidation"});
+}
+
+// Gives the grid the keyboard focus in the active main screen; false when it cannot have it.
+bool focusOn(frmMain& form, ui::FlexGrid& grid)
+{
+    QApplication::setActiveWindow(&form);
+    if (!QTest::qWaitForWindowActive(&form))
+        return false;
+    grid.setFocus();
+    return QTest::qWaitFor([&] { return QApplication::focusWidget() == &grid; });
 }
 
 QStringList column(const ui::FlexGrid& grid, int col)
@@ -147,6 +161,83 @@ private slots:
         QCOMPARE(grid.TextMatrix(1, 8), QStringLiteral("1001"));
         QCOMPARE(grid.ColWidth(5), 1500);
         QCOMPARE(grid.ColWidth(7), 0);
+    }
+
+    void aReadOnlyListStillScrollsButOpensNothing()
+    {
+        FixtureServer server;
+        hospital(server);
+        for (int day = 1; day <= 60; ++day)
+            add(server,
+                {.document = "A" + std::to_string(100 + day),
+                    .status = "'A'",
+                    .verifiedBy = "'1002'",
+                    .date = QDate(2025, 1, 1).addDays(day)});
+        RunningProgram program;
+        frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
+        program.find<QRadioButton>("optOptions(2)").setChecked(true);
+        auto& grid = program.find<ui::FlexGrid>("grdRequestList");
+        QCOMPARE(grid.Rows(), 61);
+        QVERIFY(grid.isEnabled());
+
+        QWheelEvent wheel(QPointF(10, 10), grid.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid.viewport(), &wheel);
+        QVERIFY(grid.TopRow() > 1);
+        grid.verticalScrollBar()->setValue(0);
+        QVERIFY(focusOn(form, grid));
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid.TextMatrix(grid.Row(), 1), QStringLiteral("A160"));
+        QVERIFY(grid.TopRow() > 1);
+
+        QSignalSpy edits(&form, &frmMain::editCommand);
+        emit grid.DblClick();
+        QCOMPARE(edits.count(), 0);
+    }
+
+    void theMinuteRefreshKeepsTheChosenDocumentAndTheWidths()
+    {
+        FixtureServer server;
+        hospital(server);
+        requests(server);
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        auto& grid = program.find<ui::FlexGrid>("grdRequestList");
+        QCOMPARE(column(grid, 1), (QStringList{"10", "112", "12"}));
+        grid.setRow(3);
+        grid.horizontalHeader()->resizeSection(2, 300); // the user drags Requesting Unit wider
+        add(server, {.document = "09", .date = QDate(2026, 1, 1)}); // sorts first: "12" moves down a row
+        QVERIFY(QMetaObject::invokeMethod(&program.form().tmrRefresh(), "timeout")); // the minute is up
+        QCOMPARE(column(grid, 1), (QStringList{"09", "10", "112", "12"}));
+        QCOMPARE(grid.TextMatrix(grid.Row(), 1), QStringLiteral("12"));
+        QCOMPARE(grid.columnWidth(2), 300);
+        QCOMPARE(grid.ColWidth(7), 0);
+    }
+
+    void datesWholeCostsInOneFormatAndTabLeavesTheList()
+    {
+        FixtureServer server;
+        hospital(server);
+        requests(server);
+        add(server, {.document = "13", .date = QDate(2026, 12, 28), .quantity = 1000, .unitCost = 1.25});
+        RunningProgram program;
+        frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
+        auto& grid = program.find<ui::FlexGrid>("grdRequestList");
+        QCOMPARE(column(grid, 1), (QStringList{"10", "112", "12", "13"}));
+        for (int row = 1; row < grid.Rows(); ++row) {
+            const QString date = grid.TextMatrix(row, 4);
+            QVERIFY2(grid.fontMetrics().horizontalAdvance(date) < grid.columnWidth(4), qPrintable(date));
+        }
+        const auto* costs = qobject_cast<const QStyledItemDelegate*>(grid.itemDelegateForColumn(5));
+        QVERIFY(costs);
+        auto shown = [&](int row) { return costs->displayText(grid.model()->index(row - 1, 5).data(), QLocale()); };
+        QCOMPARE(shown(1), QStringLiteral("6.0000"));
+        QCOMPARE(shown(4), QStringLiteral("1,250.0000"));
+
+        QVERIFY(focusOn(form, grid));
+        grid.setCol(1);
+        QTest::keyClick(&grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != &grid);
     }
 
     void theSiteFormsOfTheList_data()
