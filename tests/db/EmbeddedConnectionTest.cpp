@@ -6,8 +6,14 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 
@@ -375,23 +381,128 @@ TEST_F(EmbeddedServer, failedStatementsCarryTheServerMessage)
     }
 }
 
-TEST_F(EmbeddedServer, refusesMissingFoldersAndFiles)
+// What a person is told when a folder is not a server, and that such a folder is left exactly as it was.
+TEST_F(EmbeddedServer, refusesWhatIsNotAServerInPlainWordsAndWritesNothing)
 {
-    const auto expectErrorNaming = [](const std::string& folder, const std::string& named) {
-        try {
-            EmbeddedConnection connection(folder);
-            ADD_FAILURE() << "opened " << folder;
-        } catch (const db::Error& e) {
-            EXPECT_NE(e.description().find(named), std::string::npos) << e.description();
-        }
+    m_connection.reset();
+    const fs::path notAFolder = m_folder / "notes.txt";
+    std::ofstream(notAFolder) << "server";
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        fs::path opened;
+        std::string message;
     };
-    expectErrorNaming((m_folder / "nowhere").string(), "nowhere");
-
-    fs::remove(m_folder / "PATIENT_DATA.db");
-    expectErrorNaming(m_folder.string(), "PATIENT_DATA.db");
+    const std::vector<Case> cases = {
+        {"no such folder", [] {}, m_folder / "nowhere",
+            "The server folder '" + (m_folder / "nowhere").string() + "' does not exist."},
+        {"a file, not a folder", [] {}, notAFolder, "'" + notAFolder.string() + "' is a file, not a server folder"},
+        {"a database missing", [&] { fs::remove(m_folder / "PATIENT_DATA.db"); }, m_folder,
+            "The database PATIENT_DATA is missing: there is no file '" + (m_folder / "PATIENT_DATA.db").string()},
+        {"a folder named as a database",
+            [&] {
+                fs::remove(m_folder / "PATIENT_DATA.db");
+                fs::create_directory(m_folder / "PATIENT_DATA.db");
+            },
+            m_folder, "'" + (m_folder / "PATIENT_DATA.db").string() + "' is a folder, not the database PATIENT_DATA."},
+        {"an empty file", [&] { fs::resize_file(m_folder / "INVENTORY.db", 0); }, m_folder,
+            "The file '" + (m_folder / "INVENTORY.db").string() + "' is empty: it is not the database INVENTORY, so '"
+                + m_folder.string() + "' is not a server folder."},
+        {"a text file", [&] { std::ofstream(m_folder / "PASSWORD.db") << "employee codes\n"; }, m_folder,
+            "The file '" + (m_folder / "PASSWORD.db").string() + "' is not a database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_folder);
+        EmbeddedConnection::createServer(m_folder.string());
+        std::ofstream(notAFolder) << "server";
+        c.spoil();
+        std::map<fs::path, std::uintmax_t> before;
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            before[entry.path()] = entry.is_regular_file() ? entry.file_size() : 0;
+        try {
+            EmbeddedConnection connection(c.opened.string());
+            ADD_FAILURE() << "opened " << c.opened;
+        } catch (const db::Error& e) {
+            EXPECT_NE(e.description().find(c.message), std::string::npos) << e.description();
+        }
+        std::map<fs::path, std::uintmax_t> after;
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            after[entry.path()] = entry.is_regular_file() ? entry.file_size() : 0;
+        EXPECT_EQ(after, before);
+    }
 
     // Making a server where one already is would overwrite it.
     EXPECT_THROW(EmbeddedConnection::createServer(m_folder.string()), db::Error);
+}
+
+/** Runs a check as an account without rights to the root's files (the tests may run as root, whom no permission
+ *  stops) and exits with 0 when it held; for EXPECT_EXIT. */
+[[noreturn]] void asAnotherAccount(const std::function<bool()>& check)
+{
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        std::cerr << "cannot become nobody";
+        std::_Exit(2);
+    }
+    std::_Exit(check() ? 0 : 1);
+}
+
+// Opens the server and says on stderr what happened.
+bool refusedSaying(const fs::path& folder, const std::string& words)
+{
+    try {
+        EmbeddedConnection connection(folder.string());
+        std::cerr << "opened";
+        return false;
+    } catch (const db::Error& e) {
+        std::cerr << e.description();
+        return e.description().find(words) != std::string::npos;
+    }
+}
+
+TEST_F(EmbeddedServer, saysWhenTheFolderOrADatabaseCannotBeRead)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    m_connection.reset();
+    fs::permissions(m_folder / "PASSWORD.db", fs::perms::none);
+    EXPECT_EXIT(
+        asAnotherAccount([&] { return refusedSaying(m_folder, "cannot be read: this account has no permission"); }),
+        testing::ExitedWithCode(0), "PASSWORD.db' cannot be read");
+    fs::permissions(m_folder / "PASSWORD.db", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::permissions(m_folder, fs::perms::owner_all);
+    EXPECT_EXIT(
+        asAnotherAccount([&] { return refusedSaying(m_folder, "cannot be read: this account has no permission"); }),
+        testing::ExitedWithCode(0), "The server folder '.*' cannot be read");
+    fs::permissions(m_folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+}
+
+// A folder this account may not write (a copy on read-only media, another account's server) is read as it stands,
+// whether or not a program that writes it has it open; a change is refused in plain words and nothing is written.
+TEST_F(EmbeddedServer, aReadOnlyFolderOpensForReading)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    db().execute("CREATE TABLE tbNote (Note varchar(20))");
+    db().execute("INSERT INTO INVENTORY..tbNote (Note) VALUES ('kept')");
+    const auto readOnly = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+        | fs::perms::others_exec;
+    fs::permissions(m_folder, readOnly);
+    const auto readAndRefuseAChange = [&] {
+        EmbeddedConnection connection(m_folder.string());
+        if (connection.open("SELECT Note FROM INVENTORY..tbNote").at(0, 0).toText() != "kept")
+            return false;
+        try {
+            connection.execute("INSERT INTO INVENTORY..tbNote (Note) VALUES ('lost')");
+        } catch (const db::Error& e) {
+            std::cerr << e.description();
+            return e.description().find("is read-only for this account") != std::string::npos;
+        }
+        return false;
+    };
+    // The fixture's own connection is a writer with the folder open.
+    EXPECT_EXIT(asAnotherAccount(readAndRefuseAChange), testing::ExitedWithCode(0), "read-only");
+    m_connection.reset();
+    EXPECT_EXIT(asAnotherAccount(readAndRefuseAChange), testing::ExitedWithCode(0), "read-only");
+    fs::permissions(m_folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "db/embedded/LocalFolder.h"
 #include "db/embedded/ResultReader.h"
+#include "db/embedded/ServerFolder.h"
 #include "db/embedded/StatementFetcher.h"
 #include "db/embedded/procedures/Procedures.h"
 
@@ -23,11 +24,6 @@ constexpr long long mmapBytes = 1LL << 30;
 
 /** How often a running statement looks whether interrupt() asked it to stop: a few microseconds of work. */
 constexpr int stopCheckInstructions = 1000;
-
-std::filesystem::path databaseFile(const std::filesystem::path& folder, std::string_view database)
-{
-    return folder / (std::string(database) + ".db");
-}
 
 /** A text as an SQLite string literal. */
 std::string quoted(const std::string& text)
@@ -54,19 +50,13 @@ EmbeddedConnection::EmbeddedConnection(
     std::string folder, tsql::FunctionSettings functions, SchemaChanges schemaChanges)
     : m_folder(std::move(folder))
 {
-    if (!std::filesystem::is_directory(m_folder))
-        throw serverError(SQLITE_CANTOPEN, "The server folder '" + m_folder.string() + "' does not exist.");
-    embedded::requireLocalFolder(m_folder);
-    for (auto name : databaseNames) {
-        const auto file = databaseFile(m_folder, name);
-        if (!std::filesystem::is_regular_file(file))
-            throw serverError(SQLITE_CANTOPEN,
-                "The database " + std::string(name) + " is missing: there is no file '" + file.string() + "'.");
-    }
+    m_readOnly = checkServerFolder(m_folder, databaseNames) == FolderAccess::ReadOnly;
 
-    // The main schema is an empty in-memory database; the four files are attached under their own names.
+    // The main schema is an empty in-memory database; the four files are attached under their own names (as URIs
+    // when the folder is read-only).
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc
+        = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     m_handle.reset(raw);
     if (rc != SQLITE_OK)
         throw raw ? sqliteError(raw) : serverError(rc, "The embedded server cannot start: out of memory.");
@@ -172,12 +162,35 @@ std::string EmbeddedConnection::serverName() const
 
 Recordset EmbeddedConnection::doOpen(const std::string& sql, const std::vector<Parameter>& parameters)
 {
-    return stoppable(m_stop, [&] { return runBatch(sql, parameters, true).firstResult; });
+    try {
+        return stoppable(m_stop, [&] { return runBatch(sql, parameters, true).firstResult; });
+    } catch (const Error&) {
+        rethrowInPlainWords();
+    }
 }
 
 long EmbeddedConnection::doExecute(const std::string& sql, const std::vector<Parameter>& parameters)
 {
-    return stoppable(m_stop, [&] { return runBatch(sql, parameters, false).rowsAffected; });
+    try {
+        return stoppable(m_stop, [&] { return runBatch(sql, parameters, false).rowsAffected; });
+    } catch (const Error&) {
+        rethrowInPlainWords();
+    }
+}
+
+// SQLite says "attempt to write a readonly database"; the person is told which folder and what it means.
+void EmbeddedConnection::rethrowInPlainWords() const
+{
+    try {
+        throw;
+    } catch (const Error& e) {
+        if ((e.number() & 0xFF) != SQLITE_READONLY)
+            throw;
+        throw Error(e.number(), e.source(),
+            "The server folder '" + m_folder.string()
+                + "' is read-only for this account: it can be read, but nothing can be changed in it.",
+            e.serverMessage());
+    }
 }
 
 // One query leaves its statement open for the rows after the first; a batch of several steps is read whole.
@@ -291,13 +304,16 @@ void EmbeddedConnection::attachDatabases()
     }
     for (auto name : order) {
         const std::string schema = "\"" + std::string(name) + "\"";
-        run("ATTACH DATABASE " + quoted(databaseFile(m_folder, name).string()) + " AS " + schema);
+        const auto file = databaseFile(m_folder, name);
+        run("ATTACH DATABASE " + quoted(m_readOnly ? readOnlyUri(file) : file.string()) + " AS " + schema);
+        run("PRAGMA " + schema + ".mmap_size=" + std::to_string(mmapBytes));
+        if (m_readOnly)
+            continue;
         const std::string mode = queryText("PRAGMA " + schema + ".journal_mode=WAL");
         if (sqlite3_stricmp(mode.c_str(), "wal") != 0)
             throw serverError(SQLITE_BUSY,
                 "The database " + std::string(name) + " cannot use write-ahead logging" + " (its journal mode stays '"
                     + mode + "').");
-        run("PRAGMA " + schema + ".mmap_size=" + std::to_string(mmapBytes));
     }
 }
 
@@ -306,7 +322,9 @@ void EmbeddedConnection::analyzeUnanalyzedDatabases()
     // Without statistics the planner takes an equality on an indexed column to find about ten rows, so a search
     // starts from the stock of a whole ward. A database that was never analyzed (a new or imported server) is
     // analyzed once here; PRAGMA optimize at close keeps the figures current. Best effort: the server opens
-    // without them when another program holds the lock.
+    // without them when another program holds the lock, and a read-only folder without them.
+    if (m_readOnly)
+        return;
     for (auto name : databaseNames) {
         const std::string schema = "\"" + std::string(name) + "\"";
         if (queryText("SELECT count(*) FROM " + schema + ".sqlite_master WHERE name = 'sqlite_stat1'") == "0")

@@ -31,7 +31,9 @@ public:
     enum class SchemaChanges { Refused, Allowed };
 
     /** Opens the server in an existing folder; the default database is INVENTORY. functions gives GETDATE() its
-     *  clock. Throws Error naming the folder or database file that is missing or cannot be opened. */
+     *  clock. Throws Error naming the folder or database file that is missing, cannot be read or is not a database;
+     *  nothing is written to a folder that is not a server. A folder this account may not write opens for reading,
+     *  and a change then fails with an Error that says so. */
     explicit EmbeddedConnection(std::string folder, tsql::FunctionSettings functions = {},
         SchemaChanges schemaChanges = SchemaChanges::Refused);
     ~EmbeddedConnection() override;
@@ -90,6 +92,7 @@ private:
     void runStatement(embedded::StepRunner& run, const tsql::Step& step, bool keepResult, BatchResult& result);
     Recordset call(embedded::StepRunner& run, const tsql::Step& step);
 
+    [[noreturn]] void rethrowInPlainWords() const;
     void attachDatabases();
     void analyzeUnanalyzedDatabases();
     void detachDatabases();
@@ -103,6 +106,7 @@ private:
         void* self, int action, const char* first, const char* second, const char* database, const char* trigger);
 
     std::filesystem::path m_folder;
+    bool m_readOnly = false;
     embedded::HandlePtr m_handle;
     std::string m_defaultDatabase{databaseNames[0]};
     StatementKind m_preparing;
