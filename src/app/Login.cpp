@@ -100,9 +100,9 @@ std::string withoutPassword(const std::string& server)
 LoginSession logIn(const LoginRequest& request, const std::string& departmentCode, const ServerOpener& openServer)
 {
     if (request.server.empty())
-        throw LoginRefused("Choose a server.");
+        throw LoginRefused("Choose a server.", LoginField::Server);
     if (request.employeeCode.empty())
-        throw LoginRefused("Type your employee code.");
+        throw LoginRefused("Type your employee code.", LoginField::EmployeeCode);
 
     LoginSession session;
     session.userID = request.userID;
@@ -112,7 +112,7 @@ LoginSession logIn(const LoginRequest& request, const std::string& departmentCod
         try {
             machine = readMachineSqlServerLogin();
         } catch (const std::runtime_error& e) {
-            throw LoginRefused(e.what());
+            throw LoginRefused(e.what(), LoginField::DatabaseLogin);
         }
         session.userID = machine.userID.toStdString();
         session.serverPassword = machine.password.toStdString();
@@ -126,12 +126,12 @@ LoginSession logIn(const LoginRequest& request, const std::string& departmentCod
             + "' AND Password = ?",
         {password});
     if (employee.recordCount() == 0)
-        throw LoginRefused("The employee code or the password is not correct.");
+        throw LoginRefused("The employee code or the password is not correct.", LoginField::Password);
     const db::Recordset access
         = session.connection->open("SELECT EmployeeID FROM PASSWORD..tbPasswordAccess WHERE EmployeeID = '" + code
             + "' AND DeptCode = '" + sqlText(departmentCode) + "'");
     if (access.recordCount() == 0)
-        throw LoginRefused("This employee may not use Inventory Request.");
+        throw LoginRefused("This employee may not use Inventory Request.", LoginField::EmployeeCode);
 
     employee.moveFirst();
     session.employeeCode = employee.field("EmployeeID").toText();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LoginRefusal.h"
 #include "db/Connection.h"
 
 #include <QString>
@@ -32,13 +33,21 @@ struct LoginSession {
 /** The user could not be logged in: wrong password, unknown employee, no access to the program. */
 class LoginRefused : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    LoginRefused(const std::string& message, LoginField field)
+        : std::runtime_error(message)
+        , m_field(field)
+    {
+    }
+    LoginField field() const { return m_field; }
+
+private:
+    LoginField m_field;
 };
 
 using ServerOpener = std::function<std::unique_ptr<db::Connection>(const std::string& server)>;
 
-/** One login attempt: "" when it succeeded, else why it was refused. */
-using LoginAttempt = std::function<QString(const LoginRequest&)>;
+/** One login attempt: an empty message when it succeeded, else why it was refused and the field that names. */
+using LoginAttempt = std::function<LoginRefusal(const LoginRequest&)>;
 
 /** The login dialog as the login component asks it: it starts with the server and employee code, runs the attempt
  *  for each try and returns once the user logged in or cancelled. */

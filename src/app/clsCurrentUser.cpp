@@ -38,13 +38,19 @@ void clsCurrentUser::setDialogDefaults(const QString& server, const QString& use
     m_defaultUser = user;
 }
 
-QString clsCurrentUser::attemptLogin(const app::LoginRequest& request)
+QString clsCurrentUser::attemptLogin(const app::LoginRequest& request) { return tryLogin(request).message; }
+
+app::LoginRefusal clsCurrentUser::tryLogin(const app::LoginRequest& request)
 {
     try {
         m_session = app::logIn(request, PasswordDeptCode, m_openServer);
-    } catch (const std::exception& error) {
+    } catch (const app::LoginRefused& refused) {
         m_session = {};
-        return QString::fromStdString(error.what());
+        return {QString::fromStdString(refused.what()), refused.field()};
+    } catch (const std::exception& error) {
+        // The server could not be opened or refused a statement.
+        m_session = {};
+        return {QString::fromStdString(error.what()), app::LoginField::Server};
     }
     try {
         app::SaveSetting(kSettingsApplication, kLoginSection, QStringLiteral("Server"),
@@ -71,7 +77,7 @@ void clsCurrentUser::ShowMain()
     if (!m_loginScreen)
         throw std::logic_error("The login component has no login screen.");
     m_loginScreen(m_defaultServer.isEmpty() ? server : m_defaultServer, user,
-        [this](const app::LoginRequest& request) { return attemptLogin(request); });
+        [this](const app::LoginRequest& request) { return tryLogin(request); });
 }
 
 } // namespace Tavrin_User

@@ -51,6 +51,8 @@ public:
     /** One login attempt: "" on success, else the reason it was refused. The last server and user are then
      *  remembered in the settings store. */
     QString attemptLogin(const app::LoginRequest& request);
+    /** The same, with the field the refusal is about (the server when it cannot be opened). */
+    app::LoginRefusal tryLogin(const app::LoginRequest& request);
 
 private:
     app::LoginSession m_session;

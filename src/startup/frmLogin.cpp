@@ -49,20 +49,29 @@ void frmLogin::cmdOK_Click()
         request.userID = m_ui->txtUserID->text().trimmed().toStdString();
         request.serverPassword = m_ui->txtServerPassword->text().toStdString();
     }
-    const QString refused = m_attempt(request);
-    if (refused.isEmpty()) {
+    const app::LoginRefusal refused = m_attempt(request);
+    if (refused.message.isEmpty()) {
         accept();
         return;
     }
-    ui::Prompter::instance().message(refused, ui::Icon::Exclamation);
+    ui::Prompter::instance().message(refused.message, ui::Icon::Exclamation);
     m_ui->txtPassword->clear();
-    m_ui->txtPassword->setFocus();
+    // The field the message names takes the focus, ready for the correction.
+    QLineEdit* named = m_ui->txtPassword;
+    if (refused.field == app::LoginField::Server)
+        named = m_ui->txtServer;
+    else if (refused.field == app::LoginField::EmployeeCode)
+        named = m_ui->txtEmployeeCode;
+    else if (refused.field == app::LoginField::DatabaseLogin && m_ui->frameSqlServer->isVisible())
+        named = m_ui->txtUserID;
+    named->setFocus();
+    named->selectAll();
 }
 
 namespace startup {
 
 void showLogin(
-    const QString& server, const QString& employeeCode, const std::function<QString(const app::LoginRequest&)>& attempt)
+    const QString& server, const QString& employeeCode, const std::function<app::LoginRefusal(const app::LoginRequest&)>& attempt)
 {
     frmLogin dialog(attempt);
     dialog.setStartValues(server, employeeCode);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/LoginRefusal.h"
+
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -13,7 +15,7 @@ namespace startup {
 /** Shows frmLogin modally through the modal runner, starting with the server and employee code, until the user
  *  logs in or cancels: the login screen of the login component (clsCurrentUser::setLoginScreen). */
 void showLogin(const QString& server, const QString& employeeCode,
-    const std::function<QString(const app::LoginRequest&)>& attempt);
+    const std::function<app::LoginRefusal(const app::LoginRequest&)>& attempt);
 
 } // namespace startup
 
@@ -27,8 +29,8 @@ class frmLogin : public QDialog {
     Q_OBJECT
 
 public:
-    /** The attempt returns "" when the login succeeded, else the reason it was refused. */
-    using Attempt = std::function<QString(const app::LoginRequest&)>;
+    /** The attempt gives an empty message when the login succeeded, else the reason and the field it names. */
+    using Attempt = std::function<app::LoginRefusal(const app::LoginRequest&)>;
 
     explicit frmLogin(Attempt attempt, QWidget* parent = nullptr);
     ~frmLogin() override;

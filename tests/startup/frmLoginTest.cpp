@@ -45,11 +45,17 @@ private slots:
         ui::ScopedScriptedPrompter prompter;
         ui::ScopedScriptedModalRunner runner;
         bool sqlServerFrameShown = true;
+        QStringList focused; // after each refusal: the field its message names
         runner->queue([&](QDialog& dialog) {
             fillLogin(dialog, "nowhere", "0001", "demo");
             press(dialog, "cmdOK");
+            focused << dialog.focusWidget()->objectName();
+            fillLogin(dialog, "fake", "", "demo");
+            press(dialog, "cmdOK");
+            focused << dialog.focusWidget()->objectName();
             fillLogin(dialog, "fake", "0001", "wrong");
             press(dialog, "cmdOK");
+            focused << dialog.focusWidget()->objectName();
             QVERIFY(dialog.isVisible());
             QCOMPARE(dialog.findChild<QLineEdit*>("txtPassword")->text(), QString());
             sqlServerFrameShown = dialog.findChild<QWidget*>("frameSqlServer")->isVisible();
@@ -60,8 +66,9 @@ private slots:
 
         QCOMPARE(runner->shownDialogs(), QStringList{"frmLogin"});
         QCOMPARE(prompter->shownTexts(),
-            (QStringList{
-                "The server folder nowhere does not exist.", "The employee code or the password is not correct."}));
+            (QStringList{"The server folder nowhere does not exist.", "Type your employee code.",
+                "The employee code or the password is not correct."}));
+        QCOMPARE(focused, (QStringList{"txtServer", "txtEmployeeCode", "txtPassword"}));
         QVERIFY(!sqlServerFrameShown);
         QVERIFY(m_user->Connected());
         QCOMPARE(m_user->Employeecode(), std::string("0001"));
