@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <sql.h>
 #include <sqlext.h>
@@ -294,9 +296,33 @@ TEST(OdbcConnectionOpenTest, badConnectionStringThrowsTheDriversMessage)
     }
 }
 
-TEST_F(OdbcConnectionTest, remembersTheDefaultDatabaseWhereTheDriverHasNoCatalogs)
+// On SQL Server the driver makes the named database the current one (FreeTDS runs USE), so statements without a
+// database prefix run in INVENTORY and not in the login's default database. No SQL Server runs here: what is checked
+// is that the driver manager is handed the name as the connection's current catalog, read from its trace, and that
+// a driver without catalogs (SQLite's, which answers "option value changed") neither fails nor loses the name.
+TEST_F(OdbcConnectionTest, handsTheDefaultDatabaseToTheDriverAsItsCurrentCatalog)
 {
+    const std::filesystem::path trace = m_file.string() + ".trace";
+    SQLHENV environment = SQL_NULL_HENV;
+    SQLHDBC tracer = SQL_NULL_HDBC;
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment)));
+    SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, environment, &tracer)));
+    // The driver manager's trace is process-wide: switched on through a handle of its own, it sees the connection's.
+    std::string traceFile = trace.string();
+    SQLSetConnectAttr(tracer, SQL_ATTR_TRACEFILE, traceFile.data(), SQL_NTS);
+    SQLSetConnectAttr(tracer, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_ON), 0);
     m_connection->setDefaultDatabase("INVENTORY");
+    SQLSetConnectAttr(tracer, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
+    SQLFreeHandle(SQL_HANDLE_DBC, tracer);
+    SQLFreeHandle(SQL_HANDLE_ENV, environment);
+
+    std::ifstream file(trace);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(trace);
+    const std::size_t call = text.find("Attribute = SQL_ATTR_CURRENT_CATALOG");
+    ASSERT_NE(call, std::string::npos) << text;
+    EXPECT_NE(text.find("StrLen = 9", call), std::string::npos) << text; // "INVENTORY"
     EXPECT_EQ(m_connection->defaultDatabase(), "INVENTORY");
     EXPECT_FALSE(m_connection->serverName().empty());
 }
