@@ -44,8 +44,8 @@ public:
     /** Runs a query and returns its first `rows` rows at once, the rest left on the server for
      *  Recordset::fetchMore, so a long result shows before it is all read. Other statements may run while rows are
      *  left. The recordset must not outlive the connection. An Error it throws carries the line of the call. */
-    Recordset openFetching(const std::string& sql, std::size_t rows,
-        std::source_location where = std::source_location::current());
+    Recordset openFetching(
+        const std::string& sql, std::size_t rows, std::source_location where = std::source_location::current());
 
     /** Stops the statement running on this connection now, from any thread: the call running it throws Error.
      *  Does nothing when none runs (and on a connection that cannot stop one). */

@@ -36,8 +36,9 @@ void checkFolder(const std::filesystem::path& folder)
     if (error)
         refuse("The server folder " + quotedPath(folder) + " cannot be read: " + reason(error.value()) + ".");
     if (!std::filesystem::is_directory(status))
-        refuse(quotedPath(folder) + " is a file, not a server folder: a server is a folder holding INVENTORY.db, "
-                                    "PASSWORD.db, PATIENT_DATA.db and Build_File.db.");
+        refuse(quotedPath(folder)
+            + " is a file, not a server folder: a server is a folder holding INVENTORY.db, "
+              "PASSWORD.db, PATIENT_DATA.db and Build_File.db.");
     if (access(folder.c_str(), R_OK | X_OK) != 0)
         refuse("The server folder " + quotedPath(folder) + " cannot be read: " + reason(errno) + ".");
 }
