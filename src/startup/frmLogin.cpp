@@ -70,8 +70,8 @@ void frmLogin::cmdOK_Click()
 
 namespace startup {
 
-void showLogin(
-    const QString& server, const QString& employeeCode, const std::function<app::LoginRefusal(const app::LoginRequest&)>& attempt)
+void showLogin(const QString& server, const QString& employeeCode,
+    const std::function<app::LoginRefusal(const app::LoginRequest&)>& attempt)
 {
     frmLogin dialog(attempt);
     dialog.setStartValues(server, employeeCode);
