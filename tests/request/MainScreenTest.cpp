@@ -33,6 +33,15 @@ void hospital(FixtureServer& server)
     server.assign("1001", "31");
 }
 
+// PIX narrows the source list by the requesting unit: the outpatient pharmacy and the ICU show each rule.
+void pixHospital(FixtureServer& server)
+{
+    hospital(server);
+    server.site("PIX");
+    server.location("94", "OUTPATIENT PHARMACY", false, true);
+    server.location("140", "ICU");
+}
+
 // "name:visible=true", "name:text=...", "grid:Rows=N", "frmMain:windowTitle=...", "mnuReports:menu=false": what a site
 // shows.
 void checkExpectation(RunningProgram& program, const QString& expectation)
@@ -323,10 +332,7 @@ private slots:
         QFETCH(QString, tag);
         QFETCH(QStringList, sources);
         FixtureServer server;
-        hospital(server);
-        server.site("PIX");
-        server.location("94", "OUTPATIENT PHARMACY", false, true);
-        server.location("140", "ICU");
+        pixHospital(server);
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
         auto& target = program.find<ui::DataCombo>("cboTargetLocation");
@@ -381,10 +387,7 @@ private slots:
     void aDefaultUnitSetAtLoadDecidesTheSourceListAtPIX()
     {
         FixtureServer server;
-        hospital(server);
-        server.site("PIX");
-        server.location("94", "OUTPATIENT PHARMACY", false, true);
-        server.location("140", "ICU");
+        pixHospital(server);
         server.assign("1001", "140");
         RunningProgram program;
         app::SaveSetting("Inventory Request", "Settings", "DefaultLocation", "140");
@@ -398,10 +401,7 @@ private slots:
     void aSourceOutsideTheNarrowedListIsDroppedAtPIX()
     {
         FixtureServer server;
-        hospital(server);
-        server.site("PIX");
-        server.location("94", "OUTPATIENT PHARMACY", false, true);
-        server.location("140", "ICU");
+        pixHospital(server);
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
         auto& source = program.find<ui::DataCombo>("cboLocation");

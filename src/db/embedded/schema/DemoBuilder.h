@@ -70,6 +70,8 @@ private:
     int unitIndex(const std::string& name) const;
     void writeItems();
     void writeKits();
+    /** The stock columns every demo stock row is written in, in the order of its values. */
+    static const std::vector<const char*>& stockColumns();
     void writeStock();
     // DemoActivity.cpp
     void writeRequests();

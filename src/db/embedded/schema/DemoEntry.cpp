@@ -47,12 +47,7 @@ void DemoBuilder::writeEntryShowcase()
             "Packing", "BarCode", "ListCost", "AverageCost", "PPMPCost", "MarkupIn", "MarkupOut", "VAT", "ItemStatus",
             "ForRetail", "OralInject", "MedicareType", "MedicareCategory", "IncludeInStatement", "IsSeniorDiscounted",
             "WithLotNumber", "GLCode"});
-    Inserter stock(m_db, "INVENTORY.tbInvent",
-        {"ItemID", "LocationID", "OnHand", "OnOrder", "DamagedQty", "ReservedQty", "PPMP", "ItemStatus", "Markup_In",
-            "Markup_Out", "AverageCost", "NetAmount", "SellingPriceIn", "SellingPriceOut", "MinStockLevel",
-            "MaxStockLevel", "AveConsumption", "MinimumOrAverage", "POMonthsToDeliver", "StartDate", "EndDate",
-            "LastInventoryCount", "ExpiryDate", "LastDeliveryDate", "LastDeliveryQty", "IsFloor", "IsCeiling", "Floor",
-            "Ceiling", "IsADSStock", "ADSStock"});
+    Inserter stock(m_db, "INVENTORY.tbInvent", stockColumns());
     Inserter plan(m_db, "INVENTORY.tbInvPPMP", {"LocationID", "ItemID", "PlanYear", "PlanQty"});
     const int piece = unitIndex("PIECE") + 1;
     const core::DateTime yearStart{m_today.year, 1, 1};

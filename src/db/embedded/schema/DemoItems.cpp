@@ -201,14 +201,19 @@ void DemoBuilder::writeKits()
     }
 }
 
+const std::vector<const char*>& DemoBuilder::stockColumns()
+{
+    static const std::vector<const char*> columns{"ItemID", "LocationID", "OnHand", "OnOrder", "DamagedQty",
+        "ReservedQty", "PPMP", "ItemStatus", "Markup_In", "Markup_Out", "AverageCost", "NetAmount", "SellingPriceIn",
+        "SellingPriceOut", "MinStockLevel", "MaxStockLevel", "AveConsumption", "MinimumOrAverage", "POMonthsToDeliver",
+        "StartDate", "EndDate", "LastInventoryCount", "ExpiryDate", "LastDeliveryDate", "LastDeliveryQty", "IsFloor",
+        "IsCeiling", "Floor", "Ceiling", "IsADSStock", "ADSStock"};
+    return columns;
+}
+
 void DemoBuilder::writeStock()
 {
-    Inserter stock(m_db, "INVENTORY.tbInvent",
-        {"ItemID", "LocationID", "OnHand", "OnOrder", "DamagedQty", "ReservedQty", "PPMP", "ItemStatus", "Markup_In",
-            "Markup_Out", "AverageCost", "NetAmount", "SellingPriceIn", "SellingPriceOut", "MinStockLevel",
-            "MaxStockLevel", "AveConsumption", "MinimumOrAverage", "POMonthsToDeliver", "StartDate", "EndDate",
-            "LastInventoryCount", "ExpiryDate", "LastDeliveryDate", "LastDeliveryQty", "IsFloor", "IsCeiling", "Floor",
-            "Ceiling", "IsADSStock", "ADSStock"});
+    Inserter stock(m_db, "INVENTORY.tbInvent", stockColumns());
     Inserter lots(m_db, "INVENTORY.tbInvLotExpiry", {"LocationID", "ItemID", "LOTNumber", "ExpiryDate", "Quantity"});
     Inserter plan(m_db, "INVENTORY.tbInvPPMP", {"LocationID", "ItemID", "PlanYear", "PlanQty"});
 
