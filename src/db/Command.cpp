@@ -13,8 +13,8 @@ void Command::addParameter(std::string name, ParameterType type, int size, Value
     m_parameters.push_back({std::move(name), type, size, std::move(value)});
 }
 
-long Command::execute(std::source_location where) { return m_connection.execute(m_commandText, m_parameters, where); }
+long Command::execute(CallLine where) { return m_connection.execute(m_commandText, m_parameters, where); }
 
-Recordset Command::open(std::source_location where) { return m_connection.open(m_commandText, m_parameters, where); }
+Recordset Command::open(CallLine where) { return m_connection.open(m_commandText, m_parameters, where); }
 
 } // namespace db

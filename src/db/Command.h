@@ -1,8 +1,8 @@
 #pragma once
 
+#include "db/CallLine.h"
 #include "db/Connection.h"
 
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -20,9 +20,9 @@ public:
     const std::vector<Parameter>& parameters() const { return m_parameters; }
 
     /** Runs the command; returns the rows it affected. An Error it throws carries the line of the call. */
-    long execute(std::source_location where = std::source_location::current());
+    long execute(CallLine where = CallLine::current());
     /** Runs the command and returns its first result with columns. */
-    Recordset open(std::source_location where = std::source_location::current());
+    Recordset open(CallLine where = CallLine::current());
 
 private:
     Connection& m_connection;

@@ -9,34 +9,34 @@ namespace {
 // Runs one statement; a failure names the line of the caller's call, so that two statements of one routine are
 // told apart in the error box.
 template <typename Run>
-auto atLine(const std::source_location& where, Run&& run)
+auto atLine(const CallLine& where, Run&& run)
 {
     try {
         return run();
     } catch (Error& error) {
         if (error.line() == 0)
-            error.setLine(static_cast<int>(where.line()));
+            error.setLine(where.line());
         throw;
     }
 }
 
 } // namespace
 
-Recordset Connection::open(const std::string& sql, const std::vector<Parameter>& parameters, std::source_location where)
+Recordset Connection::open(const std::string& sql, const std::vector<Parameter>& parameters, CallLine where)
 {
     std::lock_guard lock(m_running);
     trace(sql);
     return atLine(where, [&] { return doOpen(sql, parameters); });
 }
 
-long Connection::execute(const std::string& sql, const std::vector<Parameter>& parameters, std::source_location where)
+long Connection::execute(const std::string& sql, const std::vector<Parameter>& parameters, CallLine where)
 {
     std::lock_guard lock(m_running);
     trace(sql);
     return atLine(where, [&] { return doExecute(sql, parameters); });
 }
 
-Recordset Connection::openFetching(const std::string& sql, std::size_t rows, std::source_location where)
+Recordset Connection::openFetching(const std::string& sql, std::size_t rows, CallLine where)
 {
     std::lock_guard lock(m_running);
     trace(sql);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "db/CallLine.h"
 #include "db/Recordset.h"
 #include "db/Value.h"
 
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -35,17 +35,16 @@ public:
 
     /** Runs a statement or batch and returns its first result that has columns (an empty result if none). An
      *  Error it throws carries the line of the call (Error::line). */
-    Recordset open(const std::string& sql, const std::vector<Parameter>& parameters = {},
-        std::source_location where = std::source_location::current());
+    Recordset open(
+        const std::string& sql, const std::vector<Parameter>& parameters = {}, CallLine where = CallLine::current());
     /** Runs a statement or batch and returns the rows it affected (-1 when the server does not say). An Error it
      *  throws carries the line of the call. */
-    long execute(const std::string& sql, const std::vector<Parameter>& parameters = {},
-        std::source_location where = std::source_location::current());
+    long execute(
+        const std::string& sql, const std::vector<Parameter>& parameters = {}, CallLine where = CallLine::current());
     /** Runs a query and returns its first `rows` rows at once, the rest left on the server for
      *  Recordset::fetchMore, so a long result shows before it is all read. Other statements may run while rows are
      *  left. The recordset must not outlive the connection. An Error it throws carries the line of the call. */
-    Recordset openFetching(
-        const std::string& sql, std::size_t rows, std::source_location where = std::source_location::current());
+    Recordset openFetching(const std::string& sql, std::size_t rows, CallLine where = CallLine::current());
 
     /** Stops the statement running on this connection now, from any thread: the call running it throws Error.
      *  Does nothing when none runs (and on a connection that cannot stop one). */
