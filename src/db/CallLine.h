@@ -10,7 +10,10 @@ public:
     constexpr int line() const { return m_line; }
 
 private:
-    constexpr explicit CallLine(int line) : m_line(line) {}
+    constexpr explicit CallLine(int line)
+        : m_line(line)
+    {
+    }
     int m_line;
 };
 
