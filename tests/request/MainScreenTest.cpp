@@ -2,6 +2,7 @@
 
 #include "FixtureServer.h"
 #include "RunningProgram.h"
+#include "Wards.h"
 #include "app/SettingsStore.h"
 #include "request/LocationHandlers.h"
 #include "ui/DataCombo.h"
@@ -21,16 +22,11 @@ using testing_support::FixtureServer;
 
 namespace {
 
-// A hospital with a central warehouse, a pharmacy and two wards; user 1001 acts for the wards.
+// The wards and a dispensing area, the main pharmacy (21).
 void hospital(FixtureServer& server)
 {
-    server.user("1001", "CRUZ", "ANA", "DEMO1234");
-    server.location("20", "CENTRAL WAREHOUSE", true, false);
+    requesttest::wards(server);
     server.location("21", "MAIN PHARMACY", false, true);
-    server.location("30", "WARD A");
-    server.location("31", "WARD B");
-    server.assign("1001", "30");
-    server.assign("1001", "31");
 }
 
 // PIX narrows the source list by the requesting unit: the outpatient pharmacy and the ICU show each rule.

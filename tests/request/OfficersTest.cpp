@@ -1,5 +1,6 @@
 #include "FixtureServer.h"
 #include "RunningProgram.h"
+#include "Wards.h"
 #include "ui/FlexGrid.h"
 
 #include <QLabel>
@@ -11,18 +12,15 @@ using testing_support::FixtureServer;
 
 namespace {
 
-// Employees whose names hold an apostrophe and an underscore, and one that a wildcard "_" would also find.
+// At TZRA, the wards and employees whose names hold an apostrophe and an underscore, and one that a wildcard "_"
+// would also find.
 void hospital(FixtureServer& server)
 {
+    requesttest::wards(server);
     server.site("TZRA");
-    server.user("1001", "CRUZ", "ANA", "DEMO1234");
-    server.user("1002", "REYES", "JOSE", "SUPER123");
     server.user("1003", "O''NEIL", "MARIA", "X");
     server.user("1004", "DELA_CRUZ", "PEDRO", "X");
     server.user("1005", "DELACRUZ", "PAOLO", "X");
-    server.location("20", "CENTRAL WAREHOUSE", true, false);
-    server.location("30", "WARD A");
-    server.assign("1001", "30");
 }
 
 QStringList listedCodes(QDialog& picker)

@@ -1,6 +1,7 @@
 // Adding lines of an earlier request (TZRA's "ADD FROM PREVIOUS MRIS") to the request being entered.
 #include "FixtureServer.h"
 #include "RunningProgram.h"
+#include "Wards.h"
 #include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
 
@@ -13,15 +14,12 @@ using testing_support::FixtureServer;
 
 namespace {
 
-// At TZRA: request 5 from the warehouse 20 to ward A (30), with a consolidated copy; request 6 went to ward B.
+// The wards at TZRA: request 5 from the warehouse 20 to ward A (30), with a consolidated copy; request 6 went to ward
+// B.
 void hospital(FixtureServer& server)
 {
+    requesttest::wards(server);
     server.site("TZRA");
-    server.user("1001", "CRUZ", "ANA", "DEMO1234");
-    server.location("20", "CENTRAL WAREHOUSE", true, false);
-    server.location("30", "WARD A");
-    server.location("31", "WARD B");
-    server.assign("1001", "30");
     server.exec("INSERT INTO INVENTORY..tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES (1, 'BOX')");
     server.exec("INSERT INTO INVENTORY..tbInvClassification (ItemClassificationID, ItemClassificationName, "
                 "IsFixedAsset) VALUES ('C1', 'SUPPLIES', 0), ('C2', 'EQUIPMENT', 1)");

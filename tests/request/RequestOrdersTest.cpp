@@ -4,6 +4,7 @@
 #include "EntryFixture.h"
 #include "FixtureServer.h"
 #include "RunningProgram.h"
+#include "Wards.h"
 #include "request/DetailLines.h"
 #include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
@@ -18,14 +19,11 @@ using testing_support::FixtureServer;
 
 namespace {
 
-// A Q7XB hospital with one saved request order of each kind that has a dialog: RJEP (2) and order form (3).
+// The wards at Q7XB with one saved request order of each kind that has a dialog: RJEP (2) and order form (3).
 void hospital(FixtureServer& server)
 {
+    requesttest::wards(server);
     server.site("Q7XB");
-    server.user("1001", "CRUZ", "ANA", "DEMO1234");
-    server.location("20", "CENTRAL WAREHOUSE", true, false);
-    server.location("30", "WARD A");
-    server.assign("1001", "30");
     server.exec("INSERT INTO INVENTORY..tbInvCANumber (RONumber, CONumber, RJEPNumber, OFNumber) VALUES (4, 0, 1, "
                 "NULL)");
     server.exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc) VALUES "
