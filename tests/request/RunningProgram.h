@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LoginDialog.h"
+#include "StatementLog.h"
 #include "app/AppState.h"
 #include "app/ProgramOptions.h"
 #include "app/SettingsStore.h"
@@ -22,9 +23,9 @@
 namespace requesttest {
 
 /** The whole program as Main starts it, for a test: the settings in a temporary file, the report templates of the
- *  source tree, the prompter and the modal runner scripted, the program's end recorded. start() answers the login
- * dialog with the account and gives the loaded and shown frmMain. Queue answers on prompter() before start() for boxes
- * shown while it loads. */
+ *  source tree, the prompter and the modal runner scripted, the program's end and its statements recorded. start()
+ * answers the login dialog with the account and gives the loaded and shown frmMain. Queue answers on prompter() before
+ * start() for boxes shown while it loads. */
 class RunningProgram {
 public:
     RunningProgram()
@@ -83,6 +84,7 @@ public:
     int ends() const { return m_end.count(); }
 
 private:
+    testing_support::StatementLog m_statements;
     QTemporaryDir m_settings;
     ui::ScopedScriptedPrompter m_prompter;
     ui::ScopedScriptedModalRunner m_runner;

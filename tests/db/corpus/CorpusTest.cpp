@@ -1,5 +1,6 @@
-// Every statement the program sends (statements.txt, one row each) runs on the demo hospital and returns the columns
-// that the program reads from it.
+// Every statement the program sends runs on the demo hospital: those the whole-program tests recorded (the logs of
+// StatementLog.h), and those of statements.txt, which also name the columns the program reads from them.
+#include "StatementLog.h"
 #include "db/Error.h"
 #include "db/embedded/EmbeddedConnection.h"
 #include "db/embedded/schema/DemoData.h"
@@ -7,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,10 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/** One row of statements.txt. */
+/** One row of statements.txt, or one recorded statement. */
 struct CorpusRow {
     std::string label;
     std::vector<std::string> columns; // empty: run with execute; "*": any result with columns
+    bool recorded = false; // run with open, whatever it returns
     std::string statement;
     std::vector<db::Parameter> parameters;
     int line = 0;
@@ -76,7 +82,7 @@ std::vector<CorpusRow> readCorpus(const fs::path& file)
         const std::vector<std::string> fields = split(line, " | ");
         if (fields.size() < 3 || fields.size() > 4)
             throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": expected 3 or 4 fields");
-        CorpusRow row{trimmed(fields[0]), {}, fields[2], {}, number};
+        CorpusRow row{trimmed(fields[0]), {}, false, fields[2], {}, number};
         if (trimmed(fields[1]) != "-") {
             for (const std::string& column : split(fields[1], ","))
                 row.columns.push_back(trimmed(column) == "(empty)" ? "" : trimmed(column));
@@ -86,6 +92,45 @@ std::vector<CorpusRow> readCorpus(const fs::path& file)
                 row.parameters.push_back(parameter(trimmed(cell)));
         }
         rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+/** A `?` of a statement outside quotes. */
+std::size_t placeholders(const std::string& sql)
+{
+    std::size_t count = 0;
+    bool quoted = false;
+    for (char c : sql) {
+        quoted = c == '\'' ? !quoted : quoted;
+        count += !quoted && c == '?';
+    }
+    return count;
+}
+
+/** The statements of every log in the folder, each once. The trace hook sees no parameters: each `?` gets an empty
+ *  text. */
+std::vector<CorpusRow> readRecorded(const fs::path& folder)
+{
+    std::vector<fs::path> logs;
+    if (fs::is_directory(folder)) {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".log")
+                logs.push_back(entry.path());
+    }
+    std::sort(logs.begin(), logs.end());
+    std::set<std::string> seen;
+    std::vector<CorpusRow> rows;
+    for (const fs::path& log : logs) {
+        std::ifstream in(log);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            if (!seen.insert(line).second)
+                continue;
+            CorpusRow row{log.stem().string(), {}, true, testing_support::unescapedStatement(line), {}, number};
+            row.parameters.assign(placeholders(row.statement), {"", db::ParameterType::Text, 0, db::Value("")});
+            rows.push_back(std::move(row));
+        }
     }
     return rows;
 }
@@ -124,6 +169,10 @@ void expectColumns(const db::Recordset& result, const std::vector<std::string>& 
     }
 }
 
+/** The number of an error a procedure raises (RAISERROR). A recorded statement carries its fixture's values, so a
+ *  posting procedure may refuse them on the demo for want of the fixture's rows: it still ran. */
+constexpr int32_t kRaisedByProcedure = 50000;
+
 class CorpusCase : public ::testing::Test {
 public:
     explicit CorpusCase(CorpusRow row)
@@ -137,12 +186,15 @@ public:
         // Each row sees the demo as built: what it writes is rolled back.
         connection.beginTrans();
         try {
-            if (m_row.columns.empty())
+            if (m_row.recorded)
+                connection.open(m_row.statement, m_row.parameters);
+            else if (m_row.columns.empty())
                 connection.execute(m_row.statement, m_row.parameters);
             else
                 expectColumns(connection.open(m_row.statement, m_row.parameters), m_row.columns);
         } catch (const db::Error& e) {
-            ADD_FAILURE() << e.description();
+            if (!(m_row.recorded && e.number() == kRaisedByProcedure))
+                ADD_FAILURE() << e.description() << "\n    in: " << m_row.statement;
         }
         connection.rollbackTrans();
     }
@@ -160,6 +212,16 @@ std::string caseName(const CorpusRow& row)
     return name;
 }
 
+void registerRows(const char* suite, std::vector<CorpusRow> rows, const fs::path& file)
+{
+    for (CorpusRow& row : rows) {
+        const std::string name = caseName(row);
+        const int line = row.line;
+        testing::RegisterTest(suite, name.c_str(), nullptr, nullptr, file.c_str(), line,
+            [row = std::move(row)]() -> testing::Test* { return new CorpusCase(row); });
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -167,11 +229,13 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new DemoServer);
     const fs::path file = fs::path(CORPUS_DIR) / "statements.txt";
-    for (CorpusRow& row : readCorpus(file)) {
-        const std::string name = caseName(row);
-        const int line = row.line;
-        testing::RegisterTest("corpus", name.c_str(), nullptr, nullptr, file.c_str(), line,
-            [row = std::move(row)]() -> testing::Test* { return new CorpusCase(row); });
+    registerRows("corpus", readCorpus(file), file);
+    std::vector<CorpusRow> recorded = readRecorded(RECORDED_DIR);
+    if (recorded.empty()) {
+        std::cerr << "No statement was recorded in " RECORDED_DIR ": run the corpus through ctest, which runs the "
+                     "whole-program tests first.\n";
+        return 1;
     }
+    registerRows("recorded", std::move(recorded), RECORDED_DIR);
     return RUN_ALL_TESTS();
 }

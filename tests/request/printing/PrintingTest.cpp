@@ -1,5 +1,6 @@
 #include "FixtureServer.h"
 #include "RunningProgram.h"
+#include "Wards.h"
 #include "app/ProgramOptions.h"
 #include "request/printing/PageView.h"
 #include "request/printing/ReportExport.h"
@@ -23,13 +24,10 @@ using testing_support::FixtureServer;
 
 namespace {
 
-// A ward of user 1001 and the central supply, with withdrawal requests of the given numbers of lines.
+// The wards, with withdrawal requests of the given numbers of lines from the central warehouse to ward A.
 void hospital(FixtureServer& server, const std::vector<std::pair<std::string, int>>& requests)
 {
-    server.user("1001", "CRUZ", "ANA", "DEMO1234");
-    server.location("20", "CENTRAL SUPPLY", true, false);
-    server.location("30", "WARD A");
-    server.assign("1001", "30");
+    requesttest::wards(server);
     for (const auto& [document, lines] : requests)
         for (int i = 1; i <= lines; ++i)
             server.exec("INSERT INTO INVENTORY..tbInvWithdrawRequest (DocumentNumber, ItemID, Quantity, UnitCost, "
@@ -149,8 +147,11 @@ private slots:
         // A query the server refuses is told when the viewer reads the data; no empty viewer opens.
         const QString refused = writeTemplate(folder, QStringLiteral("Refused.rpt"),
             "table T = INVENTORY.dbo.tbInvMaster\nquery\nSELECT NoSuchColumn FROM {T}\nend\n");
-        printing::RunReport(refused, {});
-        printing::ShowReport(false, QStringLiteral("Withdrawal Request"));
+        {
+            const testing_support::StatementLog::Paused unrecorded;
+            printing::RunReport(refused, {});
+            printing::ShowReport(false, QStringLiteral("Withdrawal Request"));
+        }
         QCOMPARE(program.runner().shownDialogs().size(), dialogs);
         QCOMPARE(boxes.size(), std::size_t(3));
         QCOMPARE(boxes[2].icon, ui::Icon::Critical);
