@@ -1,6 +1,8 @@
 #include "db/embedded/schema/Schema.h"
 #include "ServerFunctions.h"
 #include "db/Error.h"
+#include "db/embedded/tsql/Catalog.h"
+#include "db/embedded/tsql/Translator.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -253,6 +255,83 @@ TEST_F(SchemaTest, lookupsSearchAnIndex)
             plan += line + "\n";
         EXPECT_NE(plan.find(c.expectedIndex), std::string::npos) << plan;
         EXPECT_EQ(plan.find("SCAN"), std::string::npos) << plan;
+    }
+}
+
+// The number a new request draws, as the save sends it, through the dialect: its MAX reads the last entry of
+// ixInvWithdrawRequestNumber, whose expression and condition are the text the dialect writes for this statement.
+class NumberDrawTest : public SchemaTest {
+protected:
+    /** The draw's value ("NULL" for none); with `scan`, read without any index, as it was before the index. */
+    std::string draw(bool scan)
+    {
+        db::embedded::tsql::SqliteCatalog catalog(m_db.get());
+        db::embedded::tsql::Translator translator(catalog, {db::embedded::schema::databaseNames(), "INVENTORY"});
+        const db::embedded::tsql::TranslatedBatch batch = translator.translate(kDraw);
+        const db::embedded::tsql::Step& step = batch.translation->steps.back();
+        std::string sql = step.sql;
+        const std::string table = "\"INVENTORY\".\"tbInvWithdrawRequest\"";
+        if (scan)
+            sql.replace(sql.find(table), table.size(), table + " NOT INDEXED");
+        m_plan.clear();
+        std::string value;
+        for (const std::string& prefix : {std::string("EXPLAIN QUERY PLAN "), std::string()}) {
+            sqlite3_stmt* statement = nullptr;
+            EXPECT_EQ(sqlite3_prepare_v2(m_db.get(), (prefix + sql).c_str(), -1, &statement, nullptr), SQLITE_OK)
+                << sql << ": " << sqlite3_errmsg(m_db.get());
+            for (std::size_t i = 0; i < step.params.size(); ++i)
+                db::embedded::tsql::bindLiteral(
+                    statement, static_cast<int>(i + 1), batch.literals[step.params[i].index]);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(statement, prefix.empty() ? 0 : 3);
+                (prefix.empty() ? value : m_plan) += text ? reinterpret_cast<const char*>(text) : "NULL";
+            }
+            sqlite3_finalize(statement);
+        }
+        return value;
+    }
+
+    void insert(const std::string& number)
+    {
+        const std::string sql
+            = "INSERT INTO INVENTORY.tbInvWithdrawRequest (DocumentNumber, ItemID) VALUES ('" + number + "', 'I1')";
+        ASSERT_EQ(sqlite3_exec(m_db.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << number << ": " << sqlite3_errmsg(m_db.get());
+    }
+
+    static constexpr const char* kDraw = "SELECT (MAX(CAST(DocumentNumber AS FLOAT)) + 1) AS DocNum FROM "
+                                         "INVENTORY..tbInvWithdrawRequest WHERE isnumeric(DocumentNumber) = 1 ";
+    std::string m_plan;
+};
+
+TEST_F(NumberDrawTest, theDrawReadsTheNumberIndexAndGivesWhatAScanGives)
+{
+    EXPECT_EQ(draw(false), "NULL");
+    for (const char* number : {"ABC", "", "  ", "TOA-5", "RIS-99999", "12A"})
+        insert(number);
+    EXPECT_EQ(draw(false), "NULL");
+    EXPECT_EQ(draw(true), "NULL");
+    // Mixed lengths, leading zeros and blanks, signs, decimals and exponents: the largest value, not the longest
+    // or the last text.
+    for (const char* number : {"9", "10", "010", "0099", " 12", "12 ", "-700", "+8", ".5", "2.5E2", "1e3", "999.5"})
+        insert(number);
+    EXPECT_EQ(draw(false), "1001.0");
+    EXPECT_NE(m_plan.find("ixInvWithdrawRequestNumber"), std::string::npos) << m_plan;
+    EXPECT_EQ(m_plan.find("SCAN"), std::string::npos) << m_plan;
+    EXPECT_EQ(draw(true), "1001.0");
+    insert("00002000");
+    EXPECT_EQ(draw(false), "2001.0");
+    EXPECT_EQ(draw(true), "2001.0");
+}
+
+TEST_F(NumberDrawTest, aNumberThatIsNumericButNoFloatIsRefused)
+{
+    // SQL Server stores it, and every later draw fails on its conversion; here the line itself is refused.
+    for (const char* number : {"$5", "1,000", "-", "."}) {
+        const std::string sql
+            = "INSERT INTO INVENTORY.tbInvWithdrawRequest (DocumentNumber) VALUES ('" + std::string(number) + "')";
+        EXPECT_EQ(sqlite3_exec(m_db.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_ERROR) << number;
+        EXPECT_STREQ(sqlite3_errmsg(m_db.get()), "Error converting data type varchar to float.");
     }
 }
 

@@ -165,9 +165,9 @@ ResultRows BatchRunner::runStatement(
     return result;
 }
 
-ResultRows BatchRunner::run(const std::string& batchText, const std::vector<std::string>& parameters)
+ResultRows BatchRunner::run(const std::string& batchText, const std::vector<std::string>& parameters, Plan plan)
 {
-    TranslatedBatch batch = m_translator->translate(batchText);
+    TranslatedBatch batch = m_translator->translate(batchText, plan);
     if (static_cast<int>(parameters.size()) != batch.translation->parameterCount) {
         throw std::runtime_error("the batch has " + std::to_string(batch.translation->parameterCount)
             + " parameters, the case gives " + std::to_string(parameters.size()));

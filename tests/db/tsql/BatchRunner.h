@@ -37,9 +37,11 @@ public:
     void runControl(const std::string& sql);
     /** Forgets the catalog and the cached translations, after the schema changed behind the runner's back. */
     void forgetSchema();
-    /** Translates and runs a T-SQL batch with its `?` values ("NULL", 'text', numbers, else text); the result of
-     *  the last step that returns rows. Throws std::runtime_error (TranslateError included) on failure. */
-    ResultRows run(const std::string& batch, const std::vector<std::string>& parameters = {});
+    /** Translates and runs a T-SQL batch with its `?` values ("NULL", 'text', numbers, else text), planned for
+     *  `plan`; the result of the last step that returns rows. Throws std::runtime_error (TranslateError included)
+     *  on failure. */
+    ResultRows run(
+        const std::string& batch, const std::vector<std::string>& parameters = {}, Plan plan = Plan::WholeResult);
 
     Translator& translator() { return *m_translator; }
 

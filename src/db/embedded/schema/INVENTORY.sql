@@ -293,7 +293,16 @@ CREATE TABLE tbInvWithdrawRequest (
 -- Covers the per-document totals of the request list as well as the look-ups by document.
 CREATE INDEX ixInvWithdrawRequestDoc ON tbInvWithdrawRequest (DocumentNumber, ItemID, Quantity, UnitCost);
 CREATE INDEX ixInvWithdrawRequestTarget ON tbInvWithdrawRequest (TargetLocationID, Status, TransDate);
+-- A status's lines in date order, for the request list of one status read as it is shown (first rows first). Lines
+-- without a status (pending) are left out, so that the pending lists keep the unit and status index.
+CREATE INDEX ixInvWithdrawRequestStatus ON tbInvWithdrawRequest (Status, TransDate, TargetLocationID)
+    WHERE Status IS NOT NULL;
 CREATE INDEX ixInvWithdrawRequestItem ON tbInvWithdrawRequest (ItemID, TargetLocationID);
+-- The document-number draw, MAX(CAST(DocumentNumber AS FLOAT)) over the numeric numbers: the expression and the
+-- condition are written exactly as the dialect writes that statement, so the maximum is the index's last entry.
+-- A number that ISNUMERIC accepts but FLOAT cannot read ('$5', '1,000') is refused with the conversion error.
+CREATE INDEX ixInvWithdrawRequestNumber ON tbInvWithdrawRequest (tsql_float(DocumentNumber))
+    WHERE tsql_isnumeric(DocumentNumber) = 1;
 
 -- Consolidated requests: the same shape as the stock requests.
 CREATE TABLE tbInvWithdrawRequestConsolidation (

@@ -15,6 +15,13 @@ struct CatalogColumn {
     std::string declaredType;
 };
 
+/** An index of a table: its name and its column names in order (empty for an expression). */
+struct CatalogIndex {
+    std::string name;
+    std::vector<std::string> columns;
+    bool withoutNullKeys = false; // partial, on `WHERE first-column IS NOT NULL`: an equality on it finds every row
+};
+
 /** Tells the translator which tables exist and their columns' declared types. */
 class Catalog {
 public:
@@ -25,8 +32,9 @@ public:
     virtual std::optional<std::vector<CatalogColumn>> columns(const std::string& database, const std::string& table)
         = 0;
 
-    /** The indexes of a table, each as its column names in order; none when the catalog does not say. */
-    virtual std::vector<std::vector<std::string>> indexes(const std::string& database, const std::string& table)
+    /** The indexes of a table that hold every row, or every row whose first column is not NULL; other partial
+     *  indexes are left out. None when the catalog does not say. */
+    virtual std::vector<CatalogIndex> indexes(const std::string& database, const std::string& table)
     {
         (void)database;
         (void)table;
@@ -40,7 +48,7 @@ public:
     explicit SqliteCatalog(sqlite3* handle);
 
     std::optional<std::vector<CatalogColumn>> columns(const std::string& database, const std::string& table) override;
-    std::vector<std::vector<std::string>> indexes(const std::string& database, const std::string& table) override;
+    std::vector<CatalogIndex> indexes(const std::string& database, const std::string& table) override;
 
     /** Forgets what was read; call after the schema changed. */
     void clear()
@@ -54,7 +62,7 @@ private:
 
     sqlite3* m_handle;
     std::map<std::string, std::optional<std::vector<CatalogColumn>>> m_tables;
-    std::map<std::string, std::vector<std::vector<std::string>>> m_indexes;
+    std::map<std::string, std::vector<CatalogIndex>> m_indexes;
 };
 
 } // namespace db::embedded::tsql

@@ -15,6 +15,27 @@ struct Finalizer {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 
+/** Whether an index's CREATE statement ends in `WHERE column IS NOT NULL` (any case and spacing). */
+bool whereNotNull(const std::string& create, const std::string& column)
+{
+    std::string words;
+    for (char c : create) {
+        bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (!space || (!words.empty() && words.back() != ' ')) {
+            words += space ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    while (!words.empty() && (words.back() == ' ' || words.back() == ';')) {
+        words.pop_back();
+    }
+    std::string tail = " WHERE ";
+    for (char c : column) {
+        tail += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    tail += " IS NOT NULL";
+    return words.size() >= tail.size() && words.compare(words.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 std::string lowerKey(const std::string& database, const std::string& table)
 {
     std::string key = database + '.' + table;
@@ -65,15 +86,28 @@ std::optional<std::vector<CatalogColumn>> SqliteCatalog::columns(const std::stri
     return result;
 }
 
-std::vector<std::vector<std::string>> SqliteCatalog::indexes(const std::string& database, const std::string& table)
+std::vector<CatalogIndex> SqliteCatalog::indexes(const std::string& database, const std::string& table)
 {
     std::string key = lowerKey(database, table);
     if (auto found = m_indexes.find(key); found != m_indexes.end()) {
         return found->second;
     }
-    std::vector<std::vector<std::string>> result;
+    std::vector<CatalogIndex> result;
     for (const std::string& index : texts("SELECT name FROM pragma_index_list(?1, ?2)", table, database)) {
-        result.push_back(texts("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno", index, database));
+        CatalogIndex found{index, texts("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno", index, database)};
+        const std::string schema = "\"" + database + "\"";
+        std::vector<std::string> sql = texts(("SELECT sql FROM " + schema
+                                                 + ".sqlite_master WHERE name = ?1 AND tbl_name = ?2 AND sql LIKE "
+                                                   "'% WHERE %'")
+                                                 .c_str(),
+            index, table);
+        if (!sql.empty()) {
+            found.withoutNullKeys = !found.columns.empty() && whereNotNull(sql[0], found.columns[0]);
+            if (!found.withoutNullKeys) {
+                continue;
+            }
+        }
+        result.push_back(std::move(found));
     }
     m_indexes.emplace(key, result);
     return result;

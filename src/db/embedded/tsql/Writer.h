@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ public:
     /** The join whose left table, walked through an index in ORDER BY order, yields a query's rows in display
      *  order (FirstRows); null when there is none. */
     const JoinRef* orderedOuterLoop(const SelectNode& select, const std::vector<const JoinRef*>& innerJoins);
+    const ColumnRefExpr* orderedColumn(const SelectNode& select, const Expr& expr, const std::string& exposed);
+    std::optional<std::vector<std::string>> fixedTextColumns(
+        const SelectNode& select, const BaseTableRef& table, const std::string& database, const std::string& exposed);
     /** Writes a join to a grouped query on its group key as correlated aggregates; false when it is not one. */
     bool writeGroupedJoin(const JoinRef& join, Scope& scope);
     /** Whether the outer key of an inner grouped join is a row's own key in the grouped table (see write_from.cpp). */
@@ -165,6 +169,8 @@ private:
     Plan m_plan;
     const QueryNode* m_statementQuery = nullptr; // the query of the SELECT statement being written
     const JoinRef* m_outerLoopJoin = nullptr; // written CROSS JOIN: its left table drives the plan (FirstRows)
+    const BaseTableRef* m_outerLoopTable = nullptr; // that table, when it is read INDEXED BY m_outerLoopIndex
+    std::string m_outerLoopIndex;
     std::vector<const JoinRef*> m_innerJoins; // outer joins that their WHERE clause makes inner
 };
 

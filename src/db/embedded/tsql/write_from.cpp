@@ -1,14 +1,19 @@
 // FROM clauses: tables of the four databases, WITH tables, derived tables, joins, INFORMATION_SCHEMA.COLUMNS.
 #include "db/embedded/tsql/BaseTableRef.h"
 #include "db/embedded/tsql/ColumnRefExpr.h"
+#include "db/embedded/tsql/ComparisonExpr.h"
+#include "db/embedded/tsql/ConjunctionExpr.h"
 #include "db/embedded/tsql/GroupedJoins.h"
 #include "db/embedded/tsql/JoinRef.h"
+#include "db/embedded/tsql/LiteralExpr.h"
+#include "db/embedded/tsql/SelectNode.h"
 #include "db/embedded/tsql/SubqueryRef.h"
 #include "db/embedded/tsql/Writer.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace db::embedded::tsql {
 
@@ -132,6 +137,9 @@ void Writer::writeBaseTable(const BaseTableRef& table, Scope& scope, std::string
     out += quoteName(database) + '.' + quoteName(table.name);
     if (!table.alias.empty()) {
         out += " AS " + quoteName(table.alias);
+    }
+    if (&table == m_outerLoopTable) {
+        out += " INDEXED BY " + quoteName(m_outerLoopIndex);
     }
     addSource(scope, {exposed, std::move(columns)}, table.pos());
 }
@@ -284,8 +292,15 @@ std::string Writer::correlatedColumn(const CorrelatedGroup& group, size_t index)
 // table yields the rows in display order, so no sort of the whole result stands before the first row: the plan for a
 // result read as it is shown (an empty item search lists a ward's 55,000 items; its first screenful came after
 // they were all sorted). The rows are the inner join's either way.
+//
+// When the ORDER BY columns follow, in an index, columns that the WHERE clause sets equal to a text
+// (`A.Status = 'A' … ORDER BY A.TransDate` on (Status, TransDate)), the table is also read INDEXED BY that index:
+// SQLite, which plans for the whole result, would rather start from a narrower index and sort (the approved
+// requests of a user's four units: 178,587 lines sorted before the first row). INDEXED BY only chooses the index.
+// Not when another column of the table is set equal to a value: that one may find a few rows at once.
 const JoinRef* Writer::orderedOuterLoop(const SelectNode& select, const std::vector<const JoinRef*>& innerJoins)
 {
+    m_outerLoopTable = nullptr;
     if (select.orderBy.empty() || select.from->kind() != TableRefKind::Join) {
         return nullptr;
     }
@@ -307,21 +322,109 @@ const JoinRef* Writer::orderedOuterLoop(const SelectNode& select, const std::vec
     const std::string exposed = table.alias.empty() ? table.name : table.alias;
     std::vector<std::string> columns;
     for (const OrderItem& item : select.orderBy) {
-        if (item.descending != select.orderBy[0].descending || item.expr->kind() != ExprKind::ColumnRef
-            || !sameName(item.expr->as<ColumnRefExpr>().qualifier, exposed)) {
+        const ColumnRefExpr* column = orderedColumn(select, *item.expr, exposed);
+        if (item.descending != select.orderBy[0].descending || !column) {
             return nullptr;
         }
-        columns.push_back(item.expr->as<ColumnRefExpr>().column);
+        columns.push_back(column->column);
     }
-    for (const std::vector<std::string>& index :
-        m_catalog.indexes(databaseOf(table.database, table.pos()), table.name)) {
-        if (index.size() >= columns.size()
-            && std::equal(columns.begin(), columns.end(), index.begin(),
-                [](const std::string& a, const std::string& b) { return sameName(a, b); })) {
+    const std::string database = databaseOf(table.database, table.pos());
+    std::optional<std::vector<std::string>> fixed = fixedTextColumns(select, table, database, exposed);
+    auto sameColumns = [](auto first, auto last, auto other) {
+        return std::equal(
+            first, last, other, [](const std::string& a, const std::string& b) { return sameName(a, b); });
+    };
+    auto isFixed = [&](const std::string& column) {
+        return std::any_of(fixed->begin(), fixed->end(), [&](const std::string& f) { return sameName(f, column); });
+    };
+    std::vector<CatalogIndex> indexes = m_catalog.indexes(database, table.name);
+    for (const CatalogIndex& index : indexes) {
+        if (!index.withoutNullKeys && index.columns.size() >= columns.size()
+            && sameColumns(columns.begin(), columns.end(), index.columns.begin())) {
+            return join;
+        }
+    }
+    for (const CatalogIndex& index : fixed ? indexes : std::vector<CatalogIndex>{}) {
+        size_t prefix = std::find_if_not(index.columns.begin(), index.columns.end(), isFixed) - index.columns.begin();
+        if (prefix > 0 && prefix == fixed->size() && index.columns.size() >= prefix + columns.size()
+            && sameColumns(columns.begin(), columns.end(), index.columns.begin() + static_cast<long>(prefix))) {
+            m_outerLoopTable = &table;
+            m_outerLoopIndex = index.name;
             return join;
         }
     }
     return nullptr;
+}
+
+// An ORDER BY item that is a column of the first table: qualified by its name, or a name of the select list that is
+// such a column (SQL Server looks the select list up first).
+const ColumnRefExpr* Writer::orderedColumn(const SelectNode& select, const Expr& expr, const std::string& exposed)
+{
+    if (expr.kind() != ExprKind::ColumnRef) {
+        return nullptr;
+    }
+    const auto& column = expr.as<ColumnRefExpr>();
+    if (!column.qualifier.empty()) {
+        return sameName(column.qualifier, exposed) ? &column : nullptr;
+    }
+    const ColumnRefExpr* named = nullptr;
+    for (const SelectItem& item : select.items) {
+        const bool isColumn = item.expr->kind() == ExprKind::ColumnRef;
+        const std::string name = item.hasAlias ? item.alias : isColumn ? item.expr->as<ColumnRefExpr>().column : "";
+        if (sameName(name, column.column)) {
+            if (named || !isColumn) {
+                return nullptr; // ambiguous, or an expression
+            }
+            named = &item.expr->as<ColumnRefExpr>();
+        }
+    }
+    return named && sameName(named->qualifier, exposed) ? named : nullptr;
+}
+
+// The columns of the first table that the WHERE clause sets equal to a text (`T.c = 'x'` among its ANDed terms);
+// nothing when it sets one equal to any other value, which SQLite may rather look up.
+std::optional<std::vector<std::string>> Writer::fixedTextColumns(
+    const SelectNode& select, const BaseTableRef& table, const std::string& database, const std::string& exposed)
+{
+    std::vector<std::string> fixed;
+    std::vector<const Expr*> terms;
+    if (select.where) {
+        terms.push_back(select.where.get());
+    }
+    const std::vector<ColumnInfo> declared = tableColumns(table, database);
+    while (!terms.empty()) {
+        const Expr* term = terms.back();
+        terms.pop_back();
+        if (term->kind() == ExprKind::Conjunction && term->as<ConjunctionExpr>().isAnd) {
+            terms.push_back(term->as<ConjunctionExpr>().left.get());
+            terms.push_back(term->as<ConjunctionExpr>().right.get());
+            continue;
+        }
+        if (term->kind() != ExprKind::Comparison || term->as<ComparisonExpr>().op != CompareType::Equal) {
+            continue;
+        }
+        const auto& equality = term->as<ComparisonExpr>();
+        const Expr* column = equality.left.get();
+        const Expr* value = equality.right.get();
+        if (column->kind() != ExprKind::ColumnRef) {
+            std::swap(column, value);
+        }
+        bool isValue = value->kind() == ExprKind::Literal || value->kind() == ExprKind::Parameter
+            || value->kind() == ExprKind::Variable;
+        if (column->kind() != ExprKind::ColumnRef || !isValue
+            || !sameName(column->as<ColumnRefExpr>().qualifier, exposed)) {
+            continue;
+        }
+        const std::string& name = column->as<ColumnRefExpr>().column;
+        bool text = value->kind() == ExprKind::Literal && value->as<LiteralExpr>().type == LiteralType::Text;
+        bool textColumn = std::any_of(declared.begin(), declared.end(),
+            [&](const ColumnInfo& c) { return sameName(c.name, name) && c.type.isText(); });
+        if (!text || !textColumn) {
+            return std::nullopt;
+        }
+        fixed.push_back(name);
+    }
+    return fixed;
 }
 
 } // namespace db::embedded::tsql
