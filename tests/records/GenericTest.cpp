@@ -1,3 +1,4 @@
+#include "FailingConnection.h"
 #include "FakeConnection.h"
 #include "records/clsGeneric.h"
 #include "records/colGeneric.h"
@@ -6,39 +7,14 @@
 
 namespace {
 
+using testing_support::FailingConnection;
 using testing_support::FakeConnection;
-using testing_support::rows;
 
-std::string genericStatement(const std::string& id)
-{
-    return " Select C.GenericID, C.GenericName, D.ClassificationName  From inventory..tbforGeneric C Left Outer Join "
-           " inventory..tbforClassification D ON SubString(C.Node_Key,1,Case When PatIndex('%.%',C.Node_Key) = 0 "
-           "Then 1 Else PatIndex('%.%',C.Node_Key) -1 End ) = D.Node_Key  Where C.GenericID = '"
-        + id + "'";
-}
-
-TEST(clsGenericTest, LoadsTheNameWithItsClassification)
-{
-    FakeConnection db;
-    db.answer(genericStatement("G1"),
-        rows({"GenericID", "GenericName", "ClassificationName"}, {{"G1", "PARACETAMOL", db::Value()}}));
-    db.answer(genericStatement("G'X"), rows({"GenericID", "GenericName", "ClassificationName"}));
-    clsGeneric generic;
-    generic.ActiveConnection(&db);
-    ASSERT_TRUE(generic.LoadGeneric("G1"));
-    EXPECT_EQ(generic.GenericName(), "PARACETAMOL");
-    EXPECT_EQ(generic.Classification(), "");
-
-    db.answer(genericStatement("G''X"), rows({"GenericID", "GenericName", "ClassificationName"}));
-    EXPECT_FALSE(generic.LoadGeneric("G'X"));
-    EXPECT_EQ(generic.GenericID(), "");
-    EXPECT_EQ(generic.GenericName(), "");
-}
-
+// Loading itself is tested on the server (RecordsOnServerTest).
 TEST(clsGenericTest, ErrorsAreRaisedAs9999)
 {
-    FakeConnection db;
-    db.fail(genericStatement("G1"), "offline");
+    FakeConnection server;
+    FailingConnection db(server, 1);
     clsGeneric generic;
     generic.ActiveConnection(&db);
     try {

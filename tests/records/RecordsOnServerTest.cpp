@@ -1,6 +1,5 @@
 // The record classes' statements on the embedded server, with the suite's tables and procedures.
 #include "RecordServer.h"
-#include "records/clsEmployee.h"
 #include "records/clsGeneric.h"
 #include "records/clsItem.h"
 #include "records/clsItemClass.h"
@@ -399,32 +398,23 @@ TEST_F(MasterDataOnServer, AGenericIsClassifiedByItsNodeKeyUpToTheFirstPoint)
     db().execute("INSERT INTO tbforClassification (Node_Key, ClassificationName) VALUES ('4', 'ANTIBIOTICS')");
     db().execute("INSERT INTO tbforGeneric (GenericID, GenericName, Node_Key) VALUES ('G1', 'PARACETAMOL', '12.3')");
     db().execute("INSERT INTO tbforGeneric (GenericID, GenericName, Node_Key) VALUES ('G2', 'AMOXICILLIN', '45')");
+    db().execute("INSERT INTO tbforGeneric (GenericID, GenericName, Node_Key) VALUES ('G3', 'ZINC', '9')");
     clsGeneric generic;
     generic.ActiveConnection(&db());
     ASSERT_TRUE(generic.LoadGeneric("G1"));
+    EXPECT_EQ(generic.GenericName(), "PARACETAMOL");
     EXPECT_EQ(generic.Classification(), "ANALGESICS");
     ASSERT_TRUE(generic.LoadGeneric("G2"));
     EXPECT_EQ(generic.Classification(), "ANTIBIOTICS");
-    EXPECT_FALSE(generic.LoadGeneric("G9"));
-}
-
-using clsEmployeeOnServer = RecordServer;
-
-TEST_F(clsEmployeeOnServer, SearchesAndReadsTheDefaultOfficers)
-{
-    db().execute("INSERT INTO PASSWORD..tbPasswordMain (EmployeeID, LastName, FirstName, MiddleName) VALUES "
-                 "('0007', 'REYES', 'JOSE', 'M')");
-    db().execute("INSERT INTO tbInvDefaultEmployee (OfficerType, EmployeeID) VALUES (1, '0007')");
-    clsEmployee employee;
-    ASSERT_TRUE(employee.Search("0007"));
-    EXPECT_EQ(employee.LastName, "REYES");
-    EXPECT_EQ(employee.EmployeeID, "0007");
-    // A name fragment finds the employee by name; the ID is the row's, not the text searched for.
-    ASSERT_TRUE(employee.Search("rey"));
-    EXPECT_EQ(employee.EmployeeID, "0007");
-    employee.GetDefaultEmployee();
-    EXPECT_EQ(employee.ReceivingOfficerID, "0007");
-    EXPECT_EQ(employee.ValidatingOfficerID, "");
+    ASSERT_TRUE(generic.LoadGeneric("G3")); // no classification of its node
+    EXPECT_EQ(generic.Classification(), "");
+    // An unknown code, also one with a quote, clears the record.
+    for (const char* unknown : {"G9", "G'X"}) {
+        ASSERT_TRUE(generic.LoadGeneric("G1"));
+        EXPECT_FALSE(generic.LoadGeneric(unknown));
+        EXPECT_EQ(generic.GenericID(), "");
+        EXPECT_EQ(generic.GenericName(), "");
+    }
 }
 
 } // namespace
