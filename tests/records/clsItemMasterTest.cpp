@@ -1,18 +1,16 @@
+// clsItemMaster loaded from a fixture server's item master; failures injected into the server's connection.
 #include "records/clsItemMaster.h"
 
-#include "FakeConnection.h"
+#include "FailingConnection.h"
 #include "RecordRows.h"
+#include "RecordServer.h"
 #include "ScriptedLookups.h"
-#include "app/AppState.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace testing_support;
-
-const std::string kMasterA1 = "Select * From INVENTORY..tbInvMaster Where ItemID = 'A1'";
-const std::string kSupplierS1 = "Select * From INVENTORY..tbInvSupplier Where SupplierID = 'S1'";
 
 db::Recordset supplierRow(const std::string& id, const std::string& name)
 {
@@ -21,22 +19,34 @@ db::Recordset supplierRow(const std::string& id, const std::string& name)
         {{id, name, "A", "", "", "", "", "", "", false, false, 0}});
 }
 
-class clsItemMasterTest : public ::testing::Test {
+class clsItemMasterTest : public RecordServer {
 protected:
     void SetUp() override
     {
-        app::resetState();
-        m_master.ActiveConnection(&m_db);
+        RecordServer::SetUp();
+        m_master.ActiveConnection(&db());
+        db().setTraceHook([this](const std::string&) { ++m_statements; });
     }
-    void TearDown() override { app::resetState(); }
+    void TearDown() override
+    {
+        db().setTraceHook({});
+        RecordServer::TearDown();
+    }
 
-    FakeConnection m_db;
+    /** Writes an item master row, counting no statement. */
+    void master(const db::Recordset& row)
+    {
+        insert("tbInvMaster", row);
+        m_statements = 0;
+    }
+
     clsItemMaster m_master;
+    int m_statements = 0; ///< sent since the test's last rows were written
 };
 
 TEST_F(clsItemMasterTest, LoadItemCopiesTheMasterRow)
 {
-    m_db.answer(kMasterA1, masterRow());
+    master(masterRow());
     ASSERT_TRUE(m_master.LoadItem("A1"));
     EXPECT_EQ(m_master.ItemName, "PARACETAMOL");
     EXPECT_EQ(m_master.ListCost, db::Currency{25000});
@@ -48,9 +58,8 @@ TEST_F(clsItemMasterTest, LoadItemCopiesTheMasterRow)
 
 TEST_F(clsItemMasterTest, NullColumnsTakeTheirDefaults)
 {
-    m_db.answer(kMasterA1,
-        masterRow({{"OralInject", db::Value()}, {"MedicareType", db::Value()}, {"MedicareCategory", db::Value()},
-            {"BarCode", db::Value()}, {"WithLotNumber", db::Value()}, {"AverageCost", db::Value()}}));
+    master(masterRow({{"OralInject", db::Value()}, {"MedicareType", db::Value()}, {"MedicareCategory", db::Value()},
+        {"BarCode", db::Value()}, {"WithLotNumber", db::Value()}, {"AverageCost", db::Value()}}));
     ASSERT_TRUE(m_master.LoadItem("A1"));
     EXPECT_EQ(m_master.EndorseMedicine, "X");
     EXPECT_EQ(m_master.MedicareType, "N");
@@ -63,7 +72,7 @@ TEST_F(clsItemMasterTest, NullColumnsTakeTheirDefaults)
 // The master's load does not wrap its errors: a Null without a default reaches the caller as it is.
 TEST_F(clsItemMasterTest, ANullSeniorDiscountFlagIsAnError)
 {
-    m_db.answer(kMasterA1, masterRow({{"IsSeniorDiscounted", db::Value()}}));
+    master(masterRow({{"IsSeniorDiscounted", db::Value()}}));
     try {
         m_master.LoadItem("A1");
         FAIL() << "no error";
@@ -72,13 +81,12 @@ TEST_F(clsItemMasterTest, ANullSeniorDiscountFlagIsAnError)
     }
     // The failed item is read again, not taken as held.
     EXPECT_THROW(m_master.LoadItem("A1"), db::Error);
-    EXPECT_EQ(m_db.statements().size(), 2u);
+    EXPECT_EQ(m_statements, 2);
 }
 
 TEST_F(clsItemMasterTest, AnUnknownItemResetsOnlyTheResetValues)
 {
-    m_db.answer(kMasterA1, masterRow());
-    m_db.answer("Select * From INVENTORY..tbInvMaster Where ItemID = 'ZZ'", rows({"ItemID"}));
+    master(masterRow());
     ASSERT_TRUE(m_master.LoadItem("A1"));
     EXPECT_FALSE(m_master.LoadItem("ZZ"));
     EXPECT_EQ(m_master.ItemID, "");
@@ -90,27 +98,28 @@ TEST_F(clsItemMasterTest, AnUnknownItemResetsOnlyTheResetValues)
 
 TEST_F(clsItemMasterTest, SubRecordsLoadByTheRowsKeysOnFirstUseAndAreReleasedOnReload)
 {
-    m_db.answer(kMasterA1, masterRow());
-    m_db.answer(kSupplierS1, supplierRow("S1", "ACME"));
-    m_db.answer("Select * From INVENTORY..tbInvUnitOfMeasure Where UnitOfMeasureID = 3",
-        rows({"UnitOfMeasureID", "UnitOfMeasure", "Status"}, {{3, "BOX", "A"}}));
+    insert("tbInvSupplier", supplierRow("S1", "ACME"));
+    insert("tbInvSupplier", supplierRow("S2", "MEDLINE"));
+    db().execute("INSERT INTO tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure, Status) VALUES (3, 'BOX', 'A')");
+    insert("tbInvMaster", masterRow({{"SupplierID", "S2"}}, "B2"));
+    master(masterRow());
     ASSERT_TRUE(m_master.LoadItem("A1"));
     EXPECT_EQ(m_master.Supplier().SupplierName, "ACME");
     EXPECT_EQ(&m_master.Supplier(), &m_master.Supplier());
     EXPECT_EQ(m_master.UnitOfMeasure().Description, "BOX");
-    EXPECT_EQ(m_db.statements().size(), 3u);
+    EXPECT_EQ(m_statements, 3);
 
-    m_db.answer("Select * From INVENTORY..tbInvMaster Where ItemID = 'B2'", masterRow({{"SupplierID", "S2"}}, "B2"));
-    m_db.answer("Select * From INVENTORY..tbInvSupplier Where SupplierID = 'S2'", supplierRow("S2", "MEDLINE"));
     ASSERT_TRUE(m_master.LoadItem("B2"));
     EXPECT_EQ(m_master.Supplier().SupplierName, "MEDLINE");
 }
 
 TEST_F(clsItemMasterTest, ASubRecordErrorIsRaisedFromItsPropertyGet)
 {
-    m_db.answer(kMasterA1, masterRow());
-    m_db.fail("Select * From INVENTORY..tbInvClassification Where ItemClassificationID = 'C1'", "offline");
+    master(masterRow());
+    FailingConnection failing(db());
+    m_master.ActiveConnection(&failing);
     ASSERT_TRUE(m_master.LoadItem("A1"));
+    failing.failAt(1);
     try {
         m_master.ItemClass();
         FAIL() << "no error";
@@ -125,7 +134,7 @@ TEST_F(clsItemMasterTest, SearchTakesADirectHitEvenForAnEmptyText)
     LookupScript script;
     ScopedScriptedLookups lookups(script);
     script.directHits[""] = "A1";
-    m_db.answer(kMasterA1, masterRow());
+    master(masterRow());
     EXPECT_TRUE(m_master.SearchItem(""));
     EXPECT_EQ(m_master.ItemID, "A1");
     EXPECT_TRUE(script.shown.empty());
@@ -135,7 +144,8 @@ TEST_F(clsItemMasterTest, SearchTakesADirectHitEvenForAnEmptyText)
 
 TEST_F(clsItemMasterTest, ASaveErrorIsRaisedFromUpdate)
 {
-    m_db.fail("Select ItemID From INVENTORY..tbInvMaster Where ItemID = ''", "offline");
+    FailingConnection failing(db(), 1);
+    m_master.ActiveConnection(&failing);
     try {
         m_master.Update();
         FAIL() << "no error";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -34,6 +35,23 @@ protected:
 
     db::Connection& db() { return app::InvConnection(); }
 
+    /** Writes the rows of a result into a table of the same columns, each value bound with its own type. */
+    void insert(const std::string& table, const db::Recordset& rows)
+    {
+        std::string columns;
+        std::string marks;
+        for (std::size_t c = 0; c < rows.fieldCount(); ++c) {
+            columns += (c > 0 ? ", [" : "[") + rows.column(c).name + "]";
+            marks += c > 0 ? ", ?" : "?";
+        }
+        for (const db::Recordset::Row& row : rows.rows()) {
+            std::vector<db::Parameter> values;
+            for (const db::Value& value : row)
+                values.push_back({"", parameterType(value), 0, value});
+            db().execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")", values);
+        }
+    }
+
     /** Runs CREATE or DROP on the server behind the program's back: the program's connection refuses them. */
     void changeSchema(const std::string& sql)
     {
@@ -42,6 +60,26 @@ protected:
     }
 
 private:
+    static db::ParameterType parameterType(const db::Value& value)
+    {
+        switch (value.type()) {
+        case db::ValueType::Boolean:
+            return db::ParameterType::Boolean;
+        case db::ValueType::Integer:
+            return db::ParameterType::Integer;
+        case db::ValueType::Double:
+            return db::ParameterType::Double;
+        case db::ValueType::Currency:
+            return db::ParameterType::Currency;
+        case db::ValueType::DateTime:
+            return db::ParameterType::DateTime;
+        case db::ValueType::Null:
+        case db::ValueType::Text:
+            break;
+        }
+        return db::ParameterType::Text;
+    }
+
     QTemporaryDir m_folder;
     std::string m_server;
 };
