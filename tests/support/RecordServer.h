@@ -3,6 +3,7 @@
 #include "FixtureServer.h"
 #include "LoggedIn.h"
 #include "app/SettingsStore.h"
+#include "db/ValueParameter.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ protected:
         for (const db::Recordset::Row& row : rows.rows()) {
             std::vector<db::Parameter> values;
             for (const db::Value& value : row)
-                values.push_back({"", parameterType(value), 0, value});
+                values.push_back(db::parameterOf(value));
             db().execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")", values);
         }
     }
@@ -60,26 +61,6 @@ protected:
     }
 
 private:
-    static db::ParameterType parameterType(const db::Value& value)
-    {
-        switch (value.type()) {
-        case db::ValueType::Boolean:
-            return db::ParameterType::Boolean;
-        case db::ValueType::Integer:
-            return db::ParameterType::Integer;
-        case db::ValueType::Double:
-            return db::ParameterType::Double;
-        case db::ValueType::Currency:
-            return db::ParameterType::Currency;
-        case db::ValueType::DateTime:
-            return db::ParameterType::DateTime;
-        case db::ValueType::Null:
-        case db::ValueType::Text:
-            break;
-        }
-        return db::ParameterType::Text;
-    }
-
     QTemporaryDir m_folder;
     std::string m_server;
 };

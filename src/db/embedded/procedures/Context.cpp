@@ -1,6 +1,7 @@
 #include "db/embedded/procedures/Procedures.h"
 
 #include "db/Connection.h"
+#include "db/ValueParameter.h"
 #include "db/embedded/ResultReader.h"
 #include "db/embedded/StatementBatch.h"
 
@@ -13,32 +14,12 @@ using db::embedded::StatementPtr;
 
 namespace {
 
-db::ParameterType parameterType(db::ValueType type)
-{
-    switch (type) {
-    case db::ValueType::Boolean:
-        return db::ParameterType::Boolean;
-    case db::ValueType::Integer:
-        return db::ParameterType::Integer;
-    case db::ValueType::Double:
-        return db::ParameterType::Double;
-    case db::ValueType::Currency:
-        return db::ParameterType::Currency;
-    case db::ValueType::DateTime:
-        return db::ParameterType::DateTime;
-    case db::ValueType::Null:
-    case db::ValueType::Text:
-        break;
-    }
-    return db::ParameterType::Text;
-}
-
 std::vector<db::Parameter> asParameters(const std::vector<db::Value>& values)
 {
     std::vector<db::Parameter> parameters;
     parameters.reserve(values.size());
     for (const db::Value& value : values)
-        parameters.push_back({"", parameterType(value.type()), 0, value});
+        parameters.push_back(db::parameterOf(value));
     return parameters;
 }
 
