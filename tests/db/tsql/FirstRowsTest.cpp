@@ -108,12 +108,15 @@ protected:
             {"13", "3", "2024-01-08 14:00:00", "E1", "V", nullptr},
             {"X9", "2", "2024-01-05 08:00:00", "E1", "V", "A"},
         };
+        // The n-th document's lines hold n, 2n and 3n at 1.25, 2.5 and 3.75: its total is 17.5 n.
+        int n = 0;
         for (const auto& d : documents) {
+            ++n;
             for (int line = 1; line <= 3; ++line) {
                 auto text = [](const char* value) { return value ? "'" + std::string(value) + "'" : "NULL"; };
                 const std::string number = line == 3 && d[0][0] == 'X' ? "x9" : d[0];
                 m_runner.runSqlite("INSERT INTO INVENTORY.tbRequest VALUES ('" + number + "', 'I" + std::to_string(line)
-                    + "', " + std::to_string(line) + ", " + std::to_string(line * 1.25) + ", '20', '" + d[1] + "', "
+                    + "', " + std::to_string(line * n) + ", " + std::to_string(line * 1.25) + ", '20', '" + d[1] + "', "
                     + text(d[2]) + ", '" + d[3] + "', " + text(d[4]) + ", " + text(d[5]) + ")");
             }
         }
@@ -196,7 +199,7 @@ TEST_F(RequestListFirstRows, theFirstRowsPlanListsTheSameRowsInTheSameOrder)
         numbers.push_back(row[0] + "=" + row[4]);
     }
     std::sort(numbers.begin() + 2, numbers.end()); // 1, 2 and X9 tie on 2024-01-05 08:00
-    EXPECT_EQ(numbers, (std::vector<std::string>{"4=17.5", "3=17.5", "1=17.5", "2=17.5", "X9=17.5"}));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"4=70", "3=52.5", "1=17.5", "2=35", "X9=245"}));
 }
 
 TEST_F(RequestListFirstRows, anIndexIsForcedOnlyWhereItGivesTheOrder)
