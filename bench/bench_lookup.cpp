@@ -4,7 +4,9 @@
 //
 // The server folder is $INVREQ_BENCH_SERVER, else /tmp/invreq-bench-demo-50; it is built on the first run (minutes).
 // Counters: p50/p95/max per keystroke in ms of wall time, cpu_p50/cpu_p95 in ms of this process's processor time (the
-// figure to read on a busy machine), and the same for the statement alone (what the grid adds is the rest).
+// figure to read on a busy machine), and the same for the statement alone (what the grid adds is the rest). The
+// search runs on a worker thread; typeAhead times what a keystroke holds the typing thread when keys come faster
+// than the searches.
 #include "app/AppState.h"
 #include "app/SettingsStore.h"
 #include "db/Recordset.h"
@@ -12,6 +14,7 @@
 #include "db/embedded/tsql/Functions.h"
 #include "dialogs/frmItemLookup.h"
 #include "ui/FlexGrid.h"
+#include "ui/SearchRunner.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -106,21 +109,47 @@ void report(benchmark::State& state, const std::vector<double>& millis, const st
     state.counters["keystrokes"] = static_cast<double>(millis.size());
 }
 
-/** One keystroke, as the user types it, until the search it starts has filled the grid and the screen is painted. */
-double keystroke(frmItemLookup& lookup, QLineEdit& search, const std::string& text, int& searches)
+/** Types one keystroke of the text into the box. */
+void type(QLineEdit& search, const std::string& text)
 {
-    const int before = searches;
-    const auto start = Clock::now();
     if (text.empty()) {
         search.selectAll();
         QTest::keyClick(&search, Qt::Key_Delete);
     } else {
         QTest::keyClick(&search, text.back());
     }
-    while (searches == before)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+/** One keystroke, as the user types it, until the search it starts has filled the grid and the screen is painted. */
+void keystroke(frmItemLookup& lookup, QLineEdit& search, const std::string& text, const int& searches)
+{
+    const int before = searches;
+    type(search, text);
+    ui::SearchRunner::finishAll();
+    if (searches == before)
+        throw std::logic_error("The keystroke started no search.");
     lookup.repaint();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/** Times `each` for the keystrokes of the typing in turn, one an iteration, and reports the figures. */
+template <typename Each>
+void timeKeystrokes(benchmark::State& state, Each&& each)
+{
+    const std::vector<std::string> texts = typedTexts();
+    std::vector<double> millis;
+    std::vector<double> cpuMillis;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const std::clock_t cpuStart = std::clock();
+        const auto start = Clock::now();
+        each(texts[next]);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        cpuMillis.push_back(cpuMillisSince(cpuStart));
+        state.SetIterationTime(ms / 1000.0);
+        millis.push_back(ms);
+        next = (next + 1) % texts.size();
+    }
+    report(state, millis, cpuMillis);
 }
 
 void typeToFilledGrid(benchmark::State& state)
@@ -136,22 +165,30 @@ void typeToFilledGrid(benchmark::State& state)
     lookup.resize(1000, 600);
     lookup.show();
     auto& search = *lookup.findChild<QLineEdit*>("txtSearch");
-    const std::vector<std::string> texts = typedTexts();
-    std::vector<double> millis;
-    std::vector<double> cpuMillis;
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const std::clock_t cpuStart = std::clock();
-        const double ms = keystroke(lookup, search, texts[next], searches);
-        cpuMillis.push_back(cpuMillisSince(cpuStart));
-        state.SetIterationTime(ms / 1000.0);
-        millis.push_back(ms);
-        next = (next + 1) % texts.size();
-    }
+    timeKeystrokes(state, [&](const std::string& text) { keystroke(lookup, search, text, searches); });
     connection.setTraceHook({});
-    report(state, millis, cpuMillis);
 }
 BENCHMARK(typeToFilledGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3 * 37);
+
+// Typing faster than the searches: each keystroke's own time on the typing thread (its key event and the start of
+// its search, which stops the search still running), without waiting for any result. The figure is how long the
+// typing thread is held per keystroke.
+void typeAhead(benchmark::State& state)
+{
+    server();
+    frmItemLookup lookup;
+    lookup.LocationID(kWard);
+    lookup.SourceLocationID(kWarehouse);
+    lookup.Load();
+    lookup.show();
+    auto& search = *lookup.findChild<QLineEdit*>("txtSearch");
+    timeKeystrokes(state, [&](const std::string& text) {
+        type(search, text);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    });
+    ui::SearchRunner::finishAll();
+}
+BENCHMARK(typeAhead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3 * 37);
 
 // The statement of each keystroke alone, read into a recordset: the floor under the keystroke figures.
 void statementOnly(benchmark::State& state)
@@ -160,23 +197,10 @@ void statementOnly(benchmark::State& state)
     frmItemLookup lookup;
     lookup.LocationID(kWard);
     lookup.SourceLocationID(kWarehouse);
-    const std::vector<std::string> texts = typedTexts();
-    std::vector<double> millis;
-    std::vector<double> cpuMillis;
-    std::size_t next = 0;
     std::size_t rows = 0;
-    for (auto _ : state) {
-        const std::clock_t cpuStart = std::clock();
-        const auto start = Clock::now();
-        rows += connection.open(lookup.Search_Query(texts[next])).recordCount();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        cpuMillis.push_back(cpuMillisSince(cpuStart));
-        state.SetIterationTime(ms / 1000.0);
-        millis.push_back(ms);
-        next = (next + 1) % texts.size();
-    }
-    report(state, millis, cpuMillis);
-    state.counters["rows_per_search"] = static_cast<double>(rows) / static_cast<double>(millis.size());
+    timeKeystrokes(
+        state, [&](const std::string& text) { rows += connection.open(lookup.Search_Query(text)).recordCount(); });
+    state.counters["rows_per_search"] = static_cast<double>(rows) / static_cast<double>(state.iterations());
 }
 BENCHMARK(statementOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3 * 37);
 

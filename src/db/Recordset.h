@@ -37,6 +37,9 @@ public:
      *  (or after a failure) the server's cursor is released. Rows and fields handed out before may move: read them
      *  again after a fetch. Throws Error. */
     std::size_t fetchMore(std::size_t count);
+    /** Leaves the rows still on the server unread and releases the server's cursor; every copy ends at the rows
+     *  read. */
+    void dropRest() { m_data->rest.reset(); }
 
     std::size_t recordCount() const { return m_data->rows.size(); }
     std::size_t fieldCount() const { return m_data->columns.size(); }

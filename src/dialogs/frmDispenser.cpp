@@ -8,6 +8,7 @@
 #include "startup/GridFocusColours.h"
 #include "ui/FlexGrid.h"
 #include "ui/Prompter.h"
+#include "ui/SearchRunner.h"
 #include "ui_frmDispenser.h"
 
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 frmDispenser::frmDispenser(QWidget* parent)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::frmDispenser>())
+    , m_search(std::make_unique<ui::SearchRunner>())
 {
     m_ui->setupUi(this);
     // A zero timer fires once the keystrokes already waiting have been handled: a burst typed while a search runs
@@ -86,11 +88,26 @@ void frmDispenser::layoutGrid()
 void frmDispenser::LoadEmployeeList()
 {
     m_typing.stop();
+    runTypedSearch();
+    m_search->finish();
+}
+
+void frmDispenser::runTypedSearch()
+{
+    try {
+        m_search->start(app::InvConnection(),
+            "inventory..sp_Inv_ListEmployees '" + app::likeText(m_ui->txtSearch->text().toStdString()) + "'",
+            ui::FlexGrid::kFirstRows, [this](std::future<db::Recordset>& result) { showEmployees(result); });
+    } catch (const std::exception& error) {
+        ui::Prompter::instance().message(QString::fromStdString(app::errorDescription(error)), ui::Icon::Exclamation);
+    }
+}
+
+void frmDispenser::showEmployees(std::future<db::Recordset>& result)
+{
     m_employees.reset();
     try {
-        m_employees = std::make_unique<db::Recordset>(app::InvConnection().openFetching(
-            "inventory..sp_Inv_ListEmployees '" + app::likeText(m_ui->txtSearch->text().toStdString()) + "'",
-            ui::FlexGrid::kFirstRows));
+        m_employees = std::make_unique<db::Recordset>(result.get());
     } catch (const std::exception& error) {
         ui::Prompter::instance().message(QString::fromStdString(app::errorDescription(error)), ui::Icon::Exclamation);
     }
@@ -103,8 +120,6 @@ void frmDispenser::LoadEmployeeList()
     m_ui->cmdOK->setEnabled(found);
     modInventory::SetGridFocusColours(*m_ui->flexMSHList, m_ui->flexMSHList->hasFocus());
 }
-
-void frmDispenser::runTypedSearch() { LoadEmployeeList(); }
 
 void frmDispenser::cmdOK_Click()
 {
@@ -153,8 +168,11 @@ bool frmDispenser::txtSearch_KeyDown(const QKeyEvent& key)
 {
     if (key.key() != Qt::Key_Down)
         return false;
-    if (m_typing.isActive()) // the list the user steps into is the one for the text
+    // The list the user steps into is the one for the text.
+    if (m_typing.isActive())
         LoadEmployeeList();
+    else
+        m_search->finish();
     m_ui->flexMSHList->setFocus();
     return true;
 }
@@ -176,6 +194,7 @@ void frmDispenser::done(int result)
     if (result != QDialog::Accepted)
         m_code.clear();
     m_typing.stop();
+    m_search->stop();
     m_employees.reset();
     QDialog::done(result);
 }

@@ -2,11 +2,15 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <future>
 #include <memory>
 #include <string>
 
 namespace db {
 class Recordset; // declared, not included: moc cannot read the access layer's headers
+}
+namespace ui {
+class SearchRunner;
 }
 
 namespace Ui {
@@ -14,8 +18,9 @@ class frmDispenser;
 }
 
 /** The employee picker: lists the active employees whose code begins with, or whose name contains, the search
- *  text, narrowing the list as the user types. The caller sets SearchString, shows it modally and reads Code, which
- *  is "" when the user cancelled. A failed search says why and the picker stays open. */
+ *  text, narrowing the list as the user types (off the typing thread: a newer keystroke stops the search still
+ *  running). The caller sets SearchString, shows it modally and reads Code, which is "" when the user cancelled. A
+ *  failed search says why and the picker stays open. */
 class frmDispenser : public QDialog {
     Q_OBJECT
 
@@ -33,7 +38,8 @@ public:
 
     /** Shows the starting search text in capitals and lists its employees. */
     void Form_Load();
-    /** Lists the employees for the text of txtSearch; cmdOK is enabled when there are some. */
+    /** Lists the employees for the text of txtSearch, waiting for the first rows; cmdOK is enabled when there are
+     *  some. */
     void LoadEmployeeList();
 
     void cmdOK_Click();
@@ -49,12 +55,14 @@ private:
     void resetGrid();
     void layoutGrid();
     void runTypedSearch();
+    void showEmployees(std::future<db::Recordset>& result);
     void chooseIfListed();
     bool txtSearch_KeyDown(const QKeyEvent& key);
     bool flexMSHList_KeyDown(const QKeyEvent& key);
 
     std::unique_ptr<Ui::frmDispenser> m_ui;
     std::unique_ptr<db::Recordset> m_employees;
+    std::unique_ptr<ui::SearchRunner> m_search;
     QTimer m_typing;
     std::string m_searchString;
     std::string m_code;

@@ -6,6 +6,7 @@
 #include "dialogs/LookupErrors.h"
 #include "ui/FlexGrid.h"
 #include "ui/ModalRunner.h"
+#include "ui/SearchRunner.h"
 #include "ui_frmItemLookup.h"
 
 #include <QKeyEvent>
@@ -22,6 +23,7 @@ constexpr int kSelect = 1;
 frmItemLookup::frmItemLookup(QWidget* parent)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::frmItemLookup>())
+    , m_search(std::make_unique<ui::SearchRunner>())
 {
     m_ui->setupUi(this);
     dialogs::nameArrayElement(*m_ui->cmdOptions_0, "cmdOptions", kClose);
@@ -106,6 +108,7 @@ void frmItemLookup::Form_Unload()
     dialogs::handled(kScreen, "Form_Unload", [&](int& line) {
         line = 1;
         m_typing.stop();
+        m_search->stop();
         m_records.reset();
     });
 }
@@ -118,7 +121,7 @@ void frmItemLookup::txtSearch_Change()
     });
 }
 
-void frmItemLookup::runTypedSearch() { SearchData(m_ui->txtSearch->text()); }
+void frmItemLookup::runTypedSearch() { startSearch(m_ui->txtSearch->text()); }
 
 void frmItemLookup::cmdSearch_Click()
 {
@@ -189,11 +192,12 @@ bool frmItemLookup::txtSearch_KeyDown(const QKeyEvent& key)
         line = 1;
         if (key.key() != Qt::Key_Down)
             return;
-        // A search still waiting for its turn runs first, so the grid the user steps into is the one for the text.
+        // The search of the last keystroke shows first, so the grid the user steps into is the one for the text.
         if (m_typing.isActive()) {
             m_typing.stop();
             runTypedSearch();
         }
+        m_search->finish();
         line = 2;
         m_ui->grdLookup->setFocus();
         handledKey = true;

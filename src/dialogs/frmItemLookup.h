@@ -4,11 +4,15 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <future>
 #include <memory>
 #include <string>
 
 namespace db {
 class Recordset; // declared, not included: moc cannot read the access layer's headers
+}
+namespace ui {
+class SearchRunner;
 }
 
 namespace Ui {
@@ -20,8 +24,8 @@ class QKeyEvent;
 /** The item lookup ("Product Search"): finds items by code or by part of the name, with their stock at the
  *  requesting and the source location. The caller sets the properties and calls Load, which runs the first search;
  *  the chosen code is left in LookupResult (the number 0 when the user closes the screen). Typing searches as the
- *  user types; keystrokes that arrive while a search runs are folded into one search for the latest text. Every
- *  handler reports its errors with the standard error box, after which the program ends. */
+ *  user types, off the typing thread: a newer keystroke stops the search still running and only the latest text's
+ *  rows are shown. Every handler reports its errors with the standard error box, after which the program ends. */
 class frmItemLookup : public QDialog, public records::ItemLookup {
     Q_OBJECT
 
@@ -46,7 +50,7 @@ public:
     /** Shows this screen through the modal runner. */
     void Show() override;
 
-    /** Runs the search and fills the grid; true when at least one item was found. */
+    /** Runs the search, waits for its first rows and fills the grid; true when at least one item was found. */
     bool SearchData(const QString& s);
     /** The statement that searches for s. */
     std::string Search_Query(const std::string& s) const;
@@ -71,6 +75,8 @@ private:
     void grdLookup_GotFocus();
 
     void runTypedSearch();
+    void startSearch(const QString& s);
+    void showSearch(std::future<db::Recordset>& result);
     void showResult(const db::Recordset& records);
     void showNoResult();
     void applyColumnLayout();
@@ -78,6 +84,7 @@ private:
 
     std::unique_ptr<Ui::frmItemLookup> m_ui;
     std::unique_ptr<db::Recordset> m_records;
+    std::unique_ptr<ui::SearchRunner> m_search;
     QTimer m_typing;
     std::string m_searchString;
     std::string m_locationName;

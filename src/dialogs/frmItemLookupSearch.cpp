@@ -8,6 +8,7 @@
 #include "dialogs/LookupErrors.h"
 #include "dialogs/NumberFormatDelegate.h"
 #include "ui/FlexGrid.h"
+#include "ui/SearchRunner.h"
 #include "ui_frmItemLookup.h"
 
 #include <QHeaderView>
@@ -108,12 +109,26 @@ std::string frmItemLookup::Search_Query(const std::string& s) const
 
 bool frmItemLookup::SearchData(const QString& s)
 {
-    bool found = false;
+    startSearch(s);
+    m_search->finish();
+    return m_records && m_records->recordCount() > 0;
+}
+
+void frmItemLookup::startSearch(const QString& s)
+{
     dialogs::handled(kScreen, "SearchData", [&](int& line) {
         line = 1;
-        auto records = std::make_unique<db::Recordset>(
-            app::InvConnection().openFetching(Search_Query(s.toStdString()), ui::FlexGrid::kFirstRows));
-        m_records = std::move(records);
+        m_search->start(app::InvConnection(), Search_Query(s.toStdString()), ui::FlexGrid::kFirstRows,
+            [this](std::future<db::Recordset>& result) { showSearch(result); });
+    });
+}
+
+void frmItemLookup::showSearch(std::future<db::Recordset>& result)
+{
+    dialogs::handled(kScreen, "SearchData", [&](int& line) {
+        line = 1;
+        m_records.reset();
+        m_records = std::make_unique<db::Recordset>(result.get());
         if (m_records->recordCount() == 0) {
             line = 2;
             showNoResult();
@@ -125,9 +140,7 @@ bool frmItemLookup::SearchData(const QString& s)
             m_searchString = m_records->at(0, 0).toText();
         }
         showResult(*m_records);
-        found = true;
     });
-    return found;
 }
 
 void frmItemLookup::showNoResult()

@@ -9,6 +9,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompter.h"
+#include "ui/SearchRunner.h"
 #include "ui_frmLookup.h"
 
 #include <QKeyEvent>
@@ -55,6 +56,7 @@ const LookupKind& kindOf(int lookupType)
 frmLookup::frmLookup(QWidget* parent)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::frmLookup>())
+    , m_search(std::make_unique<ui::SearchRunner>())
 {
     m_ui->setupUi(this);
     dialogs::nameArrayElement(*m_ui->cmdOptions_0, "cmdOptions", kClose);
@@ -107,8 +109,20 @@ std::string frmLookup::Search_Query(const std::string& s) const
 
 bool frmLookup::SearchData(const QString& s)
 {
-    m_records = std::make_unique<db::Recordset>(
-        app::InvConnection().openFetching(Search_Query(s.toStdString()), ui::FlexGrid::kFirstRows));
+    bool found = false;
+    startSearch(s, [&](std::future<db::Recordset>& result) { found = showResult(result.get()); });
+    m_search->finish();
+    return found;
+}
+
+void frmLookup::startSearch(const QString& s, std::function<void(std::future<db::Recordset>&)> show)
+{
+    m_search->start(app::InvConnection(), Search_Query(s.toStdString()), ui::FlexGrid::kFirstRows, std::move(show));
+}
+
+bool frmLookup::showResult(const db::Recordset& records)
+{
+    m_records = std::make_unique<db::Recordset>(records);
     const bool found = m_records->recordCount() > 0;
     if (m_records->recordCount() == 1) {
         m_directHit = true;
@@ -125,10 +139,16 @@ bool frmLookup::SearchData(const QString& s)
 void frmLookup::cmdSearch_Click()
 {
     try {
-        if (SearchData(m_ui->txtSearch->text()))
-            m_ui->grdLookup->setFocus();
-        else
-            m_ui->txtSearch->setFocus();
+        startSearch(m_ui->txtSearch->text(), [this](std::future<db::Recordset>& result) {
+            try {
+                if (showResult(result.get()))
+                    m_ui->grdLookup->setFocus();
+                else
+                    m_ui->txtSearch->setFocus();
+            } catch (const std::exception& error) {
+                reportError(error);
+            }
+        });
     } catch (const std::exception& error) {
         reportError(error);
     }
@@ -196,6 +216,7 @@ bool frmLookup::grdLookup_KeyPress(const QKeyEvent& key)
 
 void frmLookup::done(int result)
 {
+    m_search->stop();
     m_records.reset();
     QDialog::done(result);
 }

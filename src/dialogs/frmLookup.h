@@ -3,11 +3,16 @@
 #include "records/CodeLookup.h"
 
 #include <QDialog>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
 namespace db {
 class Recordset; // declared, not included: moc cannot read the access layer's headers
+}
+namespace ui {
+class SearchRunner;
 }
 
 namespace Ui {
@@ -19,7 +24,8 @@ class QKeyEvent;
 /** The code lookup: finds a supplier (type 1), a payment term (2) or a unit of measure (3) by code or by the
  *  beginning of its name. The caller sets the type and the search text and calls Load, which runs the first search;
  *  the picked code is left in LookupResult, which stays empty when the user closes the screen. Load passes errors
- *  to its caller; a search the user starts on the screen shows its error in a message box and the screen stays. */
+ *  to its caller; a search the user starts on the screen runs off the typing thread (a newer one stops it) and
+ *  shows its error in a message box, and the screen stays. */
 class frmLookup : public QDialog, public records::CodeLookup {
     Q_OBJECT
 
@@ -42,7 +48,8 @@ public:
     /** Shows this screen through the modal runner. */
     void Show() override;
 
-    /** Runs the search for the current type and binds the grid; true when rows were found. */
+    /** Runs the search for the current type, waits for its first rows and binds the grid; true when rows were
+     *  found. Throws the search's error. */
     bool SearchData(const QString& s);
     /** The statement that searches for s. */
     std::string Search_Query(const std::string& s) const;
@@ -57,10 +64,13 @@ protected:
 
 private:
     bool grdLookup_KeyPress(const QKeyEvent& key);
+    void startSearch(const QString& s, std::function<void(std::future<db::Recordset>&)> show);
+    bool showResult(const db::Recordset& records);
     void reportError(const std::exception& error);
 
     std::unique_ptr<Ui::frmLookup> m_ui;
     std::unique_ptr<db::Recordset> m_records;
+    std::unique_ptr<ui::SearchRunner> m_search;
     int m_lookupType = 1;
     std::string m_searchString;
     bool m_directHit = false;

@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QRadioButton>
 #include <QTimer>
+#include <source_location>
 #include <vector>
 
 namespace request {
@@ -58,6 +59,15 @@ RequestList::RequestList(::frmMain& form)
     // Every total in one format, whatever digits the server sends.
     ui::FlexGrid& grid = *m_form.controls().grdRequestList;
     grid.setItemDelegateForColumn(kTotalCostCol, new dialogs::NumberFormatDelegate("###,##0.0000", &grid));
+    QObject::connect(&grid, &ui::FlexGrid::RowsFetched, &m_form, [this](int first, int last) {
+        if (app::state().InvSwitches.Switch91())
+            colourRows(first, last);
+    });
+    // Rows that fail to arrive as the grid scrolls are a failed list, reported as the list's other errors.
+    QObject::connect(&grid, &ui::FlexGrid::FetchFailed, &m_form, [](const QString& description) {
+        ui::ShowErrorAndEnd(description, QStringLiteral("frmMain"), QStringLiteral("loadList"),
+            static_cast<int>(std::source_location::current().line()));
+    });
 }
 
 QRadioButton& RequestList::optOptions(int index) const { return element<QRadioButton>(m_form, "optOptions", index); }
@@ -159,7 +169,10 @@ void RequestList::loadList()
 {
     guarded("loadList", [&] {
         ui::FlexGrid& grid = *m_form.controls().grdRequestList;
-        m_list = app::InvConnection().open(listStatement());
+        // The rows the last list left unread are not wanted, and their open read would show the database as it
+        // was then.
+        m_list.dropRest();
+        m_list = app::InvConnection().openFetching(listStatement(), ui::FlexGrid::kFirstRows);
         if (m_list.recordCount() == 0) {
             grid.Clear();
             grid.setRows(2);
@@ -193,21 +206,26 @@ void RequestList::loadGrid()
     });
 }
 
-// The last column tells a request from a return; a return's first cell is pink.
 void RequestList::colourReturns()
 {
     ui::FlexGrid& grid = *m_form.controls().grdRequestList;
-    const QColor window = grid.palette().color(QPalette::Base);
-    const int last = grid.Cols() - 1;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        const bool isReturn = grid.TextMatrix(row, last) == QLatin1String("False");
-        grid.setRow(row);
-        grid.setCol(0);
-        grid.setCellBackColor(isReturn ? kReturnColour : window);
-    }
+    colourRows(1, grid.Rows() - 1);
     grid.setRow(1);
-    for (int col = 1; col <= last; ++col)
+    for (int col = 1; col < grid.Cols(); ++col)
         grid.setCol(col);
+}
+
+// The last column tells a request from a return; a return's first cell is pink. Rows read as the grid scrolls are
+// coloured as they arrive.
+void RequestList::colourRows(int first, int last)
+{
+    ui::FlexGrid& grid = *m_form.controls().grdRequestList;
+    const QColor window = grid.palette().color(QPalette::Base);
+    const int flagCol = grid.Cols() - 1;
+    for (int row = first; row <= last; ++row) {
+        const bool isReturn = grid.TextMatrix(row, flagCol) == QLatin1String("False");
+        grid.setCellBackColor(row, 0, isReturn ? kReturnColour : window);
+    }
 }
 
 void RequestList::optOptions_Click(int /*Index*/)
@@ -264,7 +282,8 @@ void RequestList::txtSearch_KeyPress(int KeyAscii)
 }
 
 // The refresh must not move the user: the chosen document stays chosen by its number (its row may have moved, and
-// a click just after must act on it), the rows in view stay in view and the columns keep the widths the user set.
+// a click just after must act on it, so the list is read on until it comes), the rows in view stay in view and the
+// columns keep the widths the user set.
 void RequestList::tmrRefresh_Timer()
 {
     ui::FlexGrid& grid = *m_form.controls().grdRequestList;
@@ -278,24 +297,27 @@ void RequestList::tmrRefresh_Timer()
         for (int col = 0; col < grid.Cols(); ++col)
             grid.setColWidth(col, widths[static_cast<std::size_t>(col)]);
     }
+    const int row = readOnTo(document);
+    while (grid.Rows() <= topRow && grid.fetchRows()) { }
     if (topRow < grid.Rows())
         grid.setTopRow(topRow);
-    selectDocument(document);
+    if (row > 0)
+        grid.setRow(row);
 }
 
-void RequestList::selectDocument(const std::string& document)
+// The row of the document, reading the list on until it comes; 0 when the list does not hold it.
+int RequestList::readOnTo(const std::string& document)
 {
     ui::FlexGrid& grid = *m_form.controls().grdRequestList;
     const int documentCol = app::state().ClientName == "TZRA" ? kTzraPlainDocumentCol : kDocumentCol;
     if (document.empty() || documentCol >= grid.Cols())
-        return;
+        return 0;
     const QString number = QString::fromStdString(document);
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (grid.TextMatrix(row, documentCol) == number) {
-            grid.setRow(row);
-            return;
-        }
+    for (int row = 1; row < grid.Rows() || grid.fetchRows(); ++row) {
+        if (grid.TextMatrix(row, documentCol) == number)
+            return row;
     }
+    return 0;
 }
 
 void RequestList::cmdList_Click()

@@ -17,7 +17,8 @@ struct ListedDocument {
 };
 
 /** The request list of the main screen: the user's requests (request orders at Q7XB) narrowed by status,
- *  verification, a document-number pattern and the consolidation window; refreshed every minute. */
+ *  verification, a document-number pattern and the consolidation window; refreshed every minute. It shows its first
+ *  rows at once and reads the rest as the grid scrolls. */
 class RequestList {
 public:
     explicit RequestList(frmMain& form);
@@ -59,7 +60,8 @@ private:
     std::string searchPattern() const;
     QRadioButton& optOptions(int index) const;
     void colourReturns();
-    void selectDocument(const std::string& document);
+    void colourRows(int first, int last);
+    int readOnTo(const std::string& document);
 
     frmMain& m_form;
     db::Recordset m_list;

@@ -45,6 +45,7 @@ FlexGrid::FlexGrid(QWidget* parent)
     connect(this, &QAbstractItemView::clicked, this, &FlexGrid::Click);
     connect(this, &QAbstractItemView::doubleClicked, this, &FlexGrid::DblClick);
     m_model->onFetchFailed([this](const QString& description) { emit FetchFailed(description); });
+    m_model->onRowsFetched([this](int first, int last) { emit RowsFetched(first, last); });
     moveTo(1, 1);
 }
 
@@ -254,6 +255,14 @@ void FlexGrid::setDataSource(const db::Recordset& records)
 }
 
 bool FlexGrid::isBound() const { return m_model->cells().isBound(); }
+
+bool FlexGrid::fetchRows()
+{
+    const int rows = Rows();
+    if (m_model->canFetchMore({}))
+        m_model->fetchMore({});
+    return Rows() > rows;
+}
 
 QRect FlexGrid::cellRect(int row, int col) const
 {

@@ -102,6 +102,9 @@ public:
     void setDataSource(const db::Recordset& records);
     /** Whether a recordset is bound (until Clear). */
     bool isBound() const;
+    /** Reads the next rows of the bound recordset that are still on the server, as scrolling to the last row does;
+     *  false when none came (all read, or the read failed and FetchFailed was emitted). */
+    bool fetchRows();
 
     /** Where a cell lies in the grid's own coordinates (for an editor laid over it); empty when out of view. */
     QRect cellRect(int row, int col) const;
@@ -121,6 +124,8 @@ signals:
     void KeyPress(int keyAscii);
     /** Rows of the bound recordset could not be read as the grid scrolled; the grid keeps the rows it has. */
     void FetchFailed(const QString& description);
+    /** Rows of the bound recordset were read onto the end of the grid, from firstRow to lastRow. */
+    void RowsFetched(int firstRow, int lastRow);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

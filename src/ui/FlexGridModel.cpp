@@ -157,6 +157,8 @@ void FlexGridModel::fetchMore(const QModelIndex& parent)
     beginInsertRows({}, first, first + fetched - 1);
     m_cells.showFetchedRows();
     endInsertRows();
+    if (m_rowsFetched)
+        m_rowsFetched(first + 1, first + fetched);
 }
 
 int FlexGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cells.Rows() - 1; }

@@ -40,6 +40,8 @@ public:
 
     /** Called with the error's description when rows of the bound recordset cannot be read. */
     void onFetchFailed(std::function<void(const QString&)> failed) { m_fetchFailed = std::move(failed); }
+    /** Called with the first and last grid rows (header counted) of each batch read from the bound recordset. */
+    void onRowsFetched(std::function<void(int, int)> fetched) { m_rowsFetched = std::move(fetched); }
 
     /** The view asks for more rows as it scrolls to the end of those it has: they come from the bound recordset. */
     bool canFetchMore(const QModelIndex& parent) const override;
@@ -61,6 +63,7 @@ private:
     bool m_holding = false;
     bool m_changesHeld = false;
     std::function<void(const QString&)> m_fetchFailed;
+    std::function<void(int, int)> m_rowsFetched;
 };
 
 } // namespace ui

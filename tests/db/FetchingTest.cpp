@@ -71,6 +71,24 @@ TEST_F(Fetching, readsTheFirstRowsAtOnceAndTheRestOnDemandWhileOtherStatementsRu
         ASSERT_EQ(copy.at(row, 0).toText(), std::to_string(row + 1));
 }
 
+// A result left open holds a read of the database as it was; another program's write since then must neither make
+// this connection's writes fail nor hide from its reads after the write.
+TEST_F(Fetching, aWriteAfterAnotherProgramWroteSucceedsWhileAResultIsLeftOpen)
+{
+    db::Recordset numbers = db().openFetching(kNumbers, 100);
+    EmbeddedConnection other(
+        m_folder.string(), db::embedded::tsql::FunctionSettings{}, EmbeddedConnection::SchemaChanges::Allowed);
+    other.execute("INSERT INTO tbNumber VALUES (5000)");
+
+    db().beginTrans();
+    db().execute("INSERT INTO tbNumber VALUES (6000)");
+    db().commitTrans();
+    EXPECT_EQ(db().open("SELECT COUNT(*) FROM tbNumber").at(0, 0).toText(), "1002");
+    EXPECT_EQ(numbers.fetchMore(2000), 900u); // the open result ends as it began
+    EXPECT_EQ(numbers.at(999, 0).toText(), "1000");
+    EXPECT_FALSE(numbers.canFetchMore());
+}
+
 TEST_F(Fetching, aShortResultOrABatchIsReadWhole)
 {
     db::Recordset few = db().openFetching("SELECT N FROM tbNumber WHERE N <= 3", 100);

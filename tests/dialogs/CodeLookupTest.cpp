@@ -8,6 +8,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/ModalRunner.h"
 #include "ui/ScriptedPrompter.h"
+#include "ui/SearchRunner.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,6 +166,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, lookup.Load());
         lookup.show();
         lookup.cmdSearch_Click();
+        ui::SearchRunner::finishAll();
         QCOMPARE(prompter->shownTexts(), QStringList{"Invalid object name"});
         QVERIFY(lookup.isVisible());
     }

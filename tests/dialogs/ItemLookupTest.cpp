@@ -6,6 +6,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/ModalRunner.h"
 #include "ui/ScriptedPrompter.h"
+#include "ui/SearchRunner.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -140,8 +141,7 @@ private slots:
             QTest::sendKeyEvent(QTest::KeyAction::Click, &searchOf(lookup), Qt::Key_unknown, key, Qt::NoModifier);
         QCOMPARE(searchOf(lookup).text(), QStringLiteral("PAR"));
         QCOMPARE(m_db->statements().size(), std::size_t{1});
-        QTRY_COMPARE(m_db->statements().size(), std::size_t{2});
-        QTest::qWait(20);
+        ui::SearchRunner::finishAll();
         QCOMPARE(m_db->statements().size(), std::size_t{2});
         QCOMPARE(gridOf(lookup).Rows(), 3);
         QCOMPARE(gridOf(lookup).TextMatrix(2, 0), QStringLiteral("1002"));

@@ -6,6 +6,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/FlexGrid.h"
 #include "ui/ScriptedPrompter.h"
+#include "ui/SearchRunner.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,11 +137,13 @@ private slots:
         auto& search = *lookup.findChild<QLineEdit*>("txtSearch");
         const ui::FlexGrid& grid = *lookup.findChild<ui::FlexGrid*>("grdLookup");
         QTest::keyClicks(&search, "para");
-        QTRY_COMPARE(codesIn(grid, 0), (QStringList{"1002", "1001"}));
+        ui::SearchRunner::finishAll();
+        QCOMPARE(codesIn(grid, 0), (QStringList{"1002", "1001"}));
         QCOMPARE(grid.TextMatrix(1, 11), QStringLiteral("Without Stock"));
         QCOMPARE(grid.TextMatrix(2, 11), QStringLiteral("With Stock"));
         QTest::keyClicks(&search, "cetamol 5");
-        QTRY_COMPARE(codesIn(grid, 0), QStringList{"1001"});
+        ui::SearchRunner::finishAll();
+        QCOMPARE(codesIn(grid, 0), QStringList{"1001"});
     }
 
     void aLongListShowsItsFirstRowsAndReadsTheRestAsTheGridScrolls()

@@ -2,6 +2,7 @@
 #include "RunningProgram.h"
 #include "Wards.h"
 #include "ui/FlexGrid.h"
+#include "ui/SearchRunner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +26,7 @@ void hospital(FixtureServer& server)
 
 QStringList listedCodes(QDialog& picker)
 {
-    QApplication::processEvents(); // the search of the last keystroke
+    ui::SearchRunner::finishAll(); // the search of the last keystroke
     const auto* list = picker.findChild<ui::FlexGrid*>("flexMSHList");
     QStringList codes;
     for (int row = 1; row < list->Rows(); ++row)

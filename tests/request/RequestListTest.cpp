@@ -292,6 +292,56 @@ private slots:
         QVERIFY(grid.CellBackColor(2, 1) != pink);
     }
 
+    void aLongListShowsItsFirstRowsColoursTheRestAsTheyComeAndKeepsTheChoiceBeyondThem()
+    {
+        FixtureServer server;
+        hospital(server);
+        constexpr int kDocuments = 250;
+        for (int day = 1; day <= kDocuments; ++day)
+            add(server,
+                {.document = "A" + std::to_string(1000 + day),
+                    .status = "'A'",
+                    .verifiedBy = "'1002'",
+                    .date = QDate(2025, 1, 1).addDays(day),
+                    .isRequest = day % 3 == 0 ? "0" : "1"});
+        server.switchOn(91);
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        program.find<QRadioButton>("optOptions(2)").setChecked(true);
+        auto& grid = program.find<ui::FlexGrid>("grdRequestList");
+        QCOMPARE(grid.Rows(), 1 + static_cast<int>(ui::FlexGrid::kFirstRows));
+        for (int rows = 0; rows != grid.Rows();) {
+            rows = grid.Rows();
+            grid.scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(grid.Rows(), 1 + kDocuments);
+        const QColor pink(0xFF, 0xC0, 0xFF);
+        auto pinkRows = [&] {
+            QList<int> rows;
+            for (int row = 1; row < grid.Rows(); ++row) {
+                if (grid.CellBackColor(row, 0) == pink)
+                    rows << row;
+            }
+            return rows;
+        };
+        QList<int> returns;
+        for (int row = 3; row <= kDocuments; row += 3)
+            returns << row;
+        QCOMPARE(pinkRows(), returns);
+
+        // The chosen document lies beyond the first rows of the refreshed list, one row further down.
+        grid.setRow(230);
+        add(server, {.document = "A0999", .status = "'A'", .verifiedBy = "'1002'", .date = QDate(2025, 1, 1)});
+        QVERIFY(QMetaObject::invokeMethod(&program.form().tmrRefresh(), "timeout"));
+        QCOMPARE(grid.Row(), 231);
+        QCOMPARE(grid.TextMatrix(grid.Row(), 1), QStringLiteral("A1230"));
+        QCOMPARE(grid.Rows(), 1 + kDocuments + 1); // read on in batches past it
+        for (int& row : returns)
+            ++row;
+        QCOMPARE(pinkRows(), returns);
+    }
+
     void requestOrdersAtQ7XBStandUnderTheRightHeadings()
     {
         FixtureServer server;

@@ -39,6 +39,7 @@ public:
     /** Whether a transaction was committed before the chosen statement failed: the failure came after the work. */
     bool failedAfterCommit() const { return m_failedAfterCommit; }
 
+    void interrupt() override { m_inner.interrupt(); }
     void beginTrans() override { m_inner.beginTrans(); }
     void commitTrans() override
     {

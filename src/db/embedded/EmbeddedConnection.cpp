@@ -114,9 +114,23 @@ void EmbeddedConnection::createServer(const std::string& folder)
     }
 }
 
+// A result left open for fetchMore holds a read transaction: the connection sees the database as it was when the
+// result was opened, and a write would fail once another program has written since. Its rows are read to the end
+// (kept for fetchMore) before the connection writes.
+void EmbeddedConnection::endOpenReads()
+{
+    std::lock_guard lock(runningLock()); // a search may be opening one on another thread
+    for (const auto& open : m_fetchers) {
+        if (const auto fetcher = open.lock())
+            fetcher->readToEnd();
+    }
+    m_fetchers.clear();
+}
+
 void EmbeddedConnection::beginTrans()
 {
     requireTransaction(false);
+    endOpenReads();
     // IMMEDIATE takes the write lock now: a transaction that first reads and later writes could otherwise fail on
     // its first write when another program wrote in between, which no busy wait can cure.
     run("BEGIN IMMEDIATE");
@@ -171,6 +185,7 @@ Recordset EmbeddedConnection::doOpen(const std::string& sql, const std::vector<P
 
 long EmbeddedConnection::doExecute(const std::string& sql, const std::vector<Parameter>& parameters)
 {
+    endOpenReads();
     try {
         return stoppable(m_stop, [&] { return runBatch(sql, parameters, false).rowsAffected; });
     } catch (const Error&) {
@@ -208,6 +223,8 @@ Recordset EmbeddedConnection::doOpenFetching(const std::string& sql, std::size_t
         m_rowCount = static_cast<int64_t>(first.size());
         if (first.size() < rows)
             return Recordset(std::move(columns), std::move(first));
+        std::erase_if(m_fetchers, [](const auto& open) { return open.expired(); });
+        m_fetchers.push_back(rest);
         return Recordset(std::move(columns), std::move(first), std::move(rest));
     });
 }

@@ -17,6 +17,8 @@
 
 namespace db::embedded {
 
+class StatementFetcher;
+
 /** The embedded server: a folder holding the databases INVENTORY, PASSWORD, PATIENT_DATA and Build_File, one SQLite
  *  file each, reached together through one SQLite connection. Statements are T-SQL, translated to SQLite; the suite's
  *  stored procedures and functions are part of the server. Several programs may share a folder. */
@@ -100,6 +102,7 @@ private:
     std::string queryText(const std::string& sql);
     std::vector<std::vector<std::string>> queryRows(const std::string& sql);
     void requireTransaction(bool open) const;
+    void endOpenReads();
 
     static int progress(void* self);
     static int authorize(
@@ -112,6 +115,7 @@ private:
     StatementKind m_preparing;
     int64_t m_rowCount = 0; // @@ROWCOUNT: the rows of the last statement, kept from batch to batch
     std::atomic<bool> m_stop = false; // set by interrupt(); cleared as each call starts
+    std::vector<std::weak_ptr<StatementFetcher>> m_fetchers; // results left open by doOpenFetching
     std::unique_ptr<tsql::SqliteCatalog> m_catalog;
     std::unique_ptr<tsql::Translator> m_translator;
 };

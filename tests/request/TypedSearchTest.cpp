@@ -1,0 +1,118 @@
+#include "EntryFixture.h"
+#include "StallingConnection.h"
+#include "db/ConnectionFactory.h"
+#include "ui/FlexGrid.h"
+#include "ui/ScriptedPrompter.h"
+#include "ui/SearchRunner.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+using requesttest::EntryControls;
+using requesttest::EntryServer;
+using requesttest::lookUp;
+using requesttest::openRequest;
+using requesttest::RunningProgram;
+using testing_support::StallingConnection;
+
+namespace {
+
+QStringList codesIn(const ui::FlexGrid& grid)
+{
+    QStringList codes;
+    for (int row = 1; row < grid.Rows(); ++row)
+        codes << grid.TextMatrix(row, 0);
+    return codes;
+}
+
+// Clears the search box and types the text, then lets the keystrokes' search start (the screen's zero timer).
+void typeInto(QLineEdit& search, const QString& text)
+{
+    search.clear();
+    QTest::keyClicks(&search, text);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+/** Searches typed into the item lookup run off the typing thread: a newer keystroke stops the slow search of the one
+ *  before, whose rows are never shown and whose stop is not an error; picking works on the rows shown. */
+class TypedSearchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_server = std::make_unique<EntryServer>();
+        m_server->item("1001", "AMOXICILLIN", 100);
+        m_server->item("1002", "AMPICILLIN", 100);
+        m_server->item("1003", "PARACETAMOL", 100);
+        m_stalling = nullptr;
+        db::setConnectionWrapper([this](std::unique_ptr<db::Connection> opened) -> std::unique_ptr<db::Connection> {
+            auto wrapped = std::make_unique<StallingConnection>(std::move(opened));
+            m_stalling = wrapped.get();
+            return wrapped;
+        });
+    }
+
+    void cleanup()
+    {
+        db::setConnectionWrapper({});
+        m_server.reset();
+    }
+
+    void theNewerKeystrokeWinsOverTheSlowSearchBefore()
+    {
+        RunningProgram program;
+        frmMain& form = openRequest(program, m_server->folder());
+        program.runner().queue([&](QDialog& lookup) {
+            auto& search = *lookup.findChild<QLineEdit*>("txtSearch");
+            auto& grid = *lookup.findChild<ui::FlexGrid*>("grdLookup");
+            QCOMPARE(codesIn(grid), (QStringList{"1001", "1002"}));
+            m_stalling->stallOn("LIKE '%AM%'");
+            typeInto(search, "AM");
+            // The slow search runs: the grid still shows the rows before it, whole.
+            QCOMPARE(codesIn(grid), (QStringList{"1001", "1002"}));
+            QTest::keyClicks(&search, "P");
+            ui::SearchRunner::finishAll();
+            QCOMPARE(m_stalling->interrupted(), 1);
+            QCOMPARE(codesIn(grid), QStringList{"1002"});
+            QTest::keyClick(&search, Qt::Key_Down);
+            QTest::keyClick(&grid, Qt::Key_Return);
+        });
+        lookUp(form, "CILLIN");
+        QCOMPARE(program.runner().shownDialogs().mid(1), QStringList{"frmItemLookup"});
+        QCOMPARE(EntryControls(form).txtProdCode->text(), QStringLiteral("1002"));
+        QCOMPARE(program.prompter().shownTexts(), QStringList());
+        QCOMPARE(program.ends(), 0);
+    }
+
+    void escapeClosesTheLookupWhileASearchRuns()
+    {
+        RunningProgram program;
+        frmMain& form = openRequest(program, m_server->folder());
+        program.runner().queue([&](QDialog& lookup) {
+            m_stalling->stallOn("LIKE '%AM%'");
+            typeInto(*lookup.findChild<QLineEdit*>("txtSearch"), "AM");
+            QTest::keyClick(&lookup, Qt::Key_Escape);
+            QVERIFY(!lookup.isVisible());
+        });
+        lookUp(form, "CILLIN");
+        QCOMPARE(m_stalling->interrupted(), 1);
+        QCOMPARE(EntryControls(form).txtProdName->text(), QString()); // nothing picked
+        QCOMPARE(program.prompter().shownTexts(), QStringList());
+        QCOMPARE(program.ends(), 0);
+        // The connection serves the next statement as before: one item found is picked without the lookup.
+        m_stalling->stallOn("");
+        lookUp(form, "PARA");
+        QCOMPARE(EntryControls(form).txtProdCode->text(), QStringLiteral("1003"));
+        QCOMPARE(program.runner().shownDialogs().mid(1), QStringList{"frmItemLookup"});
+    }
+
+private:
+    std::unique_ptr<EntryServer> m_server;
+    StallingConnection* m_stalling = nullptr;
+};
+
+QTEST_MAIN(TypedSearchTest)
+#include "TypedSearchTest.moc"
