@@ -5,6 +5,7 @@
 #include "ui/ScriptedPrompter.h"
 #include "ui/SearchRunner.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -35,8 +36,9 @@ void typeInto(QLineEdit& search, const QString& text)
 
 } // namespace
 
-/** Searches typed into the item lookup run off the typing thread: a newer keystroke stops the slow search of the one
- *  before, whose rows are never shown and whose stop is not an error; picking works on the rows shown. */
+/** Searches typed into the item lookup and the employee picker run off the typing thread: a newer keystroke stops the
+ *  slow search of the one before, whose rows are never shown and whose stop is not an error; picking works on the
+ *  rows shown. */
 class TypedSearchTest : public QObject {
     Q_OBJECT
 
@@ -47,6 +49,8 @@ private slots:
         m_server->item("1001", "AMOXICILLIN", 100);
         m_server->item("1002", "AMPICILLIN", 100);
         m_server->item("1003", "PARACETAMOL", 100);
+        m_server->user("1002", "REYES", "JOSE", "X");
+        m_server->user("1005", "DELACRUZ", "PAOLO", "X");
         m_stalling = nullptr;
         db::setConnectionWrapper([this](std::unique_ptr<db::Connection> opened) -> std::unique_ptr<db::Connection> {
             auto wrapped = std::make_unique<StallingConnection>(std::move(opened));
@@ -107,6 +111,31 @@ private slots:
         lookUp(form, "PARA");
         QCOMPARE(EntryControls(form).txtProdCode->text(), QStringLiteral("1003"));
         QCOMPARE(program.runner().shownDialogs().mid(1), QStringList{"frmItemLookup"});
+    }
+
+    void theEmployeePickerShowsTheNewerKeystrokesList()
+    {
+        RunningProgram program;
+        program.start(m_server->folder(), "1001", "DEMO1234");
+        program.runner().queue([&](QDialog& picker) {
+            auto& search = *picker.findChild<QLineEdit*>("txtSearch");
+            auto& list = *picker.findChild<ui::FlexGrid*>("flexMSHList");
+            QCOMPARE(codesIn(list), (QStringList{"1001", "1005", "1002"}));
+            m_stalling->stallOn("sp_Inv_ListEmployees 'R'");
+            typeInto(search, "R");
+            QCOMPARE(codesIn(list), (QStringList{"1001", "1005", "1002"}));
+            QTest::keyClicks(&search, "EY");
+            ui::SearchRunner::finishAll();
+            QCOMPARE(m_stalling->interrupted(), 1);
+            QCOMPARE(codesIn(list), QStringList{"1002"});
+            QTest::keyClick(&search, Qt::Key_Down);
+            QTest::keyClick(&list, Qt::Key_Return);
+        });
+        program.find<QPushButton>("cmdOfficer").click();
+        QCOMPARE(program.runner().shownDialogs().mid(1), QStringList{"frmDispenser"});
+        QCOMPARE(program.find<QLineEdit>("txtOfficer").text(), QStringLiteral("1002"));
+        QCOMPARE(program.find<QLabel>("lblOfficer").text(), QStringLiteral("REYES, JOSE"));
+        QCOMPARE(program.prompter().shownTexts(), QStringList());
     }
 
 private:
