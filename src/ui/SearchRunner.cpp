@@ -1,6 +1,7 @@
 #include "ui/SearchRunner.h"
 
 #include "db/Connection.h"
+#include "db/Error.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -19,7 +20,7 @@ std::vector<SearchRunner*>& runners()
 }
 
 // An interrupt that arrives before the statement starts stops nothing (each call clears the request as it starts),
-// so it is repeated this often until the worker returns.
+// so stop() repeats it this often until the worker returns.
 constexpr std::chrono::milliseconds kInterruptAgain(1);
 
 } // namespace
@@ -38,25 +39,39 @@ SearchRunner::~SearchRunner()
 
 void SearchRunner::start(db::Connection& connection, std::string sql, std::size_t rows, Show show)
 {
-    stop();
+    // The search still running is told to stop, and the new one waits for it on its own worker: the typing thread
+    // does not wait, and the connection still runs one statement at a time.
+    std::future<db::Recordset> before = std::move(m_result);
+    if (before.valid()) {
+        m_superseded->store(true);
+        m_connection->interrupt();
+    }
+    m_superseded = std::make_shared<std::atomic<bool>>(false);
     m_connection = &connection;
     m_show = std::move(show);
     const unsigned generation = ++m_generation;
-    QObject* context = m_context.get();
-    m_result = std::async(std::launch::async, [this, &connection, sql = std::move(sql), rows, context, generation] {
-        // Posted however the statement ends; a result superseded meanwhile is dropped by its generation.
-        struct Notify {
-            SearchRunner* runner;
-            QObject* context;
-            unsigned generation;
-            ~Notify()
-            {
-                QMetaObject::invokeMethod(
-                    context, [r = runner, g = generation] { r->deliver(g); }, Qt::QueuedConnection);
+    m_result = std::async(std::launch::async,
+        [this, &connection, before = std::move(before), superseded = m_superseded, sql = std::move(sql), rows,
+            context = m_context.get(), generation]() mutable {
+            // Posted however the search ends; a result superseded meanwhile is dropped by its generation.
+            struct Notify {
+                SearchRunner* runner;
+                QObject* context;
+                unsigned generation;
+                ~Notify()
+                {
+                    QMetaObject::invokeMethod(
+                        context, [r = runner, g = generation] { r->deliver(g); }, Qt::QueuedConnection);
+                }
+            } notify{this, context, generation};
+            if (before.valid()) {
+                before.wait();
+                before = {}; // releases the search before, its worker and its rows, so no chain of them builds up
             }
-        } notify{this, context, generation};
-        return connection.openFetching(sql, rows);
-    });
+            if (*superseded) // stopped before it began: the interrupt would have found nothing running
+                throw db::Interrupted("SearchRunner");
+            return connection.openFetching(sql, rows);
+        });
 }
 
 void SearchRunner::finish()
@@ -69,6 +84,7 @@ void SearchRunner::stop()
 {
     if (!running())
         return;
+    m_superseded->store(true);
     ++m_generation;
     do
         m_connection->interrupt();

@@ -75,6 +75,7 @@ private slots:
             QCOMPARE(codesIn(grid), (QStringList{"1001", "1002"}));
             m_stalling->stallOn("LIKE '%AM%'");
             typeInto(search, "AM");
+            m_stalling->waitUntilStalled();
             // The slow search runs: the grid still shows the rows before it, whole.
             QCOMPARE(codesIn(grid), (QStringList{"1001", "1002"}));
             QTest::keyClicks(&search, "P");
@@ -98,6 +99,7 @@ private slots:
         program.runner().queue([&](QDialog& lookup) {
             m_stalling->stallOn("LIKE '%AM%'");
             typeInto(*lookup.findChild<QLineEdit*>("txtSearch"), "AM");
+            m_stalling->waitUntilStalled();
             QTest::keyClick(&lookup, Qt::Key_Escape);
             QVERIFY(!lookup.isVisible());
         });
@@ -123,6 +125,7 @@ private slots:
             QCOMPARE(codesIn(list), (QStringList{"1001", "1005", "1002"}));
             m_stalling->stallOn("sp_Inv_ListEmployees 'R'");
             typeInto(search, "R");
+            m_stalling->waitUntilStalled();
             QCOMPARE(codesIn(list), (QStringList{"1001", "1005", "1002"}));
             QTest::keyClicks(&search, "EY");
             ui::SearchRunner::finishAll();

@@ -25,6 +25,12 @@ public:
         std::lock_guard lock(m_mutex);
         m_stallOn = text;
     }
+    /** Waits until a statement stalls (one already stalled counts). */
+    void waitUntilStalled()
+    {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_stalled; });
+    }
     /** How many statements stalled and were interrupted. */
     int interrupted() const
     {
@@ -51,7 +57,10 @@ protected:
             return FailingConnection::doOpen(sql, parameters);
         }
         m_stop = false; // an interrupt stops the statement running, not one that starts after it
+        m_stalled = true;
+        m_wake.notify_all();
         m_wake.wait(lock, [this] { return m_stop; });
+        m_stalled = false;
         ++m_interrupted;
         throw db::Interrupted("StallingConnection");
     }
@@ -61,6 +70,7 @@ private:
     std::condition_variable m_wake;
     std::string m_stallOn;
     bool m_stop = false;
+    bool m_stalled = false;
     int m_interrupted = 0;
 };
 
