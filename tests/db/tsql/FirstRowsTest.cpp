@@ -239,6 +239,16 @@ TEST_F(RequestListFirstRows, anIndexIsForcedOnlyWhereItGivesTheOrder)
          "WHERE A.Status = 'A' ORDER BY A.TransDate",
             false},
     };
+    // An index in another collation than the comparison's cannot find the rows by it: forced, it would be walked
+    // whole, then sorted.
+    m_runner.runSqlite("CREATE TABLE INVENTORY.tbBinary (Status varchar(1), TransDate datetime)");
+    m_runner.runSqlite("CREATE INDEX INVENTORY.ixBinary ON tbBinary (Status, TransDate)");
+    m_runner.forgetSchema();
+    const std::string binary = "SELECT A.Status FROM tbBinary A JOIN tbLocation B ON B.LocationID = A.Status "
+                               "WHERE A.Status = 'A' ORDER BY A.TransDate";
+    EXPECT_EQ(m_runner.translator().translate(binary, Plan::FirstRows).translation->steps.back().sql.find("INDEXED BY"),
+        std::string::npos);
+    EXPECT_NO_THROW(m_runner.run(binary, {}, Plan::FirstRows));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
         EXPECT_EQ(m_runner.translator()

@@ -19,6 +19,7 @@ struct CatalogColumn {
 struct CatalogIndex {
     std::string name;
     std::vector<std::string> columns;
+    std::vector<std::string> collations; // of each column, as SQLite names them (BINARY, TSQL_CI)
     bool withoutNullKeys = false; // partial, on `WHERE first-column IS NOT NULL`: an equality on it finds every row
 };
 

@@ -94,7 +94,8 @@ std::vector<CatalogIndex> SqliteCatalog::indexes(const std::string& database, co
     }
     std::vector<CatalogIndex> result;
     for (const std::string& index : texts("SELECT name FROM pragma_index_list(?1, ?2)", table, database)) {
-        CatalogIndex found{index, texts("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno", index, database)};
+        CatalogIndex found{index, texts("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno", index, database),
+            texts("SELECT coll FROM pragma_index_xinfo(?1, ?2) WHERE key = 1 ORDER BY seqno", index, database)};
         const std::string schema = "\"" + database + "\"";
         std::vector<std::string> sql = texts(("SELECT sql FROM " + schema
                                                  + ".sqlite_master WHERE name = ?1 AND tbl_name = ?2 AND sql LIKE "

@@ -346,7 +346,11 @@ const JoinRef* Writer::orderedOuterLoop(const SelectNode& select, const std::vec
     }
     for (const CatalogIndex& index : fixed ? indexes : std::vector<CatalogIndex>{}) {
         size_t prefix = std::find_if_not(index.columns.begin(), index.columns.end(), isFixed) - index.columns.begin();
-        if (prefix > 0 && prefix == fixed->size() && index.columns.size() >= prefix + columns.size()
+        // The equalities compare under TSQL_CI: an index in another collation cannot find their rows by them.
+        bool collated = index.collations.size() >= prefix
+            && std::all_of(index.collations.begin(), index.collations.begin() + static_cast<long>(prefix),
+                [](const std::string& collation) { return sameName(collation, "TSQL_CI"); });
+        if (prefix > 0 && collated && prefix == fixed->size() && index.columns.size() >= prefix + columns.size()
             && sameColumns(columns.begin(), columns.end(), index.columns.begin() + static_cast<long>(prefix))) {
             m_outerLoopTable = &table;
             m_outerLoopIndex = index.name;
