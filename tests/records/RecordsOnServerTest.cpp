@@ -1,5 +1,6 @@
 // The record classes' statements on the embedded server, with the suite's tables and procedures.
 #include "RecordServer.h"
+#include "ScriptedLookups.h"
 #include "records/clsGeneric.h"
 #include "records/clsItem.h"
 #include "records/clsItemClass.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-using testing_support::RecordServer;
+using namespace testing_support;
 
 using clsLocationOnServer = RecordServer;
 
@@ -154,6 +155,129 @@ TEST_F(clsItemOnServer, LoadItemReadsTheStockProcedure)
 
     EXPECT_FALSE(m_item.LoadItem("1001", "6"));
     EXPECT_DOUBLE_EQ(m_item.OnHand, 0);
+}
+
+// The statements each load sends, counted through the trace hook.
+class clsItemLoads : public clsItemOnServer {
+protected:
+    void SetUp() override
+    {
+        clsItemOnServer::SetUp();
+        db().execute("INSERT INTO tbInvLocation (LocationID, Location) VALUES ('9', 'WARD 9')");
+        db().execute("INSERT INTO tbInvMaster (ItemID, ItemName, UnitOfMeasureID, IsSeniorDiscounted) VALUES "
+                     "('1002', 'GAUZE', 3, 0), ('0', 'ZERO', 3, 0)");
+        db().execute("INSERT INTO tbInvent (ItemID, LocationID, OnHand, ItemStatus) VALUES ('1001', '9', 3, 0), "
+                     "('1002', '5', 8, 0), ('0', '5', 1, 0)");
+        db().setTraceHook([this](const std::string&) { ++m_statements; });
+    }
+    void TearDown() override
+    {
+        db().setTraceHook({});
+        clsItemOnServer::TearDown();
+    }
+
+    int m_statements = 0;
+};
+
+TEST_F(clsItemLoads, TheHeldItemAtTheSameLocationIsNotReadAgain)
+{
+    ASSERT_TRUE(m_item.LoadItem("1001", "5"));
+    ASSERT_TRUE(m_item.LoadItem("1001", "5"));
+    EXPECT_EQ(m_statements, 1);
+
+    // Another location has its own stock: it is read, not answered with the held figures.
+    ASSERT_TRUE(m_item.LoadItem("1001", "9"));
+    EXPECT_DOUBLE_EQ(m_item.OnHand, 3);
+    EXPECT_EQ(m_statements, 2);
+}
+
+// A reset clears only some values: the rest keep what the earlier item left. A quote stays inside the code.
+TEST_F(clsItemLoads, AnUnknownItemResetsButKeepsTheEarlierItemsUnresetValues)
+{
+    for (const char* unknown : {"ZZ", "O'BRIEN"}) {
+        SCOPED_TRACE(unknown);
+        ASSERT_TRUE(m_item.LoadItem("1001", "5"));
+        EXPECT_FALSE(m_item.LoadItem(unknown, "5"));
+        EXPECT_EQ(m_item.ItemID, "");
+        EXPECT_DOUBLE_EQ(m_item.OnHand, 0);
+        EXPECT_EQ(m_item.AverageCost, db::Currency{});
+        EXPECT_EQ(m_item.UOMDescription, "BOX");
+    }
+}
+
+TEST_F(clsItemLoads, ABlankItemIDResetsWithoutAQuery)
+{
+    ASSERT_TRUE(m_item.LoadItem("1001", "5"));
+    EXPECT_TRUE(m_item.LoadItem("   ", "5"));
+    EXPECT_EQ(m_item.ItemID, "");
+    EXPECT_DOUBLE_EQ(m_item.OnHand, 0);
+    EXPECT_EQ(m_statements, 1);
+}
+
+TEST_F(clsItemLoads, SubRecordsAreLoadedOnFirstUseAndReleasedOnReload)
+{
+    ASSERT_TRUE(m_item.LoadItem("1001", "5"));
+    EXPECT_EQ(m_item.ItemMaster().ItemName, "PARACETAMOL");
+    EXPECT_EQ(&m_item.ItemMaster(), &m_item.ItemMaster());
+    EXPECT_EQ(m_item.Location().Description, "PHARMACY");
+    EXPECT_EQ(&m_item.Location(), &m_item.Location());
+    EXPECT_EQ(m_statements, 3);
+
+    ASSERT_TRUE(m_item.LoadItem("1002", "5"));
+    EXPECT_EQ(m_item.ItemMaster().ItemName, "GAUZE");
+}
+
+class clsItemSearch : public clsItemLoads {
+protected:
+    LookupScript m_script;
+    ScopedScriptedLookups m_lookups{m_script};
+};
+
+TEST_F(clsItemSearch, ADirectHitIsLoadedWithoutShowingTheLookup)
+{
+    m_script.directHits["PARA"] = "1001";
+    EXPECT_TRUE(m_item.SearchItem("PARA", "Ward 9", "9", "5"));
+    EXPECT_EQ(m_item.ItemID, "1001");
+    EXPECT_DOUBLE_EQ(m_item.OnHand, 40);
+    EXPECT_TRUE(m_script.shown.empty());
+    EXPECT_EQ(app::state().LookupResult, db::Value("1001"));
+    EXPECT_EQ(m_script.locationName, "Ward 9");
+    EXPECT_EQ(m_script.locationID, "9");
+    EXPECT_EQ(m_script.sourceLocationID, "5");
+}
+
+TEST_F(clsItemSearch, AnEmptySearchTextAlwaysShowsTheLookup)
+{
+    m_script.directHits[""] = "1001";
+    m_script.answers.push_back(pick("1001"));
+    EXPECT_TRUE(m_item.SearchItem("", "Ward 9", "9", "5"));
+    EXPECT_EQ(m_script.shown, std::vector<std::string>{"frmItemLookup"});
+    EXPECT_EQ(m_item.ItemID, "1001");
+}
+
+// The pick is loaded at the source location (6 stocks nothing), not at the requesting one.
+TEST_F(clsItemSearch, ThePickIsLoadedAtTheSourceLocation)
+{
+    m_script.answers.push_back(pick("1001"));
+    EXPECT_FALSE(m_item.SearchItem("PARA", "Pharmacy", "5", "6"));
+    EXPECT_EQ(m_statements, 1);
+}
+
+// Close leaves the number 0: nothing was picked, so nothing is loaded and the record stays as it was.
+TEST_F(clsItemSearch, ClosingTheLookupLoadsNothing)
+{
+    ASSERT_TRUE(m_item.LoadItem("1001", "5"));
+    m_script.answers.push_back(closeWithZero());
+    EXPECT_FALSE(m_item.SearchItem("PARA", "Ward 9", "9", "5"));
+    EXPECT_EQ(m_item.ItemID, "1001");
+    EXPECT_EQ(m_statements, 1);
+}
+
+TEST_F(clsItemSearch, AnItemWhoseCodeIsZeroCanStillBePicked)
+{
+    m_script.answers.push_back(pick("0"));
+    EXPECT_TRUE(m_item.SearchItem("PARA", "Ward 9", "9", "5"));
+    EXPECT_EQ(m_item.ItemID, "0");
 }
 
 TEST_F(clsItemOnServer, TheItemMasterIsSavedAndNumberedOnTheServer)

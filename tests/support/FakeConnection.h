@@ -4,6 +4,7 @@
 #include "db/Error.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ public:
         m_answers[{sql, parameterTexts}] = std::move(result);
     }
     void fail(const std::string& sql, const std::string& message) { m_failures[sql] = message; }
+    /** Answers every statement it was not told about with this result: for a routine's reading of a result a
+     *  server cannot give (a Null in a column the server always fills), whose statement a server test checks. */
+    void answerEvery(db::Recordset result) { m_fallback = std::move(result); }
 
     const std::vector<std::string>& statements() const { return m_statements; }
     /** Forgets the statements run so far, such as those of a test's login. */
@@ -61,9 +65,11 @@ protected:
         auto found = m_answers.find({sql, texts});
         if (found == m_answers.end())
             found = m_answers.find({sql, {}});
-        if (found == m_answers.end())
-            throw db::Error::fromServer("FakeConnection", "unexpected statement: " + sql);
-        return found->second;
+        if (found != m_answers.end())
+            return found->second;
+        if (m_fallback)
+            return *m_fallback;
+        throw db::Error::fromServer("FakeConnection", "unexpected statement: " + sql);
     }
 
     long doExecute(const std::string& sql, const std::vector<db::Parameter>& parameters) override
@@ -74,6 +80,7 @@ protected:
 private:
     std::map<std::pair<std::string, std::vector<std::string>>, db::Recordset> m_answers;
     std::map<std::string, std::string> m_failures;
+    std::optional<db::Recordset> m_fallback;
     std::vector<std::string> m_statements;
     std::vector<std::vector<db::Parameter>> m_parameterLists;
     std::string m_database = "INVENTORY";
