@@ -57,36 +57,6 @@ private slots:
 
     void cleanup() { app::resetState(); }
 
-    void theStatementForEachTypeAndText_data()
-    {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-        const auto sql = [](const std::string& head, const std::string& filter, const std::string& tail) {
-            return QString::fromStdString(head + filter + tail);
-        };
-        QTest::newRow("supplier name, trimmed and in capitals")
-            << 1 << " mercury " << sql(kSupplierHead, " Where SupplierName Like 'MERCURY%'", kSupplierTail);
-        QTest::newRow("supplier code, quoted")
-            << 1 << "0012" << sql(kSupplierHead, " Where SupplierID = '0012'", kSupplierTail);
-        QTest::newRow("terms name") << 2 << "30 days" << sql(kTermsHead, " Where Terms Like '30 DAYS%'", kTermsTail);
-        QTest::newRow("terms code, a plain number")
-            << 2 << "1,234" << sql(kTermsHead, " Where TermsID = 1234", kTermsTail);
-        QTest::newRow("unit code") << 3 << " 7 " << sql(kUnitHead, " Where UnitOfMeasureID = 7", kUnitTail);
-        QTest::newRow("an apostrophe is doubled")
-            << 3 << "box'es" << sql(kUnitHead, " Where UnitOfMeasure Like 'BOX''ES%'", kUnitTail);
-    }
-
-    void theStatementForEachTypeAndText()
-    {
-        QFETCH(int, type);
-        QFETCH(QString, text);
-        QFETCH(QString, expected);
-        frmLookup lookup;
-        lookup.LookupType(type);
-        QCOMPARE(QString::fromStdString(lookup.Search_Query(text.toStdString())), expected);
-    }
-
     void oneRowIsADirectHitWithItsCode()
     {
         m_db->answer(kTermsHead + " Where Terms Like 'COD%'" + kTermsTail,

@@ -63,53 +63,6 @@ private slots:
         m_db = nullptr;
     }
 
-    void theStatementForEachSearchText_data()
-    {
-        QTest::addColumn<QString>("locationID");
-        QTest::addColumn<QString>("site");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-        const QString voqHead = QString::fromStdString(kStockHead)
-                                    .replace("AS [Item Classification] FROM",
-                                        "AS [Item Classification], CASE WHEN E.OnHand > 0 THEN CAST(E.OnHand AS "
-                                        "VARCHAR) ELSE 'w/o Stock' END "
-                                        "AS Stock  FROM");
-        const auto stock
-            = [](const std::string& filter) { return QString::fromStdString(kStockHead + filter + kOrder); };
-        QTest::newRow("part of the name") << "37"
-                                          << "DEMO"
-                                          << "PARA" << stock(nameFilter("PARA"));
-        QTest::newRow("a number is the code") << "37"
-                                              << "DEMO"
-                                              << "1001" << stock("     AND A.ItemID = '1001'");
-        QTest::newRow("no text, no filter") << "37"
-                                            << "DEMO"
-                                            << "" << stock("");
-        QTest::newRow("an apostrophe is doubled") << "37"
-                                                  << "DEMO"
-                                                  << "O'NEIL" << stock(nameFilter("O''NEIL"));
-        QTest::newRow("item master only")
-            << ""
-            << "DEMO"
-            << "GAUZE" << QString::fromStdString(kMasterHead + nameFilter("GAUZE") + kOrder);
-        QTest::newRow("stock column at VOQ") << "37"
-                                             << "VOQ"
-                                             << "" << voqHead + QString::fromStdString(kOrder);
-    }
-
-    void theStatementForEachSearchText()
-    {
-        QFETCH(QString, locationID);
-        QFETCH(QString, site);
-        QFETCH(QString, text);
-        QFETCH(QString, expected);
-        app::state().ClientName = site.toStdString();
-        frmItemLookup lookup;
-        lookup.LocationID(locationID.toStdString());
-        lookup.SourceLocationID("20");
-        QCOMPARE(QString::fromStdString(lookup.Search_Query(text.toStdString())), expected);
-    }
-
     void oneItemFoundIsADirectHitWithItsCode()
     {
         m_db->answer(

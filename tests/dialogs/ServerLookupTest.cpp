@@ -188,6 +188,25 @@ private slots:
         QCOMPARE(lookup.SearchString(), std::string("1003"));
     }
 
+    // VOQ adds the source's stock as a column, "w/o Stock" where it has none.
+    void theItemLookupShowsTheSourceStockAtVOQ()
+    {
+        app::state().ClientName = "VOQ";
+        frmItemLookup lookup;
+        lookup.LocationID("37");
+        lookup.SourceLocationID("20");
+        lookup.SearchString("PARA");
+        lookup.Load();
+        const ui::FlexGrid& grid = *lookup.findChild<ui::FlexGrid*>("grdLookup");
+        int stock = 0;
+        while (stock < grid.Cols() && grid.TextMatrix(0, stock) != u"Stock")
+            ++stock;
+        QVERIFY(stock < grid.Cols());
+        QCOMPARE(codesIn(grid, 0), (QStringList{"1002", "1001"}));
+        QCOMPARE(grid.TextMatrix(1, stock), QStringLiteral("w/o Stock"));
+        QCOMPARE(grid.TextMatrix(2, stock), QStringLiteral("50"));
+    }
+
     void theCodeLookupFinds_data()
     {
         QTest::addColumn<int>("type");
@@ -195,10 +214,12 @@ private slots:
         QTest::addColumn<QStringList>("codes");
         QTest::newRow("supplier names begin with the text, inactive left out")
             << 1 << "me" << QStringList{"0013", "0012"};
+        QTest::newRow("supplier name, trimmed") << 1 << " mercury " << QStringList{"0012"};
         QTest::newRow("supplier code") << 1 << "0012" << QStringList{"0012"};
+        QTest::newRow("terms name") << 2 << "30 days" << QStringList{"30"};
         QTest::newRow("terms code with a thousands separator") << 2 << "1,234" << QStringList{"1234"};
         QTest::newRow("unit name with an apostrophe") << 3 << "patient's" << QStringList{"4"};
-        QTest::newRow("unit code") << 3 << "5" << QStringList{"5"};
+        QTest::newRow("unit code, trimmed") << 3 << " 5 " << QStringList{"5"};
     }
 
     void theCodeLookupFinds()
