@@ -207,7 +207,7 @@ TEST_F(RequestListFirstRows, anIndexIsForcedOnlyWhereItGivesTheOrder)
     const struct {
         const char* statement;
         bool forced;
-    } cases[] = {
+    } forcing[] = {
         {"SELECT A.DocumentNumber FROM tbRequest A JOIN tbLocation B ON B.LocationID = A.TargetLocationID "
          "WHERE A.Status = 'A' ORDER BY A.TransDate",
             true},
@@ -249,7 +249,7 @@ TEST_F(RequestListFirstRows, anIndexIsForcedOnlyWhereItGivesTheOrder)
     EXPECT_EQ(m_runner.translator().translate(binary, Plan::FirstRows).translation->steps.back().sql.find("INDEXED BY"),
         std::string::npos);
     EXPECT_NO_THROW(m_runner.run(binary, {}, Plan::FirstRows));
-    for (const auto& c : cases) {
+    for (const auto& c : forcing) {
         SCOPED_TRACE(c.statement);
         EXPECT_EQ(m_runner.translator()
                       .translate(c.statement, Plan::FirstRows)
