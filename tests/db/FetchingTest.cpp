@@ -89,6 +89,50 @@ TEST_F(Fetching, aWriteAfterAnotherProgramWroteSucceedsWhileAResultIsLeftOpen)
     EXPECT_FALSE(numbers.canFetchMore());
 }
 
+// A result left open keeps its own snapshot; the connection's other reads, fetching ones included, see what is
+// committed now.
+TEST_F(Fetching, aReadSeesAnotherProgramsCommittedRowsWhileAResultIsLeftOpen)
+{
+    db::Recordset numbers = db().openFetching(kNumbers, 100);
+    EmbeddedConnection other(
+        m_folder.string(), db::embedded::tsql::FunctionSettings{}, EmbeddedConnection::SchemaChanges::Allowed);
+    other.execute("INSERT INTO tbNumber VALUES (5000)");
+
+    EXPECT_EQ(db().open("SELECT COUNT(*) FROM tbNumber").at(0, 0).toText(), "1001");
+    db::Recordset fetched = db().openFetching(kNumbers, 10);
+    while (fetched.fetchMore(500) > 0) { }
+    EXPECT_EQ(fetched.recordCount(), 1001u);
+
+    // Changing the default database opens the readers again; the result left open reads on from its own.
+    db().setDefaultDatabase("PASSWORD");
+    EXPECT_EQ(numbers.fetchMore(2000), 900u);
+    EXPECT_EQ(numbers.at(999, 0).toText(), "1000");
+}
+
+// The open result (the rows in the order stored) fails at its 500th row: a write that first read it to the end
+// would fail there.
+TEST_F(Fetching, aWriteLeavesTheOpenResultUnread)
+{
+    db::Recordset shares = db().openFetching("SELECT 1000 / (500 - N) FROM tbNumber", 100);
+    db().execute("INSERT INTO tbNumber VALUES (6000)");
+    db().beginTrans();
+    db().execute("DELETE FROM tbNumber WHERE N = 6000");
+    db().commitTrans();
+    EXPECT_EQ(shares.fetchMore(300), 300u);
+    EXPECT_THROW(shares.fetchMore(300), db::Error);
+}
+
+TEST_F(Fetching, aFetchingReadInATransactionSeesItsUncommittedRows)
+{
+    db().beginTrans();
+    db().execute("INSERT INTO tbNumber VALUES (7000)");
+    db::Recordset numbers = db().openFetching(kNumbers, 100);
+    while (numbers.fetchMore(500) > 0) { }
+    db().rollbackTrans();
+    ASSERT_EQ(numbers.recordCount(), 1001u);
+    EXPECT_EQ(numbers.at(1000, 0).toText(), "7000");
+}
+
 TEST_F(Fetching, aShortResultOrABatchIsReadWhole)
 {
     db::Recordset few = db().openFetching("SELECT N FROM tbNumber WHERE N <= 3", 100);
@@ -138,6 +182,18 @@ TEST_F(Fetching, interruptStopsTheRunningStatementFromAnotherThreadAndOnlyThatOn
     db().interrupt(); // with nothing running: forgotten by the next statement
     EXPECT_EQ(open.fetchMore(1000), 990u);
     EXPECT_EQ(open.at(999, 0).toText(), "1000");
+}
+
+TEST_F(Fetching, interruptStopsAFetchingRead)
+{
+    std::thread typing([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        db().interrupt();
+    });
+    EXPECT_THROW(db().openFetching("SELECT A.N FROM tbNumber A, tbNumber B, tbNumber C WHERE A.N + B.N + C.N = 0", 10),
+        db::Interrupted);
+    typing.join();
+    EXPECT_EQ(db().openFetching(kNumbers, 10).recordCount(), 10u);
 }
 
 } // namespace

@@ -44,35 +44,55 @@ bool isSchemaChange(int action)
         || action == SQLITE_CREATE_VTABLE || action == SQLITE_DROP_VTABLE;
 }
 
+void run(sqlite3* handle, const std::string& sql)
+{
+    if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw sqliteError(handle);
+}
+
+std::string queryText(sqlite3* handle, const std::string& sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
+        throw sqliteError(handle);
+    StatementPtr statement(raw);
+    if (sqlite3_step(raw) != SQLITE_ROW)
+        throw sqliteError(handle);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    return text ? text : "";
+}
+
+std::vector<std::vector<std::string>> queryRows(sqlite3* handle, const std::string& sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
+        throw sqliteError(handle);
+    StatementPtr statement(raw);
+    std::vector<std::vector<std::string>> rows;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        auto& row = rows.emplace_back();
+        for (int i = 0; i < sqlite3_column_count(raw); ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+            row.emplace_back(text ? text : "");
+        }
+    }
+    if (rc != SQLITE_DONE)
+        throw sqliteError(handle);
+    return rows;
+}
+
 } // namespace
 
 EmbeddedConnection::EmbeddedConnection(
     std::string folder, tsql::FunctionSettings functions, SchemaChanges schemaChanges)
     : m_folder(std::move(folder))
+    , m_functions(std::move(functions))
 {
     m_readOnly = checkServerFolder(m_folder, databaseNames) == FolderAccess::ReadOnly;
-
-    // The main schema is an empty in-memory database; the four files are attached under their own names (as URIs
-    // when the folder is read-only).
-    sqlite3* raw = nullptr;
-    const int rc
-        = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
-    m_handle.reset(raw);
-    if (rc != SQLITE_OK)
-        throw raw ? sqliteError(raw) : serverError(rc, "The embedded server cannot start: out of memory.");
-    sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, busyTimeoutMs);
-    sqlite3_set_authorizer(raw, &EmbeddedConnection::authorize, this);
-    sqlite3_progress_handler(raw, stopCheckInstructions, &EmbeddedConnection::progress, this);
-    try {
-        tsql::registerFunctions(raw, std::move(functions));
-    } catch (const std::runtime_error& e) {
-        throw serverError(SQLITE_ERROR, std::string("The embedded server cannot start: ") + e.what());
-    }
-    procedures::registerFunctions(raw);
-    attachDatabases();
+    m_handle = openHandle();
     analyzeUnanalyzedDatabases();
-    m_catalog = std::make_unique<tsql::SqliteCatalog>(raw);
+    m_catalog = std::make_unique<tsql::SqliteCatalog>(m_handle.get());
     m_translator = std::make_unique<tsql::Translator>(*m_catalog,
         tsql::DatabaseSettings{
             {databaseNames.begin(), databaseNames.end()}, m_defaultDatabase, schemaChanges == SchemaChanges::Allowed});
@@ -84,6 +104,43 @@ EmbeddedConnection::~EmbeddedConnection()
     // connection used whose indexes have none or which grew 25 times since. Best effort: a lock held by another
     // program only postpones it.
     sqlite3_exec(m_handle.get(), "PRAGMA optimize", nullptr, nullptr, nullptr);
+}
+
+// A handle as statements need it: the main schema an empty in-memory database, the four files attached under their
+// own names (as URIs when the folder is read-only), the dialect's collation and functions, the suite's functions,
+// the stop check and the authorizer.
+HandlePtr EmbeddedConnection::openHandle()
+{
+    sqlite3* raw = nullptr;
+    const int rc
+        = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    HandlePtr handle(raw);
+    if (rc != SQLITE_OK)
+        throw raw ? sqliteError(raw) : serverError(rc, "The embedded server cannot start: out of memory.");
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
+    sqlite3_set_authorizer(raw, &EmbeddedConnection::authorize, this);
+    sqlite3_progress_handler(raw, stopCheckInstructions, &EmbeddedConnection::progress, this);
+    try {
+        tsql::registerFunctions(raw, m_functions);
+    } catch (const std::runtime_error& e) {
+        throw serverError(SQLITE_ERROR, std::string("The embedded server cannot start: ") + e.what());
+    }
+    procedures::registerFunctions(raw);
+    attachDatabases(raw);
+    return handle;
+}
+
+// A handle for a result left open, with no read transaction of its own: statements on one handle share its snapshot,
+// so a new result on the handle of one still open would see the database as it was when that one was opened. In
+// write-ahead-log mode a reader's snapshot holds back neither m_handle nor another program's writes.
+sqlite3* EmbeddedConnection::reader()
+{
+    for (const auto& handle : m_readers) {
+        if (sqlite3_txn_state(handle.get(), nullptr) == SQLITE_TXN_NONE)
+            return handle.get();
+    }
+    return m_readers.emplace_back(openHandle()).get();
 }
 
 int EmbeddedConnection::progress(void* self) { return static_cast<EmbeddedConnection*>(self)->m_stop ? 1 : 0; }
@@ -114,38 +171,24 @@ void EmbeddedConnection::createServer(const std::string& folder)
     }
 }
 
-// A result left open for fetchMore holds a read transaction: the connection sees the database as it was when the
-// result was opened, and a write would fail once another program has written since. Its rows are read to the end
-// (kept for fetchMore) before the connection writes.
-void EmbeddedConnection::endOpenReads()
-{
-    std::lock_guard lock(runningLock()); // a search may be opening one on another thread
-    for (const auto& open : m_fetchers) {
-        if (const auto fetcher = open.lock())
-            fetcher->readToEnd();
-    }
-    m_fetchers.clear();
-}
-
 void EmbeddedConnection::beginTrans()
 {
     requireTransaction(false);
-    endOpenReads();
     // IMMEDIATE takes the write lock now: a transaction that first reads and later writes could otherwise fail on
     // its first write when another program wrote in between, which no busy wait can cure.
-    run("BEGIN IMMEDIATE");
+    run(m_handle.get(), "BEGIN IMMEDIATE");
 }
 
 void EmbeddedConnection::commitTrans()
 {
     requireTransaction(true);
-    run("COMMIT");
+    run(m_handle.get(), "COMMIT");
 }
 
 void EmbeddedConnection::rollbackTrans()
 {
     requireTransaction(true);
-    run("ROLLBACK");
+    run(m_handle.get(), "ROLLBACK");
 }
 
 void EmbeddedConnection::lockExclusive(const std::string&) { requireTransaction(true); }
@@ -158,11 +201,13 @@ void EmbeddedConnection::setDefaultDatabase(const std::string& database)
         throw serverError(SQLITE_ERROR, "Database '" + database + "' does not exist.");
     if (*found == m_defaultDatabase)
         return;
-    if (!sqlite3_get_autocommit(m_handle.get()))
+    if (inTransaction())
         throw serverError(SQLITE_ERROR, "The default database cannot change while a transaction is open.");
     detachDatabases();
     m_defaultDatabase = std::string(*found);
-    attachDatabases();
+    attachDatabases(m_handle.get());
+    // Readers are opened again with the new order; results still open on one keep it until they end.
+    m_readers.clear();
     m_translator->setDefaultDatabase(m_defaultDatabase);
 }
 
@@ -185,7 +230,6 @@ Recordset EmbeddedConnection::doOpen(const std::string& sql, const std::vector<P
 
 long EmbeddedConnection::doExecute(const std::string& sql, const std::vector<Parameter>& parameters)
 {
-    endOpenReads();
     try {
         return stoppable(m_stop, [&] { return runBatch(sql, parameters, false).rowsAffected; });
     } catch (const Error&) {
@@ -208,23 +252,25 @@ void EmbeddedConnection::rethrowInPlainWords() const
     }
 }
 
-// One query leaves its statement open for the rows after the first; a batch of several steps is read whole.
+// One query leaves its statement open on a reader for the rows after the first; a batch of several steps is read
+// whole. Inside a transaction the query is read whole on the main handle, where it sees the transaction's changes.
 Recordset EmbeddedConnection::doOpenFetching(const std::string& sql, std::size_t rows)
 {
     return stoppable(m_stop, [&] {
-        StepRunner run = prepareBatch(sql, {}, tsql::Plan::FirstRows);
+        if (inTransaction())
+            return runBatch(sql, {}, true).firstResult;
+        sqlite3* handle = reader();
+        StepRunner run = prepareBatch(handle, sql, {}, tsql::Plan::FirstRows);
         if (run.steps().size() != 1 || run.steps()[0].kind != tsql::StepKind::Statement || !run.steps()[0].returnsRows)
             return runBatch(sql, {}, true).firstResult;
         const tsql::Step& step = run.steps()[0];
         auto rest = std::make_shared<StatementFetcher>(
-            runningLock(), m_stop, m_handle.get(), run.prepare(step), StepRunner::resultColumns(step));
+            runningLock(), m_stop, handle, run.prepare(step), StepRunner::resultColumns(step));
         std::vector<Recordset::Row> first = rest->fetch(rows);
         std::vector<Column> columns = rest->columns(first);
         m_rowCount = static_cast<int64_t>(first.size());
         if (first.size() < rows)
             return Recordset(std::move(columns), std::move(first));
-        std::erase_if(m_fetchers, [](const auto& open) { return open.expired(); });
-        m_fetchers.push_back(rest);
         return Recordset(std::move(columns), std::move(first), std::move(rest));
     });
 }
@@ -233,7 +279,7 @@ EmbeddedConnection::BatchResult EmbeddedConnection::runBatch(
     const std::string& sql, const std::vector<Parameter>& parameters, bool keepResult)
 {
     BatchResult result;
-    StepRunner run = prepareBatch(sql, parameters);
+    StepRunner run = prepareBatch(m_handle.get(), sql, parameters);
     for (const tsql::Step& step : run.steps()) {
         switch (step.kind) {
         case tsql::StepKind::Statement:
@@ -261,10 +307,10 @@ EmbeddedConnection::BatchResult EmbeddedConnection::runBatch(
 // The one place where statement text becomes SQLite statements: the T-SQL batch is translated into steps, and
 // nothing outside the dialect's subset reaches SQLite.
 StepRunner EmbeddedConnection::prepareBatch(
-    const std::string& sql, const std::vector<Parameter>& parameters, tsql::Plan plan)
+    sqlite3* handle, const std::string& sql, const std::vector<Parameter>& parameters, tsql::Plan plan)
 {
     try {
-        StepRunner run(m_handle.get(), m_translator->translate(sql, plan), parameters);
+        StepRunner run(handle, m_translator->translate(sql, plan), parameters);
         run.setRowCount(m_rowCount);
         return run;
     } catch (const tsql::TranslateError& e) {
@@ -310,7 +356,7 @@ Recordset EmbeddedConnection::call(StepRunner& run, const tsql::Step& step)
     return procedure->call(context, run.arguments(step));
 }
 
-void EmbeddedConnection::attachDatabases()
+void EmbeddedConnection::attachDatabases(sqlite3* handle)
 {
     // SQLite looks an unqualified name up in temp, main, then the attached databases in the order they were
     // attached; main is empty, so the default database, attached first, is where such names are found.
@@ -322,11 +368,11 @@ void EmbeddedConnection::attachDatabases()
     for (auto name : order) {
         const std::string schema = "\"" + std::string(name) + "\"";
         const auto file = databaseFile(m_folder, name);
-        run("ATTACH DATABASE " + quoted(m_readOnly ? readOnlyUri(file) : file.string()) + " AS " + schema);
-        run("PRAGMA " + schema + ".mmap_size=" + std::to_string(mmapBytes));
+        run(handle, "ATTACH DATABASE " + quoted(m_readOnly ? readOnlyUri(file) : file.string()) + " AS " + schema);
+        run(handle, "PRAGMA " + schema + ".mmap_size=" + std::to_string(mmapBytes));
         if (m_readOnly)
             continue;
-        const std::string mode = queryText("PRAGMA " + schema + ".journal_mode=WAL");
+        const std::string mode = queryText(handle, "PRAGMA " + schema + ".journal_mode=WAL");
         if (sqlite3_stricmp(mode.c_str(), "wal") != 0)
             throw serverError(SQLITE_BUSY,
                 "The database " + std::string(name) + " cannot use write-ahead logging" + " (its journal mode stays '"
@@ -344,7 +390,8 @@ void EmbeddedConnection::analyzeUnanalyzedDatabases()
         return;
     for (auto name : databaseNames) {
         const std::string schema = "\"" + std::string(name) + "\"";
-        if (queryText("SELECT count(*) FROM " + schema + ".sqlite_master WHERE name = 'sqlite_stat1'") == "0")
+        if (queryText(m_handle.get(), "SELECT count(*) FROM " + schema + ".sqlite_master WHERE name = 'sqlite_stat1'")
+            == "0")
             sqlite3_exec(m_handle.get(), ("ANALYZE " + schema).c_str(), nullptr, nullptr, nullptr);
     }
 }
@@ -356,12 +403,12 @@ std::vector<std::string> EmbeddedConnection::checkIntegrity()
         const std::string database(name);
         const std::string schema = "\"" + database + "\"";
         try {
-            for (const auto& row : queryRows("PRAGMA " + schema + ".integrity_check")) {
+            for (const auto& row : queryRows(m_handle.get(), "PRAGMA " + schema + ".integrity_check")) {
                 if (row.at(0) != "ok")
                     problems.push_back(database + ": " + row.at(0));
             }
             // Each row: the table, the rowid (empty without one), the table it refers to, the key's number.
-            for (const auto& row : queryRows("PRAGMA " + schema + ".foreign_key_check"))
+            for (const auto& row : queryRows(m_handle.get(), "PRAGMA " + schema + ".foreign_key_check"))
                 problems.push_back(database + ": a row of " + row.at(0)
                     + (row.at(1).empty() ? "" : " (rowid " + row.at(1) + ")") + " refers to a row of " + row.at(2)
                     + " that does not exist");
@@ -375,50 +422,14 @@ std::vector<std::string> EmbeddedConnection::checkIntegrity()
 void EmbeddedConnection::detachDatabases()
 {
     for (auto name : databaseNames)
-        run("DETACH DATABASE \"" + std::string(name) + "\"");
+        run(m_handle.get(), "DETACH DATABASE \"" + std::string(name) + "\"");
 }
 
-void EmbeddedConnection::run(const std::string& sql)
-{
-    if (sqlite3_exec(m_handle.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw sqliteError(m_handle.get());
-}
-
-std::string EmbeddedConnection::queryText(const std::string& sql)
-{
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_handle.get(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
-        throw sqliteError(m_handle.get());
-    StatementPtr statement(raw);
-    if (sqlite3_step(raw) != SQLITE_ROW)
-        throw sqliteError(m_handle.get());
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-    return text ? text : "";
-}
-
-std::vector<std::vector<std::string>> EmbeddedConnection::queryRows(const std::string& sql)
-{
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_handle.get(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
-        throw sqliteError(m_handle.get());
-    StatementPtr statement(raw);
-    std::vector<std::vector<std::string>> rows;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        auto& row = rows.emplace_back();
-        for (int i = 0; i < sqlite3_column_count(raw); ++i) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
-            row.emplace_back(text ? text : "");
-        }
-    }
-    if (rc != SQLITE_DONE)
-        throw sqliteError(m_handle.get());
-    return rows;
-}
+bool EmbeddedConnection::inTransaction() const { return !sqlite3_get_autocommit(m_handle.get()); }
 
 void EmbeddedConnection::requireTransaction(bool open) const
 {
-    const bool isOpen = !sqlite3_get_autocommit(m_handle.get());
+    const bool isOpen = inTransaction();
     if (isOpen && !open)
         throw serverError(SQLITE_ERROR, "A transaction is already open; transactions do not nest.");
     if (!isOpen && open)

@@ -17,11 +17,10 @@
 
 namespace db::embedded {
 
-class StatementFetcher;
-
 /** The embedded server: a folder holding the databases INVENTORY, PASSWORD, PATIENT_DATA and Build_File, one SQLite
- *  file each, reached together through one SQLite connection. Statements are T-SQL, translated to SQLite; the suite's
- *  stored procedures and functions are part of the server. Several programs may share a folder. */
+ *  file each, reached together through one SQLite connection (and others for results left open for fetchMore).
+ *  Statements are T-SQL, translated to SQLite; the suite's stored procedures and functions are part of the server.
+ *  Several programs may share a folder. */
 class EmbeddedConnection : public Connection {
 public:
     /** The four databases of a server, in the order their files are made. */
@@ -66,9 +65,9 @@ public:
     /** The name of the server folder. */
     std::string serverName() const override;
 
-    /** Stops the running statement at its next thousand SQLite instructions. A flag checked by the progress handler,
-     *  not sqlite3_interrupt: that stays in effect while any statement of the handle is unfinished, and a result
-     *  left open for fetchMore would then stop every later statement. */
+    /** Stops the running statement (or fetch) at its next thousand SQLite instructions. A flag checked by the
+     *  progress handler of both handles, not sqlite3_interrupt: that stays in effect while any statement of the
+     *  handle is unfinished, and a result left open for fetchMore would then stop every later fetch. */
     void interrupt() override { m_stop = true; }
 
 protected:
@@ -89,20 +88,19 @@ private:
     };
 
     BatchResult runBatch(const std::string& sql, const std::vector<Parameter>& parameters, bool keepResult);
-    embedded::StepRunner prepareBatch(
-        const std::string& sql, const std::vector<Parameter>& parameters, tsql::Plan plan = tsql::Plan::WholeResult);
+    embedded::StepRunner prepareBatch(sqlite3* handle, const std::string& sql, const std::vector<Parameter>& parameters,
+        tsql::Plan plan = tsql::Plan::WholeResult);
     void runStatement(embedded::StepRunner& run, const tsql::Step& step, bool keepResult, BatchResult& result);
     Recordset call(embedded::StepRunner& run, const tsql::Step& step);
 
     [[noreturn]] void rethrowInPlainWords() const;
-    void attachDatabases();
+    embedded::HandlePtr openHandle();
+    sqlite3* reader();
+    void attachDatabases(sqlite3* handle);
     void analyzeUnanalyzedDatabases();
     void detachDatabases();
-    void run(const std::string& sql);
-    std::string queryText(const std::string& sql);
-    std::vector<std::vector<std::string>> queryRows(const std::string& sql);
+    bool inTransaction() const;
     void requireTransaction(bool open) const;
-    void endOpenReads();
 
     static int progress(void* self);
     static int authorize(
@@ -110,12 +108,15 @@ private:
 
     std::filesystem::path m_folder;
     bool m_readOnly = false;
+    tsql::FunctionSettings m_functions;
     embedded::HandlePtr m_handle;
+    // Run the results left open for fetchMore: each holds its results' snapshot in its read transaction while
+    // m_handle reads and writes the current database. Opened as needed, set up as m_handle is.
+    std::vector<embedded::HandlePtr> m_readers;
     std::string m_defaultDatabase{databaseNames[0]};
     StatementKind m_preparing;
     int64_t m_rowCount = 0; // @@ROWCOUNT: the rows of the last statement, kept from batch to batch
     std::atomic<bool> m_stop = false; // set by interrupt(); cleared as each call starts
-    std::vector<std::weak_ptr<StatementFetcher>> m_fetchers; // results left open by doOpenFetching
     std::unique_ptr<tsql::SqliteCatalog> m_catalog;
     std::unique_ptr<tsql::Translator> m_translator;
 };

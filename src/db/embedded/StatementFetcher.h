@@ -27,17 +27,13 @@ auto stoppable(std::atomic<bool>& stop, Call&& call)
 }
 
 /** The rest of a query's rows, read from its open statement as Recordset::fetchMore asks; the statement is
- *  finalized with the fetcher, or when readToEnd keeps the rest in memory. Each fetch holds the connection's running
- *  lock and can be stopped like a statement. */
+ *  finalized with the fetcher. Each fetch holds the connection's running lock and can be stopped like a statement. */
 class StatementFetcher : public RowFetcher {
 public:
     StatementFetcher(std::recursive_mutex& running, std::atomic<bool>& stop, sqlite3* handle, StatementPtr statement,
         const std::vector<NamedColumn>& columns);
 
     std::vector<Recordset::Row> fetch(std::size_t count) override;
-    /** Reads the rows still on the server into the fetcher and finalizes the statement, which ends the read
-     *  transaction it holds; later fetches hand out the rows kept. */
-    void readToEnd();
     /** The columns, typed as RowReader::columns types them from these rows. */
     std::vector<Column> columns(const std::vector<Recordset::Row>& rows) const { return m_reader.columns(rows); }
 
@@ -46,8 +42,6 @@ private:
     std::atomic<bool>& m_stop;
     StatementPtr m_statement;
     RowReader m_reader;
-    std::vector<Recordset::Row> m_kept; // what readToEnd read
-    std::size_t m_keptHandedOut = 0;
 };
 
 } // namespace db::embedded
