@@ -66,7 +66,7 @@ public:
     std::string serverName() const override;
 
     /** Stops the running statement (or fetch) at its next thousand SQLite instructions. A flag checked by the
-     *  progress handler of both handles, not sqlite3_interrupt: that stays in effect while any statement of the
+     *  progress handler of every handle, not sqlite3_interrupt: that stays in effect while any statement of the
      *  handle is unfinished, and a result left open for fetchMore would then stop every later fetch. */
     void interrupt() override { m_stop = true; }
 
