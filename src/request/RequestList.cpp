@@ -169,8 +169,7 @@ void RequestList::loadList()
 {
     guarded("loadList", [&] {
         ui::FlexGrid& grid = *m_form.controls().grdRequestList;
-        // The rows the last list left unread are not wanted, and their open read would show the database as it
-        // was then.
+        // The rows the last list left unread are not wanted; their open read would hold a handle of the connection.
         m_list.dropRest();
         m_list = app::InvConnection().openFetching(listStatement(), ui::FlexGrid::kFirstRows);
         if (m_list.recordCount() == 0) {
