@@ -26,5 +26,5 @@ int main(int argc, char* argv[])
     db::hideSecretArguments(argc, argv);
     QApplication application(argc, qtArgv.data());
     return modInventory::Main(
-        application, &request::LoadMainScreen, &request::document::runImportRequest, &printing::ExportReport);
+        application, &request::LoadMainScreen, &request::document::runImportRequest, &request::printing::ExportReport);
 }

@@ -200,10 +200,10 @@ void frmAcknowledgement::cmdAcknowledge_Click()
 void frmAcknowledgement::PrintMRISReport(
     const std::string& targetLocation, const std::string& transferNumber, const std::string& record)
 {
-    printing::RunReport(printing::templatePath(QStringLiteral("\\rptMRISReport.rpt")),
+    request::printing::RunReport(request::printing::templatePath(QStringLiteral("\\rptMRISReport.rpt")),
         {QString::fromStdString(targetLocation).trimmed(), QString::fromStdString(transferNumber),
             QString::fromStdString(record)});
-    printing::ShowReport(false, QStringLiteral("MRIS Report"));
+    request::printing::ShowReport(false, QStringLiteral("MRIS Report"));
 }
 
 void frmAcknowledgement::cmdPrint_Click()

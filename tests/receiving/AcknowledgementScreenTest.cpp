@@ -259,9 +259,9 @@ private slots:
             program.prompter().queueAnswer(answer);
         const bool closed = onAcknowledgementScreen(program, [&](frmAcknowledgement& screen) {
             program.runner().queue([&](QDialog& viewer) {
-                for (const auto& field : printing::CurrentReport->parameterFields())
+                for (const auto& field : request::printing::CurrentReport->parameterFields())
                     parameters << field.currentValue.value_or(QString());
-                printedLines = static_cast<int>(printing::CurrentReport->data().recordCount());
+                printedLines = static_cast<int>(request::printing::CurrentReport->data().recordCount());
                 QCOMPARE(viewer.windowTitle(), QStringLiteral("MRIS Report"));
             });
             select(screen, "NEW");

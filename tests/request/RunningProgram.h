@@ -31,7 +31,7 @@ public:
     RunningProgram()
     {
         app::useSettingsFile(m_settings.filePath(QStringLiteral("settings.ini")));
-        printing::setReportFolder(QStringLiteral(INVREQ_REPORTS_DIR));
+        request::printing::setReportFolder(QStringLiteral(INVREQ_REPORTS_DIR));
         app::resetState();
     }
 
@@ -39,7 +39,7 @@ public:
     {
         m_started.window.reset();
         app::resetState();
-        printing::setReportFolder({});
+        request::printing::setReportFolder({});
         app::useSettingsFile({});
     }
 

@@ -7,7 +7,7 @@
 #include <QSaveFile>
 #include <stdexcept>
 
-namespace printing {
+namespace request::printing {
 
 namespace {
 
@@ -106,4 +106,4 @@ void writePdf(const ReportPages& pages, const QString& path, const QString& titl
             QStringLiteral("The file %1 cannot be written: %2").arg(path, file.errorString()).toStdString());
 }
 
-} // namespace printing
+} // namespace request::printing

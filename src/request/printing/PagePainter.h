@@ -7,7 +7,7 @@
 class QPainter;
 class QString;
 
-namespace printing {
+namespace request::printing {
 
 /** Draws one page with the paper's top left corner at the painter's origin, at the given scale in device pixels
  *  per millimetre. Viewing, printing and exporting all draw pages through here. */
@@ -20,4 +20,4 @@ QPageLayout pageLayout(const PageSetup& setup);
  *  it cannot be written, Cancelled when the progress function says stop. */
 void writePdf(const ReportPages& pages, const QString& path, const QString& title, const Progress& progress = {});
 
-} // namespace printing
+} // namespace request::printing

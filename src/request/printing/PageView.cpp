@@ -23,7 +23,7 @@
 #include <QTreeWidget>
 #include <cmath>
 
-namespace printing {
+namespace request::printing {
 
 namespace {
 
@@ -337,4 +337,4 @@ bool ReportViewer::exportPdf(const QString& path)
         [&](const Progress& progress) { writePdf(*m_pages, path, window()->windowTitle(), progress); });
 }
 
-} // namespace printing
+} // namespace request::printing

@@ -10,7 +10,7 @@ class QPrinter;
 class QScrollArea;
 class QTreeWidget;
 
-namespace printing {
+namespace request::printing {
 
 class Report;
 
@@ -85,4 +85,4 @@ private:
     QComboBox* m_zoomBox = nullptr;
 };
 
-} // namespace printing
+} // namespace request::printing

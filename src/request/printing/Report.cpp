@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace printing {
+namespace request::printing {
 
 Report::Report(ReportTemplate reportTemplate)
     : m_template(std::move(reportTemplate))
@@ -71,4 +71,4 @@ const ReportPages& Report::pages(const Progress& progress)
     return *m_pages;
 }
 
-} // namespace printing
+} // namespace request::printing

@@ -13,7 +13,7 @@ namespace db {
 class Connection;
 }
 
-namespace printing {
+namespace request::printing {
 
 /** Where and as whom the data of a table is read. */
 struct Logon {
@@ -75,4 +75,4 @@ private:
     std::optional<ReportPages> m_pages;
 };
 
-} // namespace printing
+} // namespace request::printing

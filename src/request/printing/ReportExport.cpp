@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace printing {
+namespace request::printing {
 
 namespace {
 
@@ -66,4 +66,4 @@ int ExportReport(const app::ProgramOptions& options)
     return 0;
 }
 
-} // namespace printing
+} // namespace request::printing

@@ -7,7 +7,7 @@
 
 #include "core/DateTime.h"
 
-namespace printing {
+namespace request::printing {
 
 namespace {
 
@@ -303,4 +303,4 @@ ReportPages layoutReport(const ReportTemplate& reportTemplate, const db::Records
     return Layout(reportTemplate, data, values).run(progress);
 }
 
-} // namespace printing
+} // namespace request::printing

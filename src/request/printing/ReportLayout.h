@@ -5,7 +5,7 @@
 
 #include <map>
 
-namespace printing {
+namespace request::printing {
 
 /** What texts print besides the data: the parameter fields' values by name and the report's Company text. */
 struct ReportValues {
@@ -18,4 +18,4 @@ struct ReportValues {
 ReportPages layoutReport(const ReportTemplate& reportTemplate, const db::Recordset& data, const ReportValues& values,
     const Progress& progress);
 
-} // namespace printing
+} // namespace request::printing

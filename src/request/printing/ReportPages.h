@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace printing {
+namespace request::printing {
 
 /** One thing to draw on a page, placed in millimetres from the paper's top left corner. */
 struct DrawItem {
@@ -50,4 +50,4 @@ public:
     }
 };
 
-} // namespace printing
+} // namespace request::printing

@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <stdexcept>
 
-namespace printing {
+namespace request::printing {
 
 std::unique_ptr<Report> CurrentReport;
 
@@ -93,4 +93,4 @@ db::Connection& connectionForLogon(const Logon& logon)
     return user->sqlconnection();
 }
 
-} // namespace printing
+} // namespace request::printing

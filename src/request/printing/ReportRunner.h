@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-namespace printing {
+namespace request::printing {
 
 /** The report last opened by RunReport; the viewer shows it and releases it when it closes. */
 extern std::unique_ptr<Report> CurrentReport;
@@ -33,4 +33,4 @@ void ShowReport(bool showGroupTree, const QString& caption);
 /** The connection of the logged-in user when the logon names its server; throws otherwise. */
 db::Connection& connectionForLogon(const Logon& logon);
 
-} // namespace printing
+} // namespace request::printing

@@ -1,6 +1,6 @@
 #include "request/printing/ReportTemplate.h"
 
-namespace printing {
+namespace request::printing {
 
 namespace {
 
@@ -39,4 +39,4 @@ const Band* ReportTemplate::band(Band::Kind kind, const QString& group) const
     return nullptr;
 }
 
-} // namespace printing
+} // namespace request::printing

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace printing {
+namespace request::printing {
 
 /** A fault in a template file: the message names the file and the line. */
 class TemplateError : public std::runtime_error {
@@ -102,4 +102,4 @@ struct ReportTemplate {
     const Band* band(Band::Kind kind, const QString& group = {}) const;
 };
 
-} // namespace printing
+} // namespace request::printing

@@ -8,7 +8,7 @@
 #include <functional>
 #include <map>
 
-namespace printing {
+namespace request::printing {
 
 TemplateError::TemplateError(const QString& file, int line, const QString& message)
     : std::runtime_error(describe(file, line, message).toStdString())
@@ -486,4 +486,4 @@ ReportTemplate loadTemplate(const QString& path)
     return parseTemplate(QString::fromUtf8(file.readAll()), QFileInfo(path).fileName());
 }
 
-} // namespace printing
+} // namespace request::printing

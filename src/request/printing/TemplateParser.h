@@ -2,7 +2,7 @@
 
 #include "request/printing/ReportTemplate.h"
 
-namespace printing {
+namespace request::printing {
 
 /** Reads a template from its text; the file name goes into error messages. Throws TemplateError. */
 ReportTemplate parseTemplate(const QString& text, const QString& file);
@@ -13,4 +13,4 @@ ReportTemplate loadTemplate(const QString& path);
 /** The names a text may use as {=Name} besides the template's totals. */
 bool isSpecialTotal(const QString& name);
 
-} // namespace printing
+} // namespace request::printing

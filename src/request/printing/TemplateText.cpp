@@ -1,6 +1,6 @@
 #include "request/printing/TemplateText.h"
 
-namespace printing {
+namespace request::printing {
 
 std::vector<Reference> findReferences(const QString& text, QString& message)
 {
@@ -34,4 +34,4 @@ std::vector<Reference> findReferences(const QString& text, QString& message)
     return found;
 }
 
-} // namespace printing
+} // namespace request::printing

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-namespace printing {
+namespace request::printing {
 
 /** A reference inside a text or the query: {Field}, {?Parameter} or {=Total}. */
 struct Reference {
@@ -32,4 +32,4 @@ QString substitute(const QString& text, const std::vector<Reference>& references
     return out;
 }
 
-} // namespace printing
+} // namespace request::printing

@@ -76,8 +76,8 @@ void frmDateRange::cmdOK_Click()
         m_dpEnd->date().toString(QStringLiteral("MM/dd/yyyy"))};
     {
         ui::BusyPointer busy;
-        printing::RunReport(printing::templatePath(kind.file), parameters);
+        request::printing::RunReport(request::printing::templatePath(kind.file), parameters);
     }
     accept();
-    printing::ShowReport(false, kind.viewerCaption);
+    request::printing::ShowReport(false, kind.viewerCaption);
 }

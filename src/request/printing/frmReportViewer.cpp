@@ -10,7 +10,7 @@ frmReportViewer::frmReportViewer(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmReportViewer"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    m_crViewer = new printing::ReportViewer(this);
+    m_crViewer = new request::printing::ReportViewer(this);
     m_crViewer->setObjectName(QStringLiteral("crViewer"));
     // The viewer fills the screen's inner area.
     auto* layout = new QVBoxLayout(this);
@@ -23,9 +23,9 @@ frmReportViewer::~frmReportViewer() = default;
 
 bool frmReportViewer::Form_Load()
 {
-    if (!printing::CurrentReport)
+    if (!request::printing::CurrentReport)
         return false;
-    m_crViewer->setReportSource(printing::CurrentReport.get());
+    m_crViewer->setReportSource(request::printing::CurrentReport.get());
     m_crViewer->setZoom(1);
     m_crViewer->setDisplayGroupTree(m_showGroupTree);
     m_crViewer->setEnableGroupTree(m_showGroupTree);

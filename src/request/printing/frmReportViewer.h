@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-namespace printing {
+namespace request::printing {
 class ReportViewer;
 }
 
@@ -20,9 +20,9 @@ public:
      *  show: no report, an error (shown in a critical box), or the user cancelled. */
     bool Form_Load();
 
-    printing::ReportViewer& crViewer() { return *m_crViewer; }
+    request::printing::ReportViewer& crViewer() { return *m_crViewer; }
 
 private:
     bool m_showGroupTree = false;
-    printing::ReportViewer* m_crViewer = nullptr;
+    request::printing::ReportViewer* m_crViewer = nullptr;
 };

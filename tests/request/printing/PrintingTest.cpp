@@ -48,8 +48,8 @@ void recordViewers(RunningProgram& program, std::vector<Shown>& shown, int count
 {
     for (int i = 0; i < count; ++i)
         program.runner().queue([&shown](QDialog& dialog) {
-            Shown s{dialog.windowTitle(), printing::CurrentReport->reportTemplate().file, {}, 0};
-            for (const auto& field : printing::CurrentReport->parameterFields())
+            Shown s{dialog.windowTitle(), request::printing::CurrentReport->reportTemplate().file, {}, 0};
+            for (const auto& field : request::printing::CurrentReport->parameterFields())
                 s.values << field.currentValue.value_or(QStringLiteral("<none>"));
             s.pages = static_cast<frmReportViewer&>(dialog).crViewer().pageCount();
             shown.push_back(s);
@@ -72,7 +72,7 @@ class PrintingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { printing::setReportFolder(QStringLiteral(INVREQ_SOURCE_DIR "/reports")); }
+    void init() { request::printing::setReportFolder(QStringLiteral(INVREQ_SOURCE_DIR "/reports")); }
 
     void runnerRelocatesLogsOnAndFillsFieldsByPosition_data()
     {
@@ -102,21 +102,21 @@ private slots:
             "table Items = PHARMA.dbo.tbInvMaster\ntable Places = INVENTORY.dbo.tbInvLocation\n"
             "query\nSELECT ItemID FROM {Items}\nend\n");
 
-        printing::RunReport(path, values);
+        request::printing::RunReport(path, values);
 
-        QVERIFY(printing::CurrentReport);
+        QVERIFY(request::printing::CurrentReport);
         QStringList got;
-        for (const auto& field : printing::CurrentReport->parameterFields())
+        for (const auto& field : request::printing::CurrentReport->parameterFields())
             got << field.currentValue.value_or(QStringLiteral("<none>"));
         QCOMPARE(got, expected);
-        const auto& tables = printing::CurrentReport->databaseTables();
+        const auto& tables = request::printing::CurrentReport->databaseTables();
         QCOMPARE(tables[0].location, QStringLiteral("Inventory.dbo.tbInvMaster"));
         QCOMPARE(tables[1].location, QStringLiteral("Inventory.dbo.tbInvLocation"));
         QCOMPARE(tables[0].logon->server, app::state().CurrentUser->ServerName());
         QCOMPARE(tables[0].logon->database, std::string("Inventory"));
         QCOMPARE(tables[0].logon->user, app::state().CurrentUser->UserID());
         QVERIFY(program.prompter().shown().empty());
-        printing::CurrentReport.reset();
+        request::printing::CurrentReport.reset();
     }
 
     void runnerShowsItsErrorsInACriticalBox()
@@ -128,8 +128,8 @@ private slots:
         QTemporaryDir folder;
         const QString broken = writeTemplate(folder, QStringLiteral("Broken.rpt"), "query\nSELECT 1\nend\nfooter\n");
 
-        printing::RunReport(folder.filePath(QStringLiteral("Missing.rpt")), {});
-        printing::RunReport(broken, {});
+        request::printing::RunReport(folder.filePath(QStringLiteral("Missing.rpt")), {});
+        request::printing::RunReport(broken, {});
 
         const auto& boxes = program.prompter().shown();
         QCOMPARE(boxes.size(), std::size_t(2));
@@ -139,9 +139,9 @@ private slots:
             QCOMPARE(box.icon, ui::Icon::Critical);
             QCOMPARE(box.title, QStringLiteral("Inventory Request"));
         }
-        QVERIFY(!printing::CurrentReport);
+        QVERIFY(!request::printing::CurrentReport);
         const auto dialogs = program.runner().shownDialogs().size();
-        printing::ShowReport(false, QStringLiteral("Withdrawal Request")); // nothing to show, nothing shown
+        request::printing::ShowReport(false, QStringLiteral("Withdrawal Request")); // nothing to show, nothing shown
         QCOMPARE(program.runner().shownDialogs().size(), dialogs);
 
         // A query the server refuses is told when the viewer reads the data; no empty viewer opens.
@@ -149,15 +149,15 @@ private slots:
             "table T = INVENTORY.dbo.tbInvMaster\nquery\nSELECT NoSuchColumn FROM {T}\nend\n");
         {
             const testing_support::StatementLog::Paused unrecorded;
-            printing::RunReport(refused, {});
-            printing::ShowReport(false, QStringLiteral("Withdrawal Request"));
+            request::printing::RunReport(refused, {});
+            request::printing::ShowReport(false, QStringLiteral("Withdrawal Request"));
         }
         QCOMPARE(program.runner().shownDialogs().size(), dialogs);
         QCOMPARE(boxes.size(), std::size_t(3));
         QCOMPARE(boxes[2].icon, ui::Icon::Critical);
         QVERIFY2(
             boxes[2].text.contains(QStringLiteral("NoSuchColumn"), Qt::CaseInsensitive), qPrintable(boxes[2].text));
-        QVERIFY(!printing::CurrentReport);
+        QVERIFY(!request::printing::CurrentReport);
     }
 
     void viewChoosesTheTemplateBySite_data()
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(shown[0].file, file);
         QCOMPARE(shown[0].values, values);
         QCOMPARE(shown[0].pages, 1);
-        QVERIFY(!printing::CurrentReport);
+        QVERIFY(!request::printing::CurrentReport);
         QCOMPARE(program.ends(), 0);
         Q_UNUSED(form);
     }
@@ -345,7 +345,7 @@ private slots:
         options.reportParameters = values;
         options.pdfPath = folder.filePath(QStringLiteral("out.pdf"));
 
-        QCOMPARE(printing::ExportReport(options), code);
+        QCOMPARE(request::printing::ExportReport(options), code);
         QCOMPARE(QFile::exists(options.pdfPath), code == 0);
     }
 
@@ -372,8 +372,9 @@ private slots:
             print.printer()->setOutputFileName(printed);
             print.done(QDialog::Accepted);
         });
-        printing::RunReport(printing::templatePath(QStringLiteral("\\DepartmentRequest.rpt")), {"H", "A", "500"});
-        printing::ShowReport(false, QStringLiteral("Withdrawal Request"));
+        request::printing::RunReport(
+            request::printing::templatePath(QStringLiteral("\\DepartmentRequest.rpt")), {"H", "A", "500"});
+        request::printing::ShowReport(false, QStringLiteral("Withdrawal Request"));
         QCOMPARE(printDialog, QStringLiteral("dlgPrint"));
         QVERIFY(pages > 1);
         QProcess info;
@@ -401,8 +402,9 @@ private slots:
             exported = viewer.exportPdf(folder.filePath(QStringLiteral("out.pdf")));
             dialog.reject();
         });
-        printing::RunReport(printing::templatePath(QStringLiteral("\\DepartmentRequest.rpt")), {"H", "A", "500"});
-        printing::ShowReport(true, QStringLiteral("Withdrawal Request"));
+        request::printing::RunReport(
+            request::printing::templatePath(QStringLiteral("\\DepartmentRequest.rpt")), {"H", "A", "500"});
+        request::printing::ShowReport(true, QStringLiteral("Withdrawal Request"));
         QVERIFY2(exported, qPrintable(program.prompter().shownTexts().join(QLatin1Char('\n'))));
         QVERIFY(pages > 1);
         QProcess info;

@@ -41,16 +41,16 @@ inline QStringList pdfPages(const QString& path)
 inline QString renderPdf(testing_support::FixtureServer& server, const QString& templatePath, const QStringList& values,
     const QTemporaryDir& folder, const QString& company = QStringLiteral("FIXTURE HOSPITAL"))
 {
-    auto report = printing::Report::open(templatePath);
+    auto report = request::printing::Report::open(templatePath);
     report->setCompany(company);
     for (auto& table : report->databaseTables())
-        table.logon = printing::Logon{"fixture", "Inventory", "", ""};
+        table.logon = request::printing::Logon{"fixture", "Inventory", "", ""};
     auto& fields = report->parameterFields();
     for (qsizetype i = 0; i < values.size() && i < static_cast<qsizetype>(fields.size()); ++i)
         fields[static_cast<std::size_t>(i)].currentValue = values[i];
-    report->retrieve([&](const printing::Logon&) -> db::Connection& { return server.connection(); });
+    report->retrieve([&](const request::printing::Logon&) -> db::Connection& { return server.connection(); });
     const QString path = folder.filePath(QFileInfo(templatePath).baseName() + QStringLiteral(".pdf"));
-    printing::writePdf(report->pages(), path, report->reportTemplate().title);
+    request::printing::writePdf(report->pages(), path, report->reportTemplate().title);
     return path;
 }
 
@@ -74,7 +74,7 @@ inline void hospital(testing_support::FixtureServer& server, int items)
 }
 
 /** A withdrawal request of lines IT001..ITn, quantity 2 each, from the central supply to ward 2. */
-inline void request(testing_support::FixtureServer& server, const std::string& document, int lines,
+inline void withdrawalRequest(testing_support::FixtureServer& server, const std::string& document, int lines,
     const std::string& target = "0200", const std::string& date = "2026-03-14 09:30:00")
 {
     for (int i = 1; i <= lines; ++i) {

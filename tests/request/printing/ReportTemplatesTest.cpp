@@ -17,8 +17,8 @@ protected:
 TEST_F(WithdrawalRequest, TheDocumentNumberSelectsTheRequestAndItsTotalAddsUp)
 {
     hospital(server, 3);
-    request(server, "WR-1", 2, "0300");
-    request(server, "WR-2", 3);
+    withdrawalRequest(server, "WR-1", 2, "0300");
+    withdrawalRequest(server, "WR-2", 3);
     const QString text = pdfText(renderPdf(server, sourceTemplate(QStringLiteral("DepartmentRequest.rpt")),
         {QStringLiteral("FIXTURE HOSPITAL"), QStringLiteral("1 MAIN ROAD"), QStringLiteral("WR-2")}, folder));
     for (const char* shown : {"FIXTURE HOSPITAL", "1 MAIN ROAD", "WITHDRAWAL REQUEST", "WR-2", "WARD 2 MEDICAL",
@@ -34,7 +34,7 @@ TEST_F(WithdrawalRequest, TheDocumentNumberSelectsTheRequestAndItsTotalAddsUp)
 TEST_F(WithdrawalRequest, TwoHundredLinesRunOverPagesThatEachRepeatTheHeader)
 {
     hospital(server, 200);
-    request(server, "WR-200", 200);
+    withdrawalRequest(server, "WR-200", 200);
     const QStringList pages = pdfPages(renderPdf(server, sourceTemplate(QStringLiteral("DepartmentRequest.rpt")),
         {QStringLiteral("FIXTURE HOSPITAL"), QStringLiteral("1 MAIN ROAD"), QStringLiteral("WR-200")}, folder));
     ASSERT_GE(pages.size(), 4);
@@ -56,7 +56,7 @@ TEST_F(WithdrawalRequest, TwoHundredLinesRunOverPagesThatEachRepeatTheHeader)
 TEST_F(WithdrawalRequest, AFieldTheQueryLacksIsATemplateErrorWithItsLine)
 {
     hospital(server, 1);
-    request(server, "WR-1", 1);
+    withdrawalRequest(server, "WR-1", 1);
     QFile file(folder.filePath(QStringLiteral("Bad.rpt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("table R = INVENTORY.dbo.tbInvWithdrawRequest\nquery\nSELECT DocumentNumber FROM {R}\nend\n"
@@ -65,7 +65,7 @@ TEST_F(WithdrawalRequest, AFieldTheQueryLacksIsATemplateErrorWithItsLine)
     try {
         renderPdf(server, file.fileName(), {}, folder);
         FAIL() << "no error";
-    } catch (const printing::TemplateError& error) {
+    } catch (const request::printing::TemplateError& error) {
         EXPECT_STREQ(error.what(), "Bad.rpt, line 7: unknown field {Quantiy}");
     }
     QFile grouped(folder.filePath(QStringLiteral("Grouped.rpt")));
@@ -76,7 +76,7 @@ TEST_F(WithdrawalRequest, AFieldTheQueryLacksIsATemplateErrorWithItsLine)
     try {
         renderPdf(server, grouped.fileName(), {}, folder);
         FAIL() << "no error";
-    } catch (const printing::TemplateError& error) {
+    } catch (const request::printing::TemplateError& error) {
         EXPECT_STREQ(error.what(), "Grouped.rpt, line 5: unknown field {DocNum}");
     }
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Bad.pdf"))));
@@ -85,19 +85,20 @@ TEST_F(WithdrawalRequest, AFieldTheQueryLacksIsATemplateErrorWithItsLine)
 TEST_F(WithdrawalRequest, ALongRenderingStopsWhenToldAndLeavesNoFile)
 {
     hospital(server, 200);
-    request(server, "WR-200", 200);
-    auto report = printing::Report::open(sourceTemplate(QStringLiteral("DepartmentRequest.rpt")));
+    withdrawalRequest(server, "WR-200", 200);
+    auto report = request::printing::Report::open(sourceTemplate(QStringLiteral("DepartmentRequest.rpt")));
     for (auto& table : report->databaseTables())
-        table.logon = printing::Logon{"fixture", "Inventory", "", ""};
+        table.logon = request::printing::Logon{"fixture", "Inventory", "", ""};
     report->parameterFields()[2].currentValue = QStringLiteral("WR-200");
-    report->retrieve([&](const printing::Logon&) -> db::Connection& { return server.connection(); });
+    report->retrieve([&](const request::printing::Logon&) -> db::Connection& { return server.connection(); });
     int calls = 0;
-    EXPECT_THROW(report->pages([&](int, int) { return ++calls < 1; }), printing::Cancelled);
+    EXPECT_THROW(report->pages([&](int, int) { return ++calls < 1; }), request::printing::Cancelled);
 
     const auto& pages = report->pages();
     ASSERT_GT(pages.pages.size(), 2u);
     const QString path = folder.filePath(QStringLiteral("stopped.pdf"));
-    EXPECT_THROW(printing::writePdf(pages, path, {}, [](int done, int) { return done < 2; }), printing::Cancelled);
+    EXPECT_THROW(request::printing::writePdf(pages, path, {}, [](int done, int) { return done < 2; }),
+        request::printing::Cancelled);
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -118,8 +119,8 @@ protected:
         server->exec("INSERT INTO INVENTORY..tbInvSupplier (SupplierID, SupplierName, Address1) VALUES "
                      "('S01', 'ACME MEDICAL', 'PIER 4'), ('S02', 'BETA PHARMA', 'HILL ROAD')");
         server->assign("1001", "0200");
-        request(*server, "WR-1", 2, "0300");
-        request(*server, "WR-2", 3);
+        withdrawalRequest(*server, "WR-1", 2, "0300");
+        withdrawalRequest(*server, "WR-2", 3);
         orderLine(*server, "RO-1", 0, "IT001", "10");
         orderLine(*server, "RO-1", 0, "IT002", "20.5");
         orderLine(*server, "RO-2", 0, "IT003", "99");

@@ -4,8 +4,8 @@
 
 namespace {
 
-using printing::parseTemplate;
-using printing::TemplateError;
+using request::printing::parseTemplate;
+using request::printing::TemplateError;
 
 const QString kMinimal = QStringLiteral("query\nSELECT 1 AS One\nend\n");
 
@@ -81,8 +81,8 @@ end
     EXPECT_EQ(parsed.parameters[1].defaultValue, QString());
     EXPECT_EQ(parsed.tables.at(0).location, QStringLiteral("PHARMA.dbo.tbInvMaster"));
     EXPECT_EQ(parsed.queryLine, 8);
-    EXPECT_EQ(parsed.totals.at(0).reset, printing::RunningTotal::Reset::Group);
-    const auto* footer = parsed.band(printing::Band::Kind::GroupFooter, QStringLiteral("ItemID"));
+    EXPECT_EQ(parsed.totals.at(0).reset, request::printing::RunningTotal::Reset::Group);
+    const auto* footer = parsed.band(request::printing::Band::Kind::GroupFooter, QStringLiteral("ItemID"));
     ASSERT_NE(footer, nullptr);
     ASSERT_EQ(footer->elements.size(), 2u);
     EXPECT_EQ(footer->elements[0].format, QStringLiteral("#,##0.00"));
@@ -95,7 +95,7 @@ TEST(TemplateParser, AMissingFileIsNamed)
     EXPECT_THROW(
         {
             try {
-                printing::loadTemplate(QStringLiteral("/nowhere/Missing.rpt"));
+                request::printing::loadTemplate(QStringLiteral("/nowhere/Missing.rpt"));
             } catch (const TemplateError& error) {
                 EXPECT_TRUE(
                     QString::fromUtf8(error.what())
