@@ -31,8 +31,10 @@ void paintText(QPainter& painter, const DrawItem& item, double pixelsPerMm)
 {
     painter.setFont(fontFor(item.style, pixelsPerMm, *painter.device()));
     const QRectF rect = scaled(item.rect, pixelsPerMm);
+    // A wrapped text comes broken into the lines its box was made for; a device that draws it a little wider
+    // must not cut it.
     if (item.style.wrap) {
-        painter.drawText(rect, static_cast<int>(item.style.align | Qt::AlignTop | Qt::TextWordWrap), item.text);
+        painter.drawText(rect, static_cast<int>(item.style.align | Qt::AlignTop | Qt::TextDontClip), item.text);
         return;
     }
     const QString shown

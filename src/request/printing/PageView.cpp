@@ -161,6 +161,7 @@ ReportViewer::ReportViewer(QWidget* parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setWidget(m_pagesWidget);
     m_scroll->setAlignment(Qt::AlignHCenter);
+    m_scroll->installEventFilter(this);
     auto* splitter = new QSplitter(this);
     splitter->addWidget(m_groupTree);
     splitter->addWidget(m_scroll);
@@ -234,11 +235,13 @@ void ReportViewer::showPage(int page)
     updatePageLabel();
 }
 
-void ReportViewer::resizeEvent(QResizeEvent* event)
+// The fitting zooms follow the page area itself: it gets its size only when the window is laid out, after the
+// viewer's own resize, and again whenever the group tree beside it changes.
+bool ReportViewer::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    if (m_zoom == 1 || m_zoom == 2)
+    if (watched == m_scroll && event->type() == QEvent::Resize && (m_zoom == 1 || m_zoom == 2))
         applyZoom();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportViewer::applyZoom()

@@ -4,8 +4,11 @@
 #include "db/Value.h"
 #include "request/printing/TemplateParser.h"
 #include "request/printing/TemplateText.h"
+#include "request/printing/TextWrap.h"
 
 #include "core/DateTime.h"
+
+#include <algorithm>
 
 namespace request::printing {
 
@@ -32,6 +35,53 @@ QString valueText(const db::Value& value, const QString& format)
     }
 }
 
+bool hasValue(const db::Value& value)
+{
+    return !value.isNull() && !QString::fromStdString(value.toText()).trimmed().isEmpty();
+}
+
+// A wrapped text that needs more room than its box grows by the difference, and everything whose top lies at or
+// below its box's bottom moves down by as much. Texts side by side grow the band once, by the most.
+class Growths {
+public:
+    void add(double top, double bottom, double growth)
+    {
+        if (growth > 0)
+            m_growths.push_back({top, bottom, growth, 0});
+    }
+
+    // Works out how far each grown text itself moves, from the top down.
+    void resolve()
+    {
+        std::sort(m_growths.begin(), m_growths.end(), [](const Growth& a, const Growth& b) { return a.top < b.top; });
+        for (Growth& growth : m_growths)
+            growth.shift = at(growth.top);
+    }
+
+    // How far a point of the band at y moves down.
+    double at(double y) const
+    {
+        double shift = 0;
+        for (const Growth& growth : m_growths)
+            if (growth.top < y && growth.bottom <= y + kTolerance)
+                shift = std::max(shift, growth.shift + growth.by);
+        return shift;
+    }
+
+private:
+    static constexpr double kTolerance = 0.001;
+    struct Growth {
+        double top, bottom, by, shift;
+    };
+    std::vector<Growth> m_growths;
+};
+
+// A band laid out for the current row: its items from the band's top, and its height with its texts grown.
+struct PlacedBand {
+    std::vector<DrawItem> items;
+    double height = 0;
+};
+
 // A running total: money adds up exactly, other numbers as numbers.
 struct TotalState {
     TotalState(const RunningTotal* total, int summed)
@@ -49,17 +99,18 @@ struct TotalState {
 
     void add(const db::Recordset& data, std::size_t row)
     {
-        ++count;
-        if (definition->kind == RunningTotal::Kind::Count)
+        const db::Value* value = column < 0 ? nullptr : &data.at(row, static_cast<std::size_t>(column));
+        if (definition->kind == RunningTotal::Kind::Count) {
+            count += !value || hasValue(*value) ? 1 : 0;
             return;
-        const db::Value& value = data.at(row, static_cast<std::size_t>(column));
-        if (value.isNull())
+        }
+        if (value->isNull())
             return;
-        if (value.type() == db::ValueType::Currency)
-            money.tenThousandths += value.toCurrency().tenThousandths;
+        if (value->type() == db::ValueType::Currency)
+            money.tenThousandths += value->toCurrency().tenThousandths;
         else
             allMoney = false;
-        number += value.toDouble();
+        number += value->toDouble();
     }
     db::Value value() const
     {
@@ -81,7 +132,7 @@ public:
         for (std::size_t i = 0; i < reportTemplate.groups.size(); ++i)
             m_groupColumns.push_back(column(reportTemplate.groups[i], reportTemplate.groupLines[i]));
         for (const RunningTotal& total : reportTemplate.totals)
-            m_totals.emplace_back(&total, total.kind == RunningTotal::Kind::Sum ? column(total.field, total.line) : -1);
+            m_totals.emplace_back(&total, total.field.isEmpty() ? -1 : column(total.field, total.line));
         checkFields();
         const Band* footer = reportTemplate.band(Band::Kind::PageFooter);
         m_limit = m_template.page.height() - m_template.page.bottom - (footer ? footer->height : 0);
@@ -100,7 +151,7 @@ public:
             m_row = row;
             groupHeaders(changed);
             const Band* detail = m_template.band(Band::Kind::Detail);
-            makeRoom(detail ? detail->height : 0);
+            makeRoom(bandHeight(detail));
             for (TotalState& total : m_totals)
                 total.add(m_data, row);
             draw(detail);
@@ -108,7 +159,7 @@ public:
         if (rows > 0)
             groupFooters(0);
         const Band* footer = m_template.band(Band::Kind::ReportFooter);
-        makeRoom(footer ? footer->height : 0);
+        makeRoom(bandHeight(footer));
         draw(footer);
         finishPage();
         numberPages();
@@ -128,6 +179,8 @@ private:
     {
         for (const Band& band : m_template.bands) {
             for (const Element& element : band.elements) {
+                if (!element.when.isEmpty())
+                    column(element.when, element.line);
                 QString message;
                 for (const Reference& reference : findReferences(element.text, message))
                     if (reference.kind == Reference::Kind::Field)
@@ -157,7 +210,7 @@ private:
         for (std::size_t level = m_groupColumns.size(); level-- > changed;) {
             const QString& group = m_template.groups[level];
             const Band* footer = m_template.band(Band::Kind::GroupFooter, group);
-            makeRoom(footer ? footer->height : 0);
+            makeRoom(bandHeight(footer));
             draw(footer);
             for (TotalState& total : m_totals)
                 if (total.definition->reset == RunningTotal::Reset::Group
@@ -172,7 +225,7 @@ private:
         const Band* detail = m_template.band(Band::Kind::Detail);
         for (std::size_t level = changed; level < m_groupColumns.size(); ++level) {
             const Band* header = m_template.band(Band::Kind::GroupHeader, m_template.groups[level]);
-            makeRoom((header ? header->height : 0) + (detail ? detail->height : 0));
+            makeRoom(bandHeight(header) + bandHeight(detail));
             m_result.groups.push_back(
                 {static_cast<int>(level), groupKey(level, m_row), static_cast<int>(m_result.pages.size()) - 1});
             draw(header);
@@ -208,20 +261,46 @@ private:
                 total.reset();
     }
 
+    // A band's height on the current row; only a band with wrapped texts is laid out to know it.
+    double bandHeight(const Band* band) const
+    {
+        if (!band)
+            return 0;
+        const bool grows = std::any_of(band->elements.begin(), band->elements.end(),
+            [](const Element& element) { return element.kind == Element::Kind::Text && element.style.wrap; });
+        return grows ? place(*band).height : band->height;
+    }
+
     void draw(const Band* band)
     {
         if (!band)
             return;
+        PlacedBand placed = place(*band);
         Page& page = m_result.pages.back();
+        for (DrawItem& item : placed.items) {
+            item.rect.translate(0, m_y);
+            item.line.translate(0, m_y);
+            page.items.push_back(std::move(item));
+        }
+        m_y += placed.height;
+    }
+
+    PlacedBand place(const Band& band) const
+    {
+        PlacedBand placed;
+        std::vector<double> tops;
+        Growths growths;
         const double left = m_template.page.left;
-        for (const Element& element : band->elements) {
+        for (const Element& element : band.elements) {
+            if (!element.when.isEmpty() && !(hasRows() && hasValue(field(element.when, element.line))))
+                continue;
             DrawItem item;
             item.kind = element.kind;
             item.penWidth = element.penWidth;
             if (element.kind == Element::Kind::Line) {
-                item.line = QLineF(left + element.x, m_y + element.y, left + element.w, m_y + element.h);
+                item.line = QLineF(left + element.x, element.y, left + element.w, element.h);
             } else {
-                item.rect = QRectF(left + element.x, m_y + element.y, element.w, element.h);
+                item.rect = QRectF(left + element.x, element.y, element.w, element.h);
             }
             if (element.kind == Element::Kind::Text) {
                 item.text = text(element);
@@ -230,10 +309,45 @@ private:
                     item.style.family = m_template.fontFamily;
                 if (item.style.size <= 0)
                     item.style.size = m_template.fontSize;
+                if (item.style.wrap)
+                    growths.add(element.y, element.y + element.h, wrap(item, element));
             }
-            page.items.push_back(std::move(item));
+            placed.items.push_back(std::move(item));
+            tops.push_back(element.y);
         }
-        m_y += band->height;
+        growths.resolve();
+        for (std::size_t i = 0; i < placed.items.size(); ++i) {
+            DrawItem& item = placed.items[i];
+            if (item.kind == Element::Kind::Line) {
+                item.line.setLine(item.line.x1(), item.line.y1() + growths.at(item.line.y1()), item.line.x2(),
+                    item.line.y2() + growths.at(item.line.y2()));
+            } else if (item.kind == Element::Kind::Box) {
+                item.rect.setBottom(item.rect.bottom() + growths.at(item.rect.bottom()));
+                item.rect.moveTop(item.rect.top() + growths.at(tops[i]));
+            } else {
+                item.rect.translate(0, growths.at(tops[i]));
+            }
+        }
+        placed.height = band.height + growths.at(band.height);
+        return placed;
+    }
+
+    // Breaks a text into the lines its width holds; a box of one line keeps its first line centred, as every
+    // text is, a taller one holds the lines from its top. Returns how much taller than its box the text is.
+    static double wrap(DrawItem& item, const Element& element)
+    {
+        const WrappedText wrapped = wrapText(item.text, item.style, element.w);
+        const double lines = wrapped.lines * wrapped.lineHeight;
+        const double pad = element.h < 2 * wrapped.lineHeight ? std::max(0.0, (element.h - wrapped.lineHeight) / 2) : 0;
+        item.text = wrapped.text;
+        item.rect.setTop(item.rect.top() + pad);
+        item.rect.setHeight(lines);
+        return std::max(0.0, 2 * pad + lines - element.h);
+    }
+
+    const db::Value& field(const QString& name, int line) const
+    {
+        return m_data.at(m_row, static_cast<std::size_t>(column(name, line)));
     }
 
     QString text(const Element& element) const
@@ -251,8 +365,7 @@ private:
             }
             if (!hasRows())
                 return QString();
-            return valueText(
-                m_data.at(m_row, static_cast<std::size_t>(column(reference.name, element.line))), element.format);
+            return valueText(field(reference.name, element.line), element.format);
         });
     }
 

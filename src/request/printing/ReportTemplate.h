@@ -46,7 +46,7 @@ struct RunningTotal {
     enum class Reset { Report, Page, Group };
     QString name;
     Kind kind = Kind::Sum;
-    QString field; ///< summed column (Sum only)
+    QString field; ///< the summed column; for a count, the column whose filled rows it counts (empty: every row)
     Reset reset = Reset::Report;
     QString group; ///< the group field when reset by a group
     int line = 0;
@@ -58,7 +58,7 @@ struct TextStyle {
     bool bold = false;
     bool italic = false;
     Qt::Alignment align = Qt::AlignLeft;
-    bool wrap = false;
+    bool wrap = false; ///< as many lines as the text needs: the band grows, never cuts it
 };
 
 /** One thing drawn in a band: a text with {references}, a line or a box, placed in millimetres from the band's
@@ -69,6 +69,7 @@ struct Element {
     double x = 0, y = 0, w = 0, h = 0; ///< a line runs from (x, y) to (w, h)
     QString text;
     QString format; ///< number or date pattern for the references of the text
+    QString when; ///< a column: the element is drawn only on rows where it holds a value
     TextStyle style;
     double penWidth = 0.25;
     int line = 0;

@@ -272,7 +272,7 @@ private:
         return std::find(m_template.groups.begin(), m_template.groups.end(), field) != m_template.groups.end();
     }
 
-    // total NAME = sum FIELD|count [reset report|page|group FIELD]
+    // total NAME = sum FIELD|count [FIELD] [reset report|page|group FIELD]
     void total()
     {
         RunningTotal total;
@@ -288,6 +288,8 @@ private:
             total.field = word(next++, "the summed field");
         } else if (kind != QLatin1String("count")) {
             fail(QStringLiteral("\"%1\" is neither sum nor count").arg(kind));
+        } else if (next < m_words.size() && m_words[next] != QLatin1String("reset")) {
+            total.field = m_words[next++];
         }
         total.kind = kind == QLatin1String("sum") ? RunningTotal::Kind::Sum : RunningTotal::Kind::Count;
         if (next < m_words.size()) {
@@ -339,7 +341,7 @@ private:
         m_template.bands.push_back(std::move(band));
     }
 
-    // text X Y W H "TEXT" options | line X1 Y1 X2 Y2 [width N] | box X Y W H [width N]
+    // text X Y W H "TEXT" options | line X1 Y1 X2 Y2 [width N] | box X Y W H [width N]; any of them [when FIELD]
     Element element()
     {
         Element element;
@@ -390,6 +392,8 @@ private:
             style.family = quoted(next++, "the font family");
         else if (text && name == QLatin1String("format"))
             element.format = quoted(next++, "the format");
+        else if (name == QLatin1String("when"))
+            element.when = word(next++, "the field");
         else
             fail(QStringLiteral("unknown option \"%1\"").arg(name));
     }

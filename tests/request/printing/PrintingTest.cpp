@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -382,6 +383,36 @@ private slots:
         QVERIFY(info.waitForFinished());
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
+    }
+
+    // The first zoom, page width, fits the page area once the window is laid out, and follows it when it changes.
+    void pageWidthFillsTheViewerAsItShows()
+    {
+        FixtureServer server;
+        hospital(server, {{"500", 3}});
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        std::vector<std::pair<int, int>> widths; // page, page area
+        program.runner().queue([&](QDialog& dialog) {
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto* pages = dialog.findChild<request::printing::PagesWidget*>();
+            auto* area = dialog.findChild<QScrollArea*>();
+            widths.emplace_back(pages->width(), area->viewport()->width());
+            dialog.resize(dialog.width() + 300, dialog.height());
+            QTest::qWait(50);
+            widths.emplace_back(pages->width(), area->viewport()->width());
+            dialog.reject();
+        });
+        request::printing::RunReport(
+            request::printing::templatePath(QStringLiteral("\\DepartmentRequest.rpt")), {"H", "A", "500"});
+        request::printing::ShowReport(false, QStringLiteral("Withdrawal Request"));
+        QCOMPARE(widths.size(), std::size_t(2));
+        for (const auto& [page, area] : widths) {
+            QVERIFY2(page <= area && page >= area - 40, qPrintable(QStringLiteral("%1 in %2").arg(page).arg(area)));
+            QVERIFY(area > 600);
+        }
+        QVERIFY(widths[1].first > widths[0].first + 200);
     }
 
     void viewerExportsThePagesItShows()

@@ -5,8 +5,10 @@
 #include "request/printing/Report.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -34,6 +36,47 @@ inline QStringList pdfPages(const QString& path)
     if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+/** A detail line as printed: its quantity, unit cost and amount, the last three figures of the line. */
+struct PrintedLine {
+    QString text;
+    qint64 quantity; ///< in ten-thousandths, as printed
+    qint64 unitCost; ///< in ten-thousandths
+    qint64 amount; ///< in cents
+};
+
+/** A printed figure ("1,234.5678") in units of its last decimal scaled to the given number of decimals. */
+inline qint64 printedFigure(QString text, int decimals)
+{
+    text.remove(QLatin1Char(','));
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const QString fraction = point < 0 ? QString() : text.mid(point + 1);
+    const QString whole = point < 0 ? text : text.left(point);
+    return whole.toLongLong() * static_cast<qint64>(std::pow(10, decimals))
+        + fraction.leftJustified(decimals, QLatin1Char('0')).left(decimals).toLongLong();
+}
+
+/** The lines of a page text that show an item code (IT and three digits) and end in at least three figures with
+ *  decimals: quantity, unit cost, amount. */
+inline std::vector<PrintedLine> printedLines(const QString& text)
+{
+    static const QRegularExpression code(QStringLiteral("^\\s*(\\d+\\s+)?IT\\d{3}\\s"));
+    static const QRegularExpression figure(QStringLiteral("(\\d[\\d,]*\\.\\d+)"));
+    std::vector<PrintedLine> lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!code.match(line).hasMatch())
+            continue;
+        QStringList figures;
+        for (auto it = figure.globalMatch(line); it.hasNext();)
+            figures << it.next().captured(1);
+        if (figures.size() < 3)
+            continue;
+        const qsizetype n = figures.size();
+        lines.push_back({line, printedFigure(figures[n - 3], 4), printedFigure(figures[n - 2], 4),
+            printedFigure(figures[n - 1], 2)});
+    }
+    return lines;
 }
 
 /** Opens a template, gives its parameter fields the values in order, reads its data from the fixture server and
@@ -100,7 +143,7 @@ inline void orderLine(testing_support::FixtureServer& server, const std::string&
 
 /** An issued transfer to a unit with lines of (item, quantity, unit cost). */
 inline void transfer(testing_support::FixtureServer& server, int record, const std::string& target,
-    const std::string& date, const std::vector<std::tuple<std::string, int, std::string>>& lines)
+    const std::string& date, const std::vector<std::tuple<std::string, std::string, std::string>>& lines)
 {
     const std::string number = std::to_string(record);
     server.exec("INSERT INTO INVENTORY..tbInvWithdrawHeader (RecordNumber, TransNum, TransDate, LocationID, "
@@ -110,8 +153,7 @@ inline void transfer(testing_support::FixtureServer& server, int record, const s
     for (const auto& [item, quantity, cost] : lines)
         server.exec("INSERT INTO INVENTORY..tbInvWithdrawDetails (RecordNumber, ItemID, Quantity, UnitCost, LOTNumber, "
                     "ExpiryDate) VALUES ("
-            + number + ", '" + item + "', " + std::to_string(quantity) + ", " + cost + ", 'LOT-" + item
-            + "', '2028-06-30')");
+            + number + ", '" + item + "', " + quantity + ", " + cost + ", 'LOT-" + item + "', '2028-06-30')");
 }
 
 } // namespace printingtest

@@ -129,9 +129,9 @@ protected:
         orderLine(*server, "OF-1", 3, "IT001", "10", "S01");
         orderLine(*server, "OF-1", 3, "IT002", "5", "S02");
         orderLine(*server, "OF-1", 3, "IT003", "7", "S01");
-        transfer(*server, 7, "0200", "2026-03-14 10:00:00", {{"IT001", 3, "2.5"}, {"IT002", 1, "10"}});
-        transfer(*server, 8, "0300", "2026-03-14 10:00:00", {{"IT003", 1, "1"}});
-        transfer(*server, 9, "0200", "2026-04-20 10:00:00", {{"IT003", 2, "1"}});
+        transfer(*server, 7, "0200", "2026-03-14 10:00:00", {{"IT001", "3", "2.5"}, {"IT002", "1", "10"}});
+        transfer(*server, 8, "0300", "2026-03-14 10:00:00", {{"IT003", "1", "1"}});
+        transfer(*server, 9, "0200", "2026-04-20 10:00:00", {{"IT003", "2", "1"}});
     }
     static void TearDownTestSuite()
     {
