@@ -130,7 +130,7 @@ void acknowledge200Lines(benchmark::State& state)
         const std::string record = waitingTransfer(lines);
         server().setTraceHook([&statements](const std::string&) { ++statements; });
         state.ResumeTiming();
-        if (receiving::postHeader(server(), record, "", user).result != receiving::HeaderPosting::Posted)
+        if (receiving::postTransfer(server(), record, {}, user).result != receiving::HeaderPosting::Posted)
             state.SkipWithError("the transfer was not posted");
         state.PauseTiming();
         server().setTraceHook({});

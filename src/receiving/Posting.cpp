@@ -3,7 +3,6 @@
 #include "app/SqlText.h"
 #include "core/Convert.h"
 #include "core/DateTime.h"
-#include "db/Error.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,28 +34,29 @@ std::string upper(std::string text)
 
 std::string number(double value) { return core::numberText(value); }
 
-/** The posting procedure's call and the tag's status update, in one transaction: both or neither. */
-bool postPieceLine(db::Connection& connection, const PieceLine& line, TagKind kind)
+/** The posting procedure's call and the tag's status update of one line. */
+void postPieceLine(db::Connection& connection, const PieceLine& line, TagKind kind)
 {
     const std::string procedure = kind == TagKind::Item ? "Inventory..sp_Inv_WithdrawalPosting_Auto '"
                                                         : "Inventory..sp_Inv_WithdrawalPosting_Auto_Kit '";
     const std::string table
         = kind == TagKind::Item ? "Update Inventory..tbinvWDItemTransfer" : "Update Inventory..tbInvWDKitItemTransfer";
-    try {
-        db::Transaction transaction(connection);
-        connection.execute(procedure + sqlText(line.SourceItem) + "', '" + sqlText(line.ReceivingItem) + "', '"
-            + sqlText(line.SourceLocation) + "', '" + sqlText(trimmed(line.DocumentNo)) + "', '"
-            + sqlText(line.Transdate) + "',  " + number(line.QtyTransferred) + ", " + number(line.QtyReceived) + ", "
-            + number(line.AveCostSource) + ",  " + number(line.AveCostRec) + ", " + number(line.ListCostSource) + ", "
-            + number(line.ListCostRec) + ", '" + sqlText(line.UserID) + "', '" + sqlText(line.TargetLocation) + "'");
-        connection.execute(table + " set Status = 'P' where RecordNumber = " + line.DocumentNo
-            + " and ReceivingItem = '" + sqlText(line.ReceivingItem) + "'");
-        transaction.commit();
-        return true;
-    } catch (const db::Error&) {
-        // A line that cannot be posted stays tagged, and the receipt takes it whole as the item sent.
-        return false;
-    }
+    connection.execute(procedure + sqlText(line.SourceItem) + "', '" + sqlText(line.ReceivingItem) + "', '"
+        + sqlText(line.SourceLocation) + "', '" + sqlText(trimmed(line.DocumentNo)) + "', '" + sqlText(line.Transdate)
+        + "',  " + number(line.QtyTransferred) + ", " + number(line.QtyReceived) + ", " + number(line.AveCostSource)
+        + ",  " + number(line.AveCostRec) + ", " + number(line.ListCostSource) + ", " + number(line.ListCostRec) + ", '"
+        + sqlText(line.UserID) + "', '" + sqlText(line.TargetLocation) + "'");
+    // Its own tag only: two kits of a transfer may share a component, and each is received as its own.
+    connection.execute(table + " set Status = 'P' where RecordNumber = " + line.DocumentNo + " and ReceivingItem = '"
+        + sqlText(line.ReceivingItem) + "' and SourceItem = '" + sqlText(line.SourceItem) + "'");
+}
+
+std::size_t transferIntoPieces(db::Connection& connection, TagKind kind, const std::string& record)
+{
+    const std::vector<PieceLine> lines = taggedLines(connection, kind, record);
+    for (const PieceLine& line : lines)
+        kind == TagKind::Item ? SaveStock(connection, line) : SaveStockKit(connection, line);
+    return lines.size();
 }
 
 std::string text(const db::Recordset& records, const char* name) { return records.field(name).toText(); }
@@ -118,23 +118,28 @@ std::vector<PieceLine> taggedLines(db::Connection& connection, TagKind kind, con
     return result;
 }
 
-bool SaveStock(db::Connection& connection, const PieceLine& line)
+void SaveStock(db::Connection& connection, const PieceLine& line) { postPieceLine(connection, line, TagKind::Item); }
+
+void SaveStockKit(db::Connection& connection, const PieceLine& line) { postPieceLine(connection, line, TagKind::Kit); }
+
+std::size_t TransferItemsIntoPieces(db::Connection& connection, const std::string& record)
 {
-    return postPieceLine(connection, line, TagKind::Item);
+    return transferIntoPieces(connection, TagKind::Item, record);
 }
 
-bool SaveStockKit(db::Connection& connection, const PieceLine& line)
+std::size_t TransferKitsIntoPieces(db::Connection& connection, const std::string& record)
 {
-    return postPieceLine(connection, line, TagKind::Kit);
+    return transferIntoPieces(connection, TagKind::Kit, record);
 }
 
-PostedHeader postHeader(
-    db::Connection& connection, const std::string& record, const std::string& piecesFlag, const Acknowledger& user)
+PostedTransfer postTransfer(
+    db::Connection& connection, const std::string& record, Pieces pieces, const Acknowledger& user)
 {
     db::Transaction transaction(connection);
-    // Claimed first: a second acknowledger waits here for the first one's commit, then finds it posted.
-    if (connection.execute("Update Inventory..tbInvWithdrawHeader Set Status = 'P' Where RecordNumber = " + record
-            + " And Status = 'F'")
+    // Claimed first, with who acknowledges and when: a second acknowledger waits here for the first one's commit,
+    // then finds it posted. The status follows last, so the piece postings still find the transfer waiting.
+    if (connection.execute("Update Inventory..tbInvWithdrawHeader Set PostedBy = '" + sqlText(user.employeeCode)
+            + "', PostedDate = GETDATE() Where RecordNumber = " + record + " And Status = 'F'")
         == 0)
         return {IsAcknowledged(connection, record) ? HeaderPosting::AlreadyAcknowledged : HeaderPosting::NotFound, {}};
 
@@ -156,6 +161,14 @@ PostedHeader postHeader(
         connection.execute("Update Inventory..tbInvWithdrawHeader Set TransNum = '" + sqlText(transferNumber)
             + "' Where RecordNumber =" + record);
     }
+    PostedTransfer posted{HeaderPosting::Posted, transferNumber};
+    const std::string pieceRecord = core::numberText(core::toNumber(record));
+    if (pieces.items)
+        posted.itemLines = TransferItemsIntoPieces(connection, pieceRecord);
+    if (pieces.kits)
+        posted.kitLines = TransferKitsIntoPieces(connection, pieceRecord);
+
+    const std::string piecesFlag = pieces.items ? "0" : "";
     const bool receipt
         = header.field("IsWareHouse").toDouble() == 0 || header.field("IsDispensingArea").toDouble() == 0;
 
@@ -168,8 +181,9 @@ PostedHeader postHeader(
             + ", '" + piecesFlag + "'");
     if (user.site == "Q7XB")
         lowerPlanQuantities(connection, record);
+    connection.execute("Update Inventory..tbInvWithdrawHeader Set Status = 'P' Where RecordNumber = " + record);
     transaction.commit();
-    return {HeaderPosting::Posted, transferNumber};
+    return posted;
 }
 
 } // namespace receiving

@@ -3,7 +3,6 @@
 #include "app/AppState.h"
 #include "app/ClassErrors.h"
 #include "app/SqlText.h"
-#include "core/Convert.h"
 #include "db/Recordset.h"
 #include "receiving/Posting.h"
 #include "request/printing/ReportRunner.h"
@@ -110,59 +109,31 @@ bool frmAcknowledgement::IsAcknowledged(const std::string& record)
 HeaderPosting frmAcknowledgement::PostWithdrawal(const std::string& record, std::string& transferNumber)
 {
     // The questions come before any posting: no transaction is open while a box waits.
-    std::string piecesFlag;
-    if (receiving::hasTaggedLines(connection(), TagKind::Item, record)
+    receiving::Pieces pieces;
+    pieces.items = receiving::hasTaggedLines(connection(), TagKind::Item, record)
         && ui::Prompter::instance().message(
                QStringLiteral("Do you want to directly transfer the tagged item into pieces?"), ui::Icon::Exclamation,
                ui::Buttons::YesNo)
-            == ui::Answer::Yes) {
-        TransferItemsIntoPieces(core::numberText(core::toNumber(record)));
-        piecesFlag = "0";
-    }
-    if (receiving::hasTaggedLines(connection(), TagKind::Kit, record)
+            == ui::Answer::Yes;
+    pieces.kits = receiving::hasTaggedLines(connection(), TagKind::Kit, record)
         && ui::Prompter::instance().message(
                QStringLiteral("Do you want to directly transfer the tagged kit into pieces?"), ui::Icon::Exclamation,
                ui::Buttons::YesNo)
-            == ui::Answer::Yes)
-        TransferKitsIntoPieces(core::numberText(core::toNumber(record)));
+            == ui::Answer::Yes;
 
-    const receiving::PostedHeader posted = receiving::postHeader(connection(), record, piecesFlag, acknowledger());
-    if (posted.result == HeaderPosting::Posted)
-        transferNumber = posted.transferNumber;
-    return posted.result;
-}
-
-void frmAcknowledgement::TransferItemsIntoPieces(const std::string& record)
-{
-    transferIntoPieces(TagKind::Item, record);
-}
-
-void frmAcknowledgement::TransferKitsIntoPieces(const std::string& record) { transferIntoPieces(TagKind::Kit, record); }
-
-void frmAcknowledgement::transferIntoPieces(TagKind tagKind, const std::string& record)
-{
-    bool allPosted = true;
-    std::size_t lineCount = 0;
+    receiving::PostedTransfer posted;
     {
         ui::BusyPointer busy;
-        const std::vector<receiving::PieceLine> lines = receiving::taggedLines(connection(), tagKind, record);
-        lineCount = lines.size();
-        for (const receiving::PieceLine& line : lines)
-            allPosted = (tagKind == TagKind::Item ? SaveStock(line) : SaveStockKit(line)) && allPosted;
+        posted = receiving::postTransfer(connection(), record, pieces, acknowledger());
     }
-    // A line that failed stays tagged and is received whole as the item sent; success is told only for all lines.
-    if (lineCount > 0 && allPosted)
-        ui::Prompter::instance().message(QStringLiteral("Items transferred successfully!"));
-}
-
-bool frmAcknowledgement::SaveStock(const receiving::PieceLine& line)
-{
-    return receiving::SaveStock(connection(), line);
-}
-
-bool frmAcknowledgement::SaveStockKit(const receiving::PieceLine& line)
-{
-    return receiving::SaveStockKit(connection(), line);
+    if (posted.result != HeaderPosting::Posted)
+        return posted.result;
+    transferNumber = posted.transferNumber;
+    // Told once the whole transfer is posted, for the tagged items and again for the kits, as each kind posted.
+    for (std::size_t lines : {posted.itemLines, posted.kitLines})
+        if (lines > 0)
+            ui::Prompter::instance().message(QStringLiteral("Items transferred successfully!"));
+    return posted.result;
 }
 
 void frmAcknowledgement::cmdAcknowledge_Click()

@@ -14,9 +14,7 @@ class frmAcknowledgement;
 }
 
 namespace receiving {
-struct PieceLine;
 enum class HeaderPosting;
-enum class TagKind;
 } // namespace receiving
 
 /** The acknowledgement of issued transfers: lists the transfers waiting for the user's locations ("MRIS"), shows
@@ -38,13 +36,9 @@ public:
 
     /** True when the transfer's header is posted ('P'). */
     bool IsAcknowledged(const std::string& record);
-    /** Asks for the tagged lines and posts them into pieces, then posts the header; transferNumber receives the
-     *  transfer's number after numbering. */
+    /** Asks whether the tagged lines are received as pieces, then posts the whole transfer at once; transferNumber
+     *  receives the transfer's number after numbering. A failure throws and posts nothing. */
     receiving::HeaderPosting PostWithdrawal(const std::string& record, std::string& transferNumber);
-    void TransferItemsIntoPieces(const std::string& record);
-    void TransferKitsIntoPieces(const std::string& record);
-    bool SaveStock(const receiving::PieceLine& line);
-    bool SaveStockKit(const receiving::PieceLine& line);
     /** Shows the MRIS report of one transfer in the viewer. */
     void PrintMRISReport(
         const std::string& targetLocation, const std::string& transferNumber, const std::string& record);
@@ -54,7 +48,6 @@ public:
     void cmdCancel_Click();
 
 private:
-    void transferIntoPieces(receiving::TagKind kind, const std::string& record);
     std::string currentCell(int col) const;
     std::string currentRecord() const;
     void reportError(const char* procedure, const std::exception& error);

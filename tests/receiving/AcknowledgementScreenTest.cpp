@@ -3,6 +3,7 @@
 
 #include "RunningProgram.h"
 #include "Transfers.h"
+#include "core/DateTime.h"
 #include "receiving/AcknowledgeNotifier.h"
 #include "request/printing/ReportRunner.h"
 #include "ui/FlexGrid.h"
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <cstdlib>
 #include <functional>
 
 using receivingtest::FixtureServer;
@@ -155,35 +157,92 @@ private slots:
         QCOMPARE(program.ends(), 0);
     }
 
-    void aKitIsReceivedAsItsComponentsWhenAsked_data()
+    // Issued: the boxes B1 of transfer 7 at 400.00; the kits of transfer 11, K2 at 122.00 and K1 at 30.00. A kit's
+    // components share its value by their own value at the source: 6 A1 at 2.00 and 8 B1PC at 2.80, 12.00 to
+    // 22.40; K1's only component, A1, takes all of it.
+    void whatIsTakenAsPiecesKeepsItsValue_data()
     {
-        QTest::addColumn<bool>("intoPieces");
-        QTest::addColumn<double>("wardA1");
-        QTest::newRow("yes") << true << 6.0;
-        QTest::newRow("no") << false << 0.0;
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("record");
+        QTest::addColumn<QString>("issuedItem"); // the item taken as pieces; empty: every line of the transfer
+        QTest::addColumn<QString>("costless"); // items whose cost is removed first
+        QTest::addColumn<QStringList>("received"); // item=value in ten-thousandths
+        QTest::newRow("boxes into pairs") << "NEW" << 7 << "B1"
+                                          << "" << QStringList{"B1PC=4000000"};
+        QTest::newRow("kits into their components") << "20-11" << 11 << ""
+                                                    << "" << QStringList{"A1=725581", "B1PC=794419"};
+        QTest::newRow("components without a cost share equally")
+            << "20-11" << 11 << ""
+            << "'A1', 'B1PC'" << QStringList{"A1=910000", "B1PC=610000"};
     }
 
-    void aKitIsReceivedAsItsComponentsWhenAsked()
+    void whatIsTakenAsPiecesKeepsItsValue()
     {
-        QFETCH(bool, intoPieces);
-        QFETCH(double, wardA1);
+        QFETCH(QString, number);
+        QFETCH(int, record);
+        QFETCH(QString, issuedItem);
+        QFETCH(QString, costless);
+        QFETCH(QStringList, received);
         FixtureServer server;
         receivingtest::hospitalWithTransfers(server);
+        receivingtest::kitTransfer(server);
+        if (!costless.isEmpty()) {
+            server.exec("UPDATE INVENTORY..tbInvMaster SET AverageCost = NULL WHERE ItemID IN ("
+                + costless.toStdString() + ")");
+            server.exec(
+                "UPDATE INVENTORY..tbInvent SET AverageCost = 0 WHERE ItemID IN (" + costless.toStdString() + ")");
+        }
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
-        for (ui::Answer answer : intoPieces ? QList{ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Ok, ui::Answer::No}
-                                            : QList{ui::Answer::Yes, ui::Answer::No, ui::Answer::No})
-            program.prompter().queueAnswer(answer);
-        QVERIFY(acknowledge(program, "20-8", {}));
-        QStringList expected{kAcknowledge, kKitsIntoPieces};
-        if (intoPieces)
-            expected << kTransferred;
-        expected << kPrint;
-        QCOMPARE(program.prompter().shownTexts(), expected);
-        QCOMPARE(onHand(server, "30", "A1"), wardA1);
-        QCOMPARE(onHand(server, "20", "K1"), 9.0);
+        QVERIFY(acknowledge(program, number, {ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Ok, ui::Answer::No}));
+        QCOMPARE(header(server, record, "Status"), std::string("P"));
+
+        const int64_t issued = receivingtest::ledgerValue(server, "WD", record, issuedItem.toStdString());
+        QVERIFY(issued > 0);
+        QCOMPARE(receivingtest::ledgerValue(server, "TP", record), issued);
+        QStringList byItem;
+        for (const char* item : {"A1", "B1PC"})
+            if (const int64_t value = receivingtest::ledgerValue(server, "TP", record, item))
+                byItem << QString::fromLatin1(item) + "=" + QString::number(value);
+        QCOMPARE(byItem, received);
+    }
+
+    // A ward consumes what it receives, its kit's components as its whole lines; a pharmacy keeps them in stock.
+    // Either way the header records who acknowledged and when.
+    void aWardConsumesWhatAStockKeepingTargetReceives_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<double>("targetA1"); // before: ward 0, pharmacy 5
+        QTest::addColumn<long>("receipts");
+        QTest::newRow("ward") << "30" << 0.0 << 0L;
+        QTest::newRow("pharmacy") << "21" << 16.0 << 1L;
+    }
+
+    void aWardConsumesWhatAStockKeepingTargetReceives()
+    {
+        QFETCH(QString, target);
+        QFETCH(double, targetA1);
+        QFETCH(long, receipts);
+        FixtureServer server;
+        receivingtest::hospitalWithTransfers(server);
+        server.exec("UPDATE INVENTORY..tbInvWithdrawHeader SET TargetLocationID = '" + target.toStdString()
+            + "' WHERE RecordNumber = 8");
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        const auto started = core::DateTime::now();
+        QVERIFY(acknowledge(program, "20-8", {ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Ok, ui::Answer::No}));
+        QCOMPARE(program.prompter().shownTexts(), (QStringList{kAcknowledge, kKitsIntoPieces, kTransferred, kPrint}));
         QCOMPARE(header(server, 8, "Status"), std::string("P"));
-        QCOMPARE(ledgerRows(server, "RT", 8), 0L); // a ward
+        QCOMPARE(header(server, 8, "PostedBy"), std::string("1001"));
+        const core::DateTime posted
+            = scalar(server, "SELECT PostedDate FROM INVENTORY..tbInvWithdrawHeader WHERE RecordNumber = 8")
+                  .toDateTime();
+        QVERIFY(std::abs(posted.serialMs() - started.serialMs()) < 60000);
+        QCOMPARE(onHand(server, target.toStdString(), "A1"), targetA1);
+        QCOMPARE(ledgerRows(server, "TP", 8), receipts);
+        QCOMPARE(ledgerRows(server, "RT", 8), 2 * receipts);
+        QCOMPARE(onHand(server, "20", "K1"), 9.0);
+        QCOMPARE(scalar(server, "SELECT Status FROM INVENTORY..tbInvWDKitItemTransfer").toText(), std::string("P"));
     }
 
     // The location kinds are stored negated: 0 marks a warehouse or a dispensing area.

@@ -1,5 +1,5 @@
-// The postings of an acknowledged transfer without the screen: the header posted once and all or nothing, the
-// plan reduction, and the tagged lines received as pieces.
+// The posting of an acknowledged transfer without the screen: posted once and all or nothing, tagged lines
+// received as pieces among the rest, and the plan reduction.
 #include "receiving/Posting.h"
 
 #include "FailingConnection.h"
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(Posting, theHeaderIsNumberedIssuedReceivedAndPostedOnce)
 {
-    const receiving::PostedHeader posted = receiving::postHeader(*m_connection, "7", "", m_user);
+    const receiving::PostedTransfer posted = receiving::postTransfer(*m_connection, "7", {}, m_user);
     EXPECT_EQ(posted.result, HeaderPosting::Posted);
     EXPECT_EQ(posted.transferNumber, "20-7");
     EXPECT_EQ(headerField(7, "TransNum"), "20-7");
@@ -70,18 +70,18 @@ TEST_F(Posting, theHeaderIsNumberedIssuedReceivedAndPostedOnce)
         << "the procedures receive the new number";
 
     const std::string after = snapshot();
-    EXPECT_EQ(receiving::postHeader(*m_connection, "7", "", m_user).result, HeaderPosting::AlreadyAcknowledged);
+    EXPECT_EQ(receiving::postTransfer(*m_connection, "7", {}, m_user).result, HeaderPosting::AlreadyAcknowledged);
     EXPECT_EQ(snapshot(), after);
 }
 
 TEST_F(Posting, aMissingHeaderOrTargetOrAHeaderNotWaitingPostsNothing)
 {
     const std::string before = snapshot();
-    EXPECT_EQ(receiving::postHeader(*m_connection, "99", "", m_user).result, HeaderPosting::NotFound);
+    EXPECT_EQ(receiving::postTransfer(*m_connection, "99", {}, m_user).result, HeaderPosting::NotFound);
     m_server.exec("DELETE FROM INVENTORY..tbInvLocation WHERE LocationID = '21'");
-    EXPECT_EQ(receiving::postHeader(*m_connection, "7", "", m_user).result, HeaderPosting::NotFound);
+    EXPECT_EQ(receiving::postTransfer(*m_connection, "7", {}, m_user).result, HeaderPosting::NotFound);
     m_server.exec("UPDATE INVENTORY..tbInvWithdrawHeader SET Status = 'X' WHERE RecordNumber = 8");
-    EXPECT_EQ(receiving::postHeader(*m_connection, "8", "", m_user).result, HeaderPosting::NotFound);
+    EXPECT_EQ(receiving::postTransfer(*m_connection, "8", {}, m_user).result, HeaderPosting::NotFound);
     m_server.exec("UPDATE INVENTORY..tbInvWithdrawHeader SET Status = 'F' WHERE RecordNumber = 8");
     EXPECT_EQ(snapshot(), before);
 }
@@ -98,70 +98,36 @@ TEST_F(Posting, thePlanIsLoweredByEveryLineOfAnItemAtQ7XBOnly)
         m_server.exec("UPDATE INVENTORY..tbInvWithdrawHeader SET Status = 'F' WHERE RecordNumber = 8");
         m_server.exec("UPDATE INVENTORY..tbInvent SET PPMP = 20 WHERE LocationID = '30'");
         m_server.exec("DELETE FROM INVENTORY..tbInvLedger");
-        receiving::postHeader(*m_connection, "8", "", {"1001", "", c.site});
+        receiving::postTransfer(*m_connection, "8", {}, {"1001", "", c.site});
         EXPECT_EQ(scalar(m_server, "SELECT PPMP FROM INVENTORY..tbInvent WHERE LocationID = '30' AND ItemID = 'A1'")
                       .toDouble(),
             c.planLeft);
     }
 }
 
-TEST_F(Posting, aFailureAtAnyStatementLeavesTheHeaderWaitingAndTheStockAsItWas)
+// Transfer 7 with its boxes taken as pieces: every statement of the posting, the piece line's among them, in turn.
+TEST_F(Posting, aFailureAtAnyStatementLeavesTheTransferWaitingAndTheStockAsItWas)
 {
     const receiving::Acknowledger q7xb{"1001", "", "Q7XB"};
     const std::string before = m_server.everyRow();
-    // Each statement in turn fails, until a run fails none and posts.
     int failAt = 1;
     for (;; ++failAt) {
         SCOPED_TRACE(failAt);
         ASSERT_LE(failAt, 20) << "the posting never succeeds";
         FailingConnection failing(*m_connection, failAt);
         try {
-            receiving::postHeader(failing, "7", "", q7xb);
+            receiving::postTransfer(failing, "7", {true, true}, q7xb);
             break;
         } catch (const db::Error&) {
             EXPECT_EQ(m_server.everyRow(), before);
         }
     }
-    EXPECT_EQ(failAt - 1, 6) << "claim, header, numbering, WD, RT, plan";
+    EXPECT_EQ(failAt - 1, 11) << "claim, header, numbering, item tags, piece line, its tag, kit tags, WD, RT, plan, P";
     EXPECT_EQ(headerField(7, "Status"), "P");
-}
-
-TEST_F(Posting, aTaggedLineIsReceivedAsPiecesOnceAndWithItsTag)
-{
-    const std::vector<receiving::PieceLine> lines
-        = receiving::taggedLines(*m_connection, receiving::TagKind::Item, "7");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].ReceivingItem, "B1PC");
-    EXPECT_EQ(lines[0].QtyReceived, 40.0);
-
-    const std::string before = m_server.everyRow();
-    for (int failAt : {1, 2}) {
-        SCOPED_TRACE(failAt);
-        FailingConnection failing(*m_connection, failAt);
-        EXPECT_FALSE(receiving::SaveStock(failing, lines[0]));
-        EXPECT_EQ(m_server.everyRow(), before);
-    }
-    EXPECT_TRUE(receiving::SaveStock(*m_connection, lines[0]));
     EXPECT_EQ(onHand(m_server, "21", "B1PC"), 40.0);
-    EXPECT_EQ(scalar(m_server, "SELECT Status FROM INVENTORY..tbInvWDItemTransfer").toText(), "P");
-    EXPECT_FALSE(receiving::SaveStock(*m_connection, lines[0])) << "a second posting of the same line";
-    EXPECT_EQ(onHand(m_server, "21", "B1PC"), 40.0);
-    EXPECT_TRUE(receiving::taggedLines(*m_connection, receiving::TagKind::Item, "7").empty());
-
-    // The header's receipt passes over the line received as pieces.
-    receiving::postHeader(*m_connection, "7", "0", m_user);
-    EXPECT_EQ(onHand(m_server, "21", "B1"), -1.0);
+    EXPECT_EQ(onHand(m_server, "21", "B1"), -1.0) << "the boxes came as pieces";
     EXPECT_EQ(onHand(m_server, "20", "B1"), 46.0);
-}
-
-TEST_F(Posting, aTaggedKitLineIsReceivedAsItsComponent)
-{
-    const std::vector<receiving::PieceLine> lines = receiving::taggedLines(*m_connection, receiving::TagKind::Kit, "8");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_FALSE(receiving::SaveStock(*m_connection, lines[0])) << "not an item tag";
-    EXPECT_TRUE(receiving::SaveStockKit(*m_connection, lines[0]));
-    EXPECT_EQ(onHand(m_server, "30", "A1"), 6.0);
-    EXPECT_EQ(scalar(m_server, "SELECT Status FROM INVENTORY..tbInvWDKitItemTransfer").toText(), "P");
+    EXPECT_EQ(ledgerRows(m_server, "TP", 7), 1);
 }
 
 } // namespace

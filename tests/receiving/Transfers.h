@@ -47,6 +47,39 @@ inline void hospitalWithTransfers(FixtureServer& server)
                 "QtyTransferred, QtyReceived) VALUES (8, 'K1', 'A1', 1, 6)");
 }
 
+/** Transfer 11, "20-11", from the warehouse to the pharmacy, its kits tagged to be received as their components:
+ *  2 kits K2 issued at 61.00, each of 3 gauze A1 (2.00 at the warehouse) and 4 pairs B1PC (none at the warehouse,
+ *  2.80 in the master), and 1 kit K1 at 30.00 of 6 A1, a component the two kits share. */
+inline void kitTransfer(FixtureServer& server)
+{
+    server.exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, UnitOfMeasureID, ListCost, "
+                "AverageCost) VALUES ('K2', 'GLOVED DRESSING KIT', '', 1, 70, 61)");
+    server.exec(
+        "INSERT INTO INVENTORY..tbInvent (ItemID, LocationID, OnHand, AverageCost) VALUES ('K2', '20', 10, 61)");
+    server.exec("INSERT INTO INVENTORY..tbInvWithdrawHeader (RecordNumber, TransNum, TransDate, LocationID, "
+                "TargetLocationID, ReleasedBy, Status, UserID) VALUES "
+                "(11, '20-11', '2024-08-15 11:00:00', '20', '21', 'E9', 'F', 'E9')");
+    server.exec("INSERT INTO INVENTORY..tbInvWithdrawDetails (RecordNumber, ItemID, Quantity, UnitCost) VALUES "
+                "(11, 'K2', 2, 61), (11, 'K1', 1, 30)");
+    server.exec(
+        "INSERT INTO INVENTORY..tbInvWDKitItemTransfer (RecordNumber, SourceItem, ReceivingItem, "
+        "QtyTransferred, QtyReceived) VALUES (11, 'K2', 'A1', 2, 6), (11, 'K2', 'B1PC', 2, 8), (11, 'K1', 'A1', 1, 6)");
+}
+
+/** What the ledger moved for a transfer: the value of the rows of a type (quantity × unit cost), in ten-thousandths,
+ *  of one item or (item empty) of all. */
+inline int64_t ledgerValue(FixtureServer& server, const std::string& type, int record, const std::string& item = {})
+{
+    const db::Recordset rows = server.open("SELECT QtyIn + QtyOut, UnitCost FROM INVENTORY..tbInvLedger WHERE "
+                                           "TransType = '"
+        + type + "' AND RecordNumber = " + std::to_string(record)
+        + (item.empty() ? "" : " AND ItemID = '" + item + "'"));
+    int64_t value = 0;
+    for (const auto& row : rows.rows())
+        value += static_cast<int64_t>(row[0].toDouble()) * row[1].toCurrency().tenThousandths;
+    return value;
+}
+
 /** count transfers "NEW" from the warehouse 20 to the pharmacy 21 from record first on, waiting ('F'), each of one A1
  *  and one box B1; every fifth box is tagged to be received as 10 pairs B1PC. */
 inline void waitingTransfers(FixtureServer& server, int first, int count)

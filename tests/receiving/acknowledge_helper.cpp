@@ -19,12 +19,8 @@ int main(int argc, char* argv[])
         const receiving::Acknowledger user{"1001", "", "DEMO"};
         int posted = 0;
         for (int record = std::stoi(argv[2]); record <= std::stoi(argv[3]); ++record) {
-            const std::string number = std::to_string(record);
-            for (const auto& line : receiving::taggedLines(connection, receiving::TagKind::Item, number))
-                receiving::SaveStock(connection, line);
-            for (const auto& line : receiving::taggedLines(connection, receiving::TagKind::Kit, number))
-                receiving::SaveStockKit(connection, line);
-            if (receiving::postHeader(connection, number, "0", user).result == receiving::HeaderPosting::Posted)
+            if (receiving::postTransfer(connection, std::to_string(record), {true, true}, user).result
+                == receiving::HeaderPosting::Posted)
                 ++posted;
         }
         std::cout << posted << std::endl;

@@ -175,18 +175,42 @@ private slots:
         QCOMPARE(outcome.statements, statements);
     }
 
-    // Transfer 20-8 to ward A, its kit line received whole: the posting of its header is the one unit of work.
+    // Transfer 20-8 to ward A with its kit received whole, and 20-11 to the pharmacy with its kits received as
+    // their components: the whole acknowledgement is the one unit of work. The last run, failing after the commit,
+    // acknowledges what every earlier run left waiting, and posts it once.
+    void aFailedAcknowledgementLeavesEveryStoredRowAsItWas_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("record");
+        QTest::addColumn<bool>("intoPieces");
+        QTest::addColumn<int>("statements"); // up to the commit
+        QTest::addColumn<QString>("ledger"); // rows by type after the last run; a ward's receipt is consumption
+        QTest::newRow("a kit received whole") << "20-8" << 8 << false << 10 << "WD|3";
+        QTest::newRow("kits received as their components") << "20-11" << 11 << true << 17 << "TP|5;WD|2";
+    }
+
     void aFailedAcknowledgementLeavesEveryStoredRowAsItWas()
     {
+        QFETCH(QString, number);
+        QFETCH(int, record);
+        QFETCH(bool, intoPieces);
+        QFETCH(int, statements);
+        QFETCH(QString, ledger);
         FixtureServer server;
         receivingtest::hospitalWithTransfers(server);
-        const Step acknowledge = [](RunningProgram& program) {
-            for (ui::Answer answer : {ui::Answer::Yes, ui::Answer::No, ui::Answer::No}) // acknowledge, kit, print
-                program.prompter().queueAnswer(answer);
-            program.runner().queue([](QDialog& screen) {
+        receivingtest::kitTransfer(server);
+        const Step acknowledge = [&](RunningProgram& program) {
+            // Acknowledge, kit, print; unscripted, a box takes Yes (or OK), so an error box shifts no answer.
+            if (!intoPieces)
+                for (ui::Answer answer : {ui::Answer::Yes, ui::Answer::No, ui::Answer::No})
+                    program.prompter().queueAnswer(answer);
+            program.runner().queue([&](QDialog& screen) {
+                // A list that failed to load is not acknowledged from.
+                if (!program.prompter().shownTexts().isEmpty())
+                    return;
                 auto* grid = screen.findChild<ui::FlexGrid*>("grdMRIS");
                 for (int row = 1; row < grid->Rows(); ++row)
-                    if (grid->TextMatrix(row, 1) == u"20-8")
+                    if (grid->TextMatrix(row, 1) == number)
                         grid->setRow(row);
                 screen.findChild<QPushButton*>("cmdAcknowledge")->click();
             });
@@ -198,10 +222,18 @@ private slots:
             static_cast<long long>(outcome.changed.size()));
         QCOMPARE(outcome.changed.join("\n"), QString());
         QCOMPARE(outcome.untold, QStringList{});
-        QCOMPARE(outcome.statements, 8);
+        QCOMPARE(outcome.statements, statements);
+        const std::string r = std::to_string(record);
         QCOMPARE(QString::fromStdString(
-                     server.rowsOf("SELECT Status FROM INVENTORY..tbInvWithdrawHeader WHERE RecordNumber = 8")),
+                     server.rowsOf("SELECT Status FROM INVENTORY..tbInvWithdrawHeader WHERE RecordNumber = " + r)),
             QStringLiteral("P"));
+        QCOMPARE(QString::fromStdString(server.rowsOf("SELECT TransType, COUNT(*) FROM INVENTORY..tbInvLedger WHERE "
+                                                      "RecordNumber = "
+                     + r + " GROUP BY TransType ORDER BY TransType")),
+            ledger);
+        if (intoPieces)
+            QCOMPARE(
+                receivingtest::ledgerValue(server, "TP", record), receivingtest::ledgerValue(server, "WD", record));
     }
 };
 

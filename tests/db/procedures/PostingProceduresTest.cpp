@@ -174,7 +174,6 @@ TEST_F(PostingProcedures, withdrawalRtReceivesTheLinesNotReceivedAsPiecesAtTheir
     EXPECT_EQ(query("SELECT 1 FROM INVENTORY.tbInvent WHERE LocationID = '21' AND ItemID = 'B1'").recordCount(), 0u)
         << "the boxes came as pieces";
     EXPECT_EQ(texts(query("SELECT ItemID FROM INVENTORY.tbInvLedger WHERE TransType = 'RT'"), "ItemID"), (Texts{"A1"}));
-    EXPECT_EQ(scalar("SELECT PostedBy FROM INVENTORY.tbInvWithdrawHeader WHERE RecordNumber = 7"), Value("E1"));
 
     call("sp_Inv_Insert_Withdrawal_RT", rtArguments);
     EXPECT_EQ(onHand("21", "A1"), 15.0) << "a second acknowledgement of the same transfer";

@@ -174,6 +174,10 @@ const Presence kPresent[] = {
     {"transfers waiting for the demo user's locations",
         "SELECT COUNT(*) FROM INVENTORY.tbInvWithdrawHeader WHERE Status = 'F' AND TargetLocationID IN "
         "(SELECT LocationID FROM INVENTORY.tbInvUserLocation WHERE UserID = '1001')"},
+    {"transfers waiting for a location that keeps stock, kits among them",
+        "SELECT COUNT(*) FROM INVENTORY.tbInvWithdrawHeader h JOIN INVENTORY.tbInvLocation l ON l.LocationID = "
+        "h.TargetLocationID JOIN INVENTORY.tbInvWDKitItemTransfer k ON k.RecordNumber = h.RecordNumber "
+        "WHERE h.Status = 'F' AND (l.isWarehouse = 0 OR l.isDispensingArea = 0)"},
     {"a waiting transfer still without a number",
         "SELECT COUNT(*) FROM INVENTORY.tbInvWithdrawHeader "
         "WHERE Status = 'F' AND TransNum = 'NEW'"},

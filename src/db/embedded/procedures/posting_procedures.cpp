@@ -5,6 +5,7 @@
 #include "core/DateTime.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace db::embedded::procedures {
 
@@ -91,6 +92,10 @@ void requireTransfer(Context& context, int64_t record)
         throw procedureError("The transfer with record number " + std::to_string(record) + " does not exist.");
 }
 
+/** The cost a transfer line d is issued and received at: its own, else the average cost of its item at the source
+ *  (stock row s), else in the item master (m). */
+constexpr const char* kIssuedCost = "COALESCE(d.UnitCost, s.AverageCost, m.AverageCost, 0)";
+
 /** Whether the transfer line d was received as pieces, by an item or a kit tag. */
 constexpr const char* kReceivedAsPieces
     = "(EXISTS (SELECT 1 FROM INVENTORY.tbInvWDItemTransfer t WHERE t.RecordNumber = d.RecordNumber"
@@ -146,18 +151,115 @@ db::Recordset unpostedTags(Context& context, const TagTable& tags, const Argumen
     return typed(context.query(sql, {record}), tagColumns);
 }
 
-/** Receives one tagged line at the target as its receiving item: the quantity received, at the value of what was
- *  transferred spread over the pieces. The tag must exist and not be posted yet. */
+/** Shares total among lines in proportion to their weights (equally when no weight is above 0) so that the shares
+ *  add up to total exactly: each line takes the whole units of its part, and the units left go to the largest
+ *  remainders, the earlier line first on a tie. */
+std::vector<int64_t> shareOut(int64_t total, const std::vector<double>& weights)
+{
+    long double sum = 0;
+    for (double weight : weights)
+        sum += std::max(weight, 0.0);
+    std::vector<int64_t> shares(weights.size());
+    std::vector<std::pair<long double, std::size_t>> remainders;
+    int64_t left = total;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        const long double part
+            = sum > 0 ? total * (std::max(weights[i], 0.0) / sum) : total / static_cast<long double>(weights.size());
+        shares[i] = static_cast<int64_t>(std::floor(part));
+        left -= shares[i];
+        remainders.emplace_back(part - shares[i], i);
+    }
+    std::stable_sort(
+        remainders.begin(), remainders.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; left > 0 && i < remainders.size(); ++i, --left)
+        ++shares[remainders[i].second];
+    return shares;
+}
+
+/** The value, in ten-thousandths, that the tagged lines of sourceItem bring to receivingItem: the value the source
+ *  item's lines were issued at, shared among its tagged lines in proportion to each receiving item's own value at
+ *  the source (its cost there times the quantity received). A kit's components together receive what the kit was
+ *  issued at, and an item taken as pieces keeps its value. */
+int64_t pieceValue(Context& context, const TagTable& tags, int64_t record, const std::string& sourceItem,
+    const std::string& receivingItem)
+{
+    const double issued = context
+                              .query(std::string("SELECT COALESCE(SUM(COALESCE(d.Quantity, 0) * ") + kIssuedCost
+                                      + "), 0) FROM INVENTORY.tbInvWithdrawDetails d"
+                                        " JOIN INVENTORY.tbInvWithdrawHeader h ON h.RecordNumber = d.RecordNumber"
+                                        " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = d.ItemID"
+                                        " AND s.LocationID = h.LocationID"
+                                        " LEFT JOIN INVENTORY.tbInvMaster m ON m.ItemID = d.ItemID"
+                                        " WHERE d.RecordNumber = ? AND d.ItemID = ?",
+                                  {record, sourceItem})
+                              .at(0, 0)
+                              .toDouble();
+    const db::Recordset lines = context.query(
+        std::string("SELECT t.ReceivingItem, COALESCE(t.QtyReceived, 0) * COALESCE(s.AverageCost, m.AverageCost, 0)"
+                    " FROM INVENTORY.")
+            + tags.table
+            + " t JOIN INVENTORY.tbInvWithdrawHeader h ON h.RecordNumber = t.RecordNumber"
+              " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = t.ReceivingItem AND s.LocationID = h.LocationID"
+              " LEFT JOIN INVENTORY.tbInvMaster m ON m.ItemID = t.ReceivingItem"
+              " WHERE t.RecordNumber = ? AND t.SourceItem = ? ORDER BY t.rowid",
+        {record, sourceItem});
+    std::vector<double> weights;
+    for (const auto& line : lines.rows())
+        weights.push_back(line[1].toDouble());
+    const std::vector<int64_t> shares = shareOut(db::Currency::fromDouble(issued).tenThousandths, weights);
+    int64_t value = 0;
+    for (std::size_t i = 0; i < shares.size(); ++i)
+        if (lines.at(i, 0).toText() == receivingItem)
+            value += shares[i];
+    return value;
+}
+
+/** Whether the location keeps stock: a warehouse or a dispensing area (the flags are stored negated). A ward's
+ *  receipt is consumption, of its whole lines as of its pieces. */
+bool keepsStock(Context& context, const std::string& location)
+{
+    return context
+               .query("SELECT 1 FROM INVENTORY.tbInvLocation WHERE LocationID = ?"
+                      " AND COALESCE(isWarehouse, 0) <> 0 AND COALESCE(isDispensingArea, 0) <> 0",
+                   {location})
+               .recordCount()
+        == 0;
+}
+
+/** Ledger rows of a receipt worth value (ten-thousandths) whose stock balance is now balance: one row when the
+ *  value divides over the quantity, else whole pieces at the unit cost and the last few a ten-thousandth above it,
+ *  so that quantity times unit cost adds up to the value exactly. */
+void writeReceipt(Context& context, Movement movement, int64_t value, double balance)
+{
+    const double quantity = movement.quantityIn;
+    const auto whole = static_cast<int64_t>(quantity);
+    if (whole < 1 || whole != quantity || value < 0 || value % whole == 0) {
+        movement.unitCost = static_cast<double>(value) / 10000 / quantity;
+        movement.balance = balance;
+        writeLedger(context, movement);
+        return;
+    }
+    const int64_t dearer = value % whole;
+    movement.quantityIn = static_cast<double>(whole - dearer);
+    movement.unitCost = static_cast<double>(value / whole) / 10000;
+    movement.balance = balance - static_cast<double>(dearer);
+    writeLedger(context, movement);
+    movement.quantityIn = static_cast<double>(dearer);
+    movement.unitCost = static_cast<double>(value / whole + 1) / 10000;
+    movement.balance = balance;
+    writeLedger(context, movement);
+}
+
+/** Receives one tagged line at the target as its receiving item: the quantity received, at its share of the value
+ *  the source item was issued at. A target that keeps no stock consumes it. The tag must exist and not be posted
+ *  yet, and the transfer must still wait. */
 void postIntoPieces(Context& context, const TagTable& tags, const Arguments& arguments)
 {
     const std::string sourceItem = textArgument(arguments, 0);
     const std::string receivingItem = textArgument(arguments, 1);
     const int64_t record = integerArgument(arguments, 3, "record number");
     const core::DateTime date = dateArgument(arguments, 4, "transaction date");
-    const double transferred = numberArgument(arguments, 5, "quantity transferred");
     const double received = numberArgument(arguments, 6, "quantity received");
-    const double sourceCost = numberArgument(arguments, 7, "average cost of the source item");
-    const double receivingCost = numberArgument(arguments, 8, "average cost of the receiving item");
     const std::string user = textArgument(arguments, 11);
     const std::string target = textArgument(arguments, 12);
     if (received <= 0)
@@ -173,7 +275,6 @@ void postIntoPieces(Context& context, const TagTable& tags, const Arguments& arg
         if (tag.at(0, 0).toText() == "P")
             throw procedureError(std::string("The tagged ") + tags.kind + " line " + sourceItem + " to " + receivingItem
                 + " of transfer " + std::to_string(record) + " is already posted.");
-        const double unitCost = sourceCost > 0 ? transferred * sourceCost / received : receivingCost;
         const db::Recordset header
             = context.query("SELECT COALESCE(TransNum, ''), COALESCE(Status, '') FROM INVENTORY.tbInvWithdrawHeader"
                             " WHERE RecordNumber = ?",
@@ -181,10 +282,14 @@ void postIntoPieces(Context& context, const TagTable& tags, const Arguments& arg
         // Once the transfer is posted, its receipt has taken the line whole or passed over it: too late for pieces.
         if (header.recordCount() && header.at(0, 1).toText() == "P")
             throw procedureError("Transfer " + std::to_string(record) + " is already posted.");
-        const std::string transferNumber = header.recordCount() ? header.at(0, 0).toText() : "";
-        const double balance = receive(context, target, receivingItem, received, unitCost, date);
-        writeLedger(
-            context, {date, target, receivingItem, "TP", transferNumber, record, received, 0, unitCost, balance, user});
+        if (keepsStock(context, target)) {
+            const int64_t value = pieceValue(context, tags, record, sourceItem, receivingItem);
+            const double balance = receive(
+                context, target, receivingItem, received, static_cast<double>(value) / 10000 / received, date);
+            const std::string transferNumber = header.recordCount() ? header.at(0, 0).toText() : "";
+            writeReceipt(context, {date, target, receivingItem, "TP", transferNumber, record, received, 0, 0, 0, user},
+                value, balance);
+        }
         // Marked here, with the stock, so that an acknowledgement ended before its own status update cannot
         // receive the line a second time.
         context.execute(std::string("UPDATE INVENTORY.") + tags.table
@@ -236,10 +341,11 @@ db::Recordset sp_Inv_Insert_Withdrawal_WD(Context& context, const Arguments& arg
         if (alreadyPosted(context, record, "WD"))
             return;
         const db::Recordset lines
-            = context.query("SELECT d.ItemID, COALESCE(d.Quantity, 0), COALESCE(d.UnitCost, s.AverageCost, 0)"
-                            " FROM INVENTORY.tbInvWithdrawDetails d"
-                            " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = d.ItemID AND s.LocationID = ?"
-                            " WHERE d.RecordNumber = ? ORDER BY d.rowid",
+            = context.query(std::string("SELECT d.ItemID, COALESCE(d.Quantity, 0), ") + kIssuedCost
+                    + " FROM INVENTORY.tbInvWithdrawDetails d"
+                      " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = d.ItemID AND s.LocationID = ?"
+                      " LEFT JOIN INVENTORY.tbInvMaster m ON m.ItemID = d.ItemID"
+                      " WHERE d.RecordNumber = ? ORDER BY d.rowid",
                 {source, record});
         for (const auto& line : lines.rows()) {
             const std::string item = line[0].toText();
@@ -254,7 +360,7 @@ db::Recordset sp_Inv_Insert_Withdrawal_WD(Context& context, const Arguments& arg
 }
 
 // The receipt of an acknowledged transfer into the target location's stock: every line not already received as
-// pieces is added at its issued cost, with an 'RT' ledger row, and the header records who posted it and when.
+// pieces is added at its issued cost, with an 'RT' ledger row.
 // Arguments: posting date, target, source, user, transfer number, record number, pieces flag. A transfer already
 // received is not received again.
 db::Recordset sp_Inv_Insert_Withdrawal_RT(Context& context, const Arguments& arguments)
@@ -269,15 +375,15 @@ db::Recordset sp_Inv_Insert_Withdrawal_RT(Context& context, const Arguments& arg
         requireTransfer(context, record);
         if (alreadyPosted(context, record, "RT"))
             return;
-        const db::Recordset lines = context.query(
-            "SELECT d.ItemID, COALESCE(d.Quantity, 0), COALESCE(d.UnitCost, s.AverageCost, m.AverageCost, 0)"
-            " FROM INVENTORY.tbInvWithdrawDetails d"
-            " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = d.ItemID AND s.LocationID = ?"
-            " LEFT JOIN INVENTORY.tbInvMaster m ON m.ItemID = d.ItemID"
-            " WHERE d.RecordNumber = ?"
-            " AND NOT "
-                + std::string(kReceivedAsPieces) + " ORDER BY d.rowid",
-            {source, record});
+        const db::Recordset lines
+            = context.query(std::string("SELECT d.ItemID, COALESCE(d.Quantity, 0), ") + kIssuedCost
+                    + " FROM INVENTORY.tbInvWithdrawDetails d"
+                      " LEFT JOIN INVENTORY.tbInvent s ON s.ItemID = d.ItemID AND s.LocationID = ?"
+                      " LEFT JOIN INVENTORY.tbInvMaster m ON m.ItemID = d.ItemID"
+                      " WHERE d.RecordNumber = ?"
+                      " AND NOT "
+                    + kReceivedAsPieces + " ORDER BY d.rowid",
+                {source, record});
         for (const auto& line : lines.rows()) {
             const std::string item = line[0].toText();
             const double quantity = line[1].toDouble();
@@ -286,8 +392,6 @@ db::Recordset sp_Inv_Insert_Withdrawal_RT(Context& context, const Arguments& arg
             writeLedger(
                 context, {date, target, item, "RT", transferNumber, record, quantity, 0, unitCost, balance, user});
         }
-        context.execute("UPDATE INVENTORY.tbInvWithdrawHeader SET PostedBy = ?, PostedDate = ? WHERE RecordNumber = ?",
-            {user, core::DateTime::now(), record});
     });
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -17,6 +18,9 @@ constexpr int kRequestsPerScale = 1000;
 constexpr int kRequestOrdersPerScale = 60;
 constexpr int kDaysOfHistory = 365;
 constexpr int kDaysWaitingForAcknowledgement = 14;
+// The operating-room supply keeps stock and raises requests too, replenished from the warehouse: its transfers are
+// received into stock, kits among them.
+constexpr const char* kReceivingStore = "26";
 
 enum class RequestState { Unverified, Verified, Processing, Approved, Cancelled, Deleted };
 
@@ -40,15 +44,16 @@ const char* statusOf(RequestState state)
 
 int DemoBuilder::pickTarget()
 {
-    // Wards, clinics and the nursing office raise requests; the demo account's wards three times as often.
+    // Wards, clinics, the nursing office and the receiving store raise requests; the demo account's wards and the
+    // store three times as often.
     int total = 0;
     std::vector<int> weights(m_locations.size(), 0);
     for (std::size_t l = 0; l < m_locations.size(); ++l) {
         const auto kind = m_locations[l].kind;
-        const bool requests
-            = kind == LocationKind::Ward || kind == LocationKind::Clinic || kind == LocationKind::Office;
+        const bool requests = kind == LocationKind::Ward || kind == LocationKind::Clinic || kind == LocationKind::Office
+            || m_locations[l].id == kReceivingStore;
         if (requests && m_locations[l].active)
-            weights[l] = isDemoWard(static_cast<int>(l)) ? 3 : 1;
+            weights[l] = isDemoWard(static_cast<int>(l)) || m_locations[l].id == kReceivingStore ? 3 : 1;
         total += weights[l];
     }
     int chosen = m_random.range(0, total - 1);
@@ -101,7 +106,7 @@ void DemoBuilder::writeRequests()
     const int pharmacy = locationIndex("19");
     const int supplyRoom = locationIndex("18");
     const int warehouse = locationIndex("20");
-    const int orSupply = locationIndex("26");
+    const int orSupply = locationIndex(kReceivingStore);
     const int operatingRoom = locationIndex("39");
     // Consolidated requests are listed from seven days before the first of the month.
     const int consolidationAge = m_today.day - 1 + 7;
@@ -119,7 +124,7 @@ void DemoBuilder::writeRequests()
         int source = roll < 0.5 ? pharmacy : (roll < 0.85 ? supplyRoom : warehouse);
         if (target == operatingRoom && m_random.chance(0.5))
             source = orSupply;
-        if (requestable(target, source).size() < 3)
+        if (target == orSupply || requestable(target, source).size() < 3)
             source = warehouse;
         const auto& candidates = requestable(target, source);
 
@@ -128,6 +133,14 @@ void DemoBuilder::writeRequests()
             = std::min<std::size_t>(static_cast<std::size_t>(m_random.range(3, 17)), candidates.size());
         while (chosen.size() < lines)
             chosen.insert(m_random.pick(candidates));
+        if (target == orSupply) {
+            // The store's requests replenish its kits, among its supplies.
+            std::vector<int> kits;
+            std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(kits),
+                [&](int item) { return m_items[static_cast<std::size_t>(item)].product < 0; });
+            if (!kits.empty())
+                chosen.insert(m_random.pick(kits));
+        }
 
         RequestState state;
         const double r = m_random.unit();
