@@ -44,12 +44,25 @@ bool frmDeletePassword::CheckPassword(const std::string& employeeId, const std::
     return found.recordCount() > 0;
 }
 
+bool frmDeletePassword::MayVerify(const std::string& employeeId)
+{
+    db::Recordset settings
+        = app::InvConnection().open("SELECT isVerifyInventoryRequest FROM INVENTORY..tbInvUserSettings WHERE UserID = '"
+            + app::sqlText(employeeId) + "'");
+    if (settings.recordCount() == 0)
+        return false;
+    settings.moveFirst();
+    return db::NzValue(settings.field("isVerifyInventoryRequest"), false).toBool();
+}
+
 void frmDeletePassword::cmdEnter_Click()
 {
     const std::string userId = m_ui->txtUserID->text().trimmed().toStdString();
     bool confirmed = false;
+    bool mayVerify = false;
     try {
         confirmed = CheckPassword(userId, m_ui->txtPassword->text().trimmed().toStdString());
+        mayVerify = confirmed && MayVerify(userId);
     } catch (const std::exception& error) {
         // The caller's verification waits on this dialog: say what failed and let the user try again or leave.
         ui::Prompter::instance().message(QString::fromStdString(app::errorDescription(error)), ui::Icon::Exclamation);
@@ -59,6 +72,15 @@ void frmDeletePassword::cmdEnter_Click()
         ui::Prompter::instance().message(QStringLiteral("Invalid Password."), ui::Icon::Critical);
         m_ui->txtPassword->setFocus();
         m_ui->txtPassword->selectAll();
+        return;
+    }
+    // A password proves who typed it, not that they may verify: only a verifier confirms.
+    if (!mayVerify) {
+        ui::Prompter::instance().message(
+            QStringLiteral("Employee %1 may not verify requests.").arg(QString::fromStdString(userId)),
+            ui::Icon::Critical);
+        m_ui->txtUserID->setFocus();
+        m_ui->txtUserID->selectAll();
         return;
     }
     m_okCharge = true;

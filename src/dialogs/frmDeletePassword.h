@@ -9,7 +9,8 @@ class frmDeletePassword;
 }
 
 /** The supervisor confirmation: a supervisor types an employee ID and password before a request is verified.
- *  A wrong password keeps the dialog open; Exit or Escape leaves with no confirmation. */
+ *  Only an employee allowed to verify confirms; a wrong password, or an employee who may not verify, keeps the
+ *  dialog open; Exit or Escape leaves with no confirmation. */
 class frmDeletePassword : public QDialog {
     Q_OBJECT
 
@@ -25,6 +26,8 @@ public:
     /** Whether the employee's stored password is this typed password (compared in its scrambled form). Database
      *  errors pass to the caller. */
     static bool CheckPassword(const std::string& employeeId, const std::string& password);
+    /** Whether the employee's user settings allow verifying requests (isVerifyInventoryRequest). */
+    static bool MayVerify(const std::string& employeeId);
 
     void cmdEnter_Click();
 

@@ -81,10 +81,12 @@ void selectListed(RunningProgram& program, const QString& document)
             grid.setRow(row);
 }
 
-// Request 10 of two lines from ward A, and at Q7XB its request order RO-2026-1 of one line; user 1001 may verify.
+// Request 10 of two lines from ward A, and at Q7XB its request order RO-2026-1 of one line; users 1001 and 1002 may
+// verify.
 void savedRequest(FixtureServer& server)
 {
-    server.exec("INSERT INTO INVENTORY..tbInvUserSettings (UserID, isVerifyInventoryRequest) VALUES ('1001', 1)");
+    server.exec("INSERT INTO INVENTORY..tbInvUserSettings (UserID, isVerifyInventoryRequest) VALUES ('1001', 1), "
+                "('1002', 1)");
     server.exec("INSERT INTO INVENTORY..tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES (1, 'BOX')");
     server.exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc, UnitOfMeasureID) VALUES "
                 "('1001', 'GAUZE', '4X4', 1), ('1002', 'SYRINGE', '5ML', 1)");

@@ -124,6 +124,9 @@ private slots:
         QTest::newRow("a password no stored one can hold")
             << "1002" << QString::fromUtf8("\u5BC6") << int(Qt::Key_Return) << false
             << QStringList{"Invalid Password."};
+        QTest::newRow("the password of an employee who may not verify")
+            << "1001"
+            << "DEMO1234" << int(Qt::Key_Return) << false << QStringList{"Employee 1001 may not verify requests."};
         QTest::newRow("Escape") << "1002"
                                 << "SUPER123" << int(Qt::Key_Escape) << false << QStringList{};
     }
@@ -137,6 +140,8 @@ private slots:
         QFETCH(QStringList, messages);
         FixtureServer server;
         hospital(server);
+        server.exec("INSERT INTO INVENTORY..tbInvUserSettings (UserID, isVerifyInventoryRequest) VALUES ('1001', 0), "
+                    "('1002', 1)");
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
         frmDeletePassword dialog;

@@ -15,12 +15,14 @@ using testing_support::FixtureServer;
 
 namespace {
 
-// The wards, with user 1001 allowed to verify and two items to request.
+// The wards, with users 1001 and 1002 allowed to verify, 1003 not, and two items to request.
 void hospital(FixtureServer& server, const std::string& site)
 {
     requesttest::wards(server);
+    server.user("1003", "SANTOS", "LUZ", "NURSE123");
     server.site(site);
-    server.exec("INSERT INTO INVENTORY..tbInvUserSettings (UserID, isVerifyInventoryRequest) VALUES ('1001', 1)");
+    server.exec("INSERT INTO INVENTORY..tbInvUserSettings (UserID, isVerifyInventoryRequest) VALUES ('1001', 1), "
+                "('1002', 1), ('1003', 0)");
     server.exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc) VALUES ('1001', 'GAUZE', '4X4'), "
                 "('1002', 'SYRINGE', '5ML'), ('2001', 'ALCOHOL', '70%')");
     server.exec("INSERT INTO INVENTORY..tbInvCANumber (RONumber) VALUES (0)");
@@ -115,6 +117,11 @@ private slots:
         QTest::newRow("a code with an apostrophe and any password") << "DEMO"
                                                                     << "1002' --"
                                                                     << "X" << refused << unverified << QStringList{"1"};
+        QTest::newRow("an employee who may not verify, then Escape")
+            << "DEMO"
+            << "1003"
+            << "NURSE123" << QStringList{"Employee 1003 may not verify requests.", "Request not verified!"}
+            << unverified << QStringList{"1"};
         QTest::newRow("Escape at once") << "DEMO"
                                         << ""
                                         << "" << QStringList{"Request not verified!"} << unverified << QStringList{"1"};
@@ -223,7 +230,7 @@ private slots:
     {
         FixtureServer server;
         hospital(server, "DEMO");
-        server.exec("UPDATE INVENTORY..tbInvUserSettings SET isVerifyInventoryRequest = 0");
+        server.exec("UPDATE INVENTORY..tbInvUserSettings SET isVerifyInventoryRequest = 0 WHERE UserID = '1001'");
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
         enterRequest(program, "DEMO");
@@ -233,6 +240,11 @@ private slots:
         program.find<QPushButton>("cmdVerified").click();
         QCOMPARE(verifiers(), QStringList{});
         QCOMPARE(program.prompter().shownTexts(), QStringList{"Invalid Password."});
+        // The user's own password confirms nothing: they may not verify.
+        confirm(program, "1001", "DEMO1234");
+        program.find<QPushButton>("cmdVerified").click();
+        QCOMPARE(verifiers(), QStringList{});
+        QCOMPARE(program.prompter().shownTexts().constLast(), QStringLiteral("Employee 1001 may not verify requests."));
         confirm(program, "1002", "SUPER123");
         program.find<QPushButton>("cmdVerified").click();
         QCOMPARE(verifiers(), (QStringList{"-", "-"}));
