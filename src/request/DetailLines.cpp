@@ -1,7 +1,6 @@
 #include "request/DetailLines.h"
 
 #include "app/AppState.h"
-#include "app/HospitalInfo.h"
 #include "core/Convert.h"
 #include "request/Handler.h"
 #include "request/ItemEntry.h"
@@ -111,7 +110,8 @@ bool DetailLines::isGridEmpty()
     bool empty = false;
     guarded("isGridEmpty", [&] {
         const Ui::frmMain& c = m_form.controls();
-        empty = c.grdDetails->TextMatrix(1, 0).trimmed().isEmpty()
+        // Any line counts, wherever it stands: a request without one is never saved or numbered.
+        empty = enteredCodes().empty()
             && (app::state().ClientName != "Q7XB" || c.fgRO->TextMatrix(1, 0).trimmed().isEmpty());
         if (empty)
             ui::Prompter::instance().message(QStringLiteral("There are no items in the list"), ui::Icon::Information);
@@ -125,7 +125,6 @@ void DetailLines::grdDetailsToText()
         Ui::frmMain& c = m_form.controls();
         const bool empty = c.grdDetails->TextMatrix(c.grdDetails->Row(), 0).isEmpty();
         c.cmdOK->setText(empty ? QStringLiteral("ADD TO LIST") : QStringLiteral("UPDATE"));
-        m_form.state().AddMode = empty;
         m_form.itemEntry().loadToText(false);
         if (c.txtProdCode->isVisible() && c.txtProdCode->isEnabled())
             c.txtProdCode->setFocus();
@@ -226,8 +225,10 @@ bool DetailLines::txtEntry_KeyPress(int KeyAscii)
             accepted = false;
             return;
         }
+        // Quantities are whole numbers, as the quantity field keeps them: no sign, separator or decimal point.
         const QString after = c.txtEntry->text() + QChar(KeyAscii);
-        accepted = KeyAscii == 8 || (KeyAscii != '+' && KeyAscii != ',' && KeyAscii != '-' && isNumericCell(after));
+        accepted = KeyAscii == 8
+            || (KeyAscii != '+' && KeyAscii != ',' && KeyAscii != '-' && KeyAscii != '.' && isNumericCell(after));
     });
     return accepted;
 }
@@ -241,15 +242,19 @@ void DetailLines::writeEditedQuantity()
         c.txtEntry->hide();
         return;
     }
-    const double quantity = cellNumber(c.txtEntry->text());
-    if (modInventory::GetPharmaSwitch("5") && cellNumber(grid.TextMatrix(row, 8)) < quantity) {
-        ui::Prompter::instance().message(QStringLiteral("Quantity must be less than or equal to Current Stock..."),
-            ui::Icon::Information, ui::Buttons::Ok, ui::kApplicationTitle);
+    // The changed line passes the checks of OK, as a change of its own line; a refused one keeps the editor open.
+    document::RequestLine line;
+    line.itemId = grid.TextMatrix(row, 0).toStdString();
+    line.description = grid.TextMatrix(row, 1).toStdString();
+    line.quantity = c.txtEntry->text().toStdString();
+    line.unitCost = grid.TextMatrix(row, 4).toStdString();
+    const auto checked = m_form.itemEntry().checkedLine(line, false);
+    if (!checked)
         return;
-    }
-    grid.setText(c.txtEntry->text());
-    grid.setTextMatrix(
-        row, 5, QString::fromStdString(core::numberText(cellNumber(grid.TextMatrix(row, 4)) * quantity)));
+    grid.setTextMatrix(row, 3, QString::fromStdString(checked->quantity));
+    grid.setTextMatrix(row, 5,
+        QString::fromStdString(
+            core::numberText(cellNumber(grid.TextMatrix(row, 4)) * cellNumber(grid.TextMatrix(row, 3)))));
     DisplayTotal();
     if (grid.Col() == 3 && row < grid.Rows() - 1) {
         grid.setRow(row + 1);
@@ -314,13 +319,30 @@ int DetailLines::lastEmptyLineRow() const
     return grid.Row();
 }
 
+int DetailLines::appendLine(const document::RequestLine& line)
+{
+    constexpr int kVisibleLines = 7;
+    ui::FlexGrid& grid = *m_form.controls().grdDetails;
+    const int row = emptyLineRow();
+    const std::string cells[] = {line.itemId, line.description, line.unitOfMeasure, line.quantity, line.unitCost,
+        line.totalCost, line.forRetail, line.isADS, line.onHand};
+    for (int col = 0; col < 9; ++col)
+        grid.setTextMatrix(row, col, QString::fromStdString(cells[col]));
+    if (row == grid.Rows() - 1) {
+        grid.setRows(grid.Rows() + 1);
+        if (grid.Rows() >= 8)
+            grid.setTopRow(grid.Rows() - kVisibleLines);
+    }
+    return row;
+}
+
 std::vector<std::string> DetailLines::enteredCodes() const
 {
     const ui::FlexGrid& grid = *m_form.controls().grdDetails;
     std::vector<std::string> codes;
     for (int row = 1; row < grid.Rows(); ++row) {
         const QString code = grid.TextMatrix(row, 0);
-        if (!code.isEmpty())
+        if (!code.trimmed().isEmpty())
             codes.push_back(code.toStdString());
     }
     return codes;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "request/document/RequestDocument.h"
+
 #include <string>
 #include <vector>
 
@@ -50,6 +52,8 @@ public:
     int emptyLineRow();
     /** The last row whose code is empty (the row that receives the next item). */
     int lastEmptyLineRow() const;
+    /** Writes a new line into the first empty row and keeps an empty last row, scrolled into view; gives the row. */
+    int appendLine(const document::RequestLine& line);
     /** The codes of the lines entered so far. */
     std::vector<std::string> enteredCodes() const;
 

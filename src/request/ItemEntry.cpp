@@ -98,6 +98,8 @@ void ItemEntry::cmdCode_Click()
             }
             c.cmdOK->setEnabled(true);
             c.txtProdCode->setText(qtext(item.ItemID));
+            if (!changesSelectedLine())
+                c.cmdOK->setText(QStringLiteral("ADD TO LIST"));
             if (verdict.check == document::FoundItemCheck::NoStock) {
                 show(verdict.notice);
                 focusIfShown(*c.txtProdCode);
@@ -108,7 +110,6 @@ void ItemEntry::cmdCode_Click()
             c.cmdOK->setEnabled(false);
             c.cmdOK->setText(QStringLiteral("ADD TO LIST"));
             c.txtProdCode->setFocus();
-            state.AddMode = true;
             state.IsItemLoaded = false;
         }
         if (app::state().ClientName == "Q7XB" && !c.txtProdCode->text().trimmed().isEmpty())
@@ -119,7 +120,8 @@ void ItemEntry::cmdCode_Click()
     });
 }
 
-// A found item goes into the entry fields, or a kit into its components when the user wants them.
+// A found item goes into the entry fields, or a kit into its components when the user wants them. A kit is not
+// entered as an item: without components to add, the entry is emptied and nothing is left to write.
 void ItemEntry::offerItem(clsItem& item)
 {
     Ui::frmMain& c = m_form.controls();
@@ -128,14 +130,19 @@ void ItemEntry::offerItem(clsItem& item)
         const ui::Answer answer = ui::Prompter::instance().message(
             QStringLiteral("Item is a Kit. Do you want to add items located in the Kit?"), ui::Icon::Question,
             ui::Buttons::YesNo, ui::kApplicationTitle);
-        if (answer == ui::Answer::Yes)
-            expandKit(item.ItemID);
+        if (answer != ui::Answer::Yes || !expandKit(item.ItemID)) {
+            m_form.mainScreen().clearEntry();
+            c.cmdOK->setEnabled(false);
+            c.cmdOK->setText(QStringLiteral("ADD TO LIST"));
+            m_form.state().IsItemLoaded = false;
+            focusIfShown(*c.txtProdCode);
+            return;
+        }
         txtWithdraw_Validate(Cancel);
         return;
     }
     showFigures(item);
-    c.txtUnitCost->setText(qtext(document::offeredUnitCost(app::state().ClientName, app::state().InvSwitches.Switch59(),
-        item.ItemMaster().ListCost.toDouble(), item.AverageCost.toDouble())));
+    c.txtUnitCost->setText(qtext(document::offeredUnitCost(item)));
     if (item.IsADSStock)
         c.chkAdS->setChecked(true);
     m_form.state().IsItemLoaded = true;
@@ -164,60 +171,55 @@ void ItemEntry::showFigures(clsItem& item)
         c.lblADSStock->setText(qtext(core::numberText(item.ADSStock)));
 }
 
-// The kit's components (all of them, or the one the user selected) become lines after those already entered;
-// a component already on the request is not entered twice.
-void ItemEntry::expandKit(const std::string& kitCode)
+// The kit's components (all of them, or the one the user selected) become lines after those already entered, each
+// through the checks of OK, with the cost the kit gives it; a component already on the request is not entered twice.
+// Whether a line was added; the first one added is shown in the entry fields.
+bool ItemEntry::expandKit(const std::string& kitCode)
 {
     frmKitEntry kit;
     kit.ItemID(kitCode);
     kit.Form_Load();
     ui::ModalRunner::instance().run(kit);
     const std::string code = m_form.controls().txtProdCode->text().trimmed().toStdString();
-    const bool all = kit.AllItems();
-    db::Recordset parts = app::InvConnection().open(all ? "Inventory..sp_Inv_KitofItems '" + app::sqlText(code) + "'"
-                                                        : "Inventory..sp_Inv_KitofItems_PerItem '" + app::sqlText(code)
-                + "', '" + app::sqlText(kit.ItemID()) + "'");
-    if (parts.recordCount() == 0)
-        return;
+    db::Recordset parts
+        = app::InvConnection().open(kit.AllItems() ? "Inventory..sp_Inv_KitofItems '" + app::sqlText(code) + "'"
+                                                   : "Inventory..sp_Inv_KitofItems_PerItem '" + app::sqlText(code)
+                    + "', '" + app::sqlText(kit.ItemID()) + "'");
     ui::FlexGrid& grid = *m_form.controls().grdDetails;
-    const bool withCosts = !all || app::state().ClientName == "DRUX";
     int first = 0;
     int unused = 0;
     for (parts.moveFirst(); !parts.eof(); parts.moveNext()) {
-        const auto field = [&](const char* name) { return qtext(parts.field(name).toText()); };
-        if (CheckItemInGrid(grid, field("ItemID"), 0, unused))
+        const auto field = [&](const char* name) { return parts.field(name).toText(); };
+        if (CheckItemInGrid(grid, qtext(field("ItemID")), 0, unused))
             continue;
-        const int row = m_form.detailLines().emptyLineRow();
-        grid.setTextMatrix(row, 0, field("ItemID"));
-        grid.setTextMatrix(row, 1, field("ItemName"));
-        grid.setTextMatrix(row, 3, field("Qty"));
-        if (withCosts) {
-            grid.setTextMatrix(row, 4, field("UnitCost"));
-            grid.setTextMatrix(row, 5, field("Amount"));
+        document::RequestLine component;
+        component.itemId = field("ItemID");
+        component.description = field("ItemName");
+        component.quantity = field("Qty");
+        component.unitCost = field("UnitCost");
+        component.forRetail = field("RetailType");
+        if (const auto line = checkedLine(component, true)) {
+            const int row = m_form.detailLines().appendLine(*line);
+            if (first == 0)
+                first = row;
         }
-        grid.setTextMatrix(row, 6, field("RetailType"));
-        grid.setTextMatrix(row, 7, QStringLiteral("N"));
-        if (row == grid.Rows() - 1)
-            grid.setRows(grid.Rows() + 1);
-        if (first == 0)
-            first = row;
     }
     if (first == 0)
-        return;
+        return false;
     grid.setRow(first);
     grid.setCol(1);
     loadToText(false);
+    return true;
 }
 
 void ItemEntry::cmdOK_Click()
 {
     guarded("cmdOK_Click", [&] {
         Ui::frmMain& c = m_form.controls();
-        MainState& state = m_form.state();
         document::LineEntry entry;
         entry.site = app::state().ClientName;
         entry.allowWDZeroOnHand = app::state().AllowWDZeroOnHand;
-        entry.addMode = state.AddMode;
+        entry.addMode = !changesSelectedLine();
         entry.itemCode = text(*c.txtProdCode);
         entry.quantity = text(*c.txtWithdraw);
         entry.unitCost = text(*c.txtUnitCost);
@@ -227,45 +229,101 @@ void ItemEntry::cmdOK_Click()
         entry.enteredCodes = m_form.detailLines().enteredCodes();
         if (app::state().ClientName == "Q7XB") {
             entry.pendingRequest = checkCurrentRequest();
-            entry.onRequestOrderList = m_form.requestOrders().CheckRO();
+            entry.onRequestOrderList = m_form.requestOrders().CheckRO(c.txtProdCode->text());
         }
         entry.stockLimit = modInventory::GetPharmaSwitch("5");
-        const document::LineVerdict verdict = document::checkLine(entry);
-        for (const document::Notice& warning : verdict.warnings)
-            show(warning);
-        if (verdict.question && show(*verdict.question, ui::Buttons::YesNo) != ui::Answer::Yes) {
-            c.txtWithdraw->setFocus();
-            return;
-        }
-        for (const document::Notice& message : verdict.messages)
-            show(message);
-        switch (verdict.outcome) {
+        switch (showVerdict(document::checkLine(entry), true)) {
         case document::LineOutcome::Refused:
-            if (verdict.focus == document::EntryField::ProdCode)
-                focusIfShown(*c.txtProdCode);
-            else if (verdict.focus == document::EntryField::Withdraw)
-                c.txtWithdraw->setFocus();
-            else if (verdict.focus == document::EntryField::UnitCost)
-                c.txtUnitCost->setFocus();
             return;
         case document::LineOutcome::ToRequestOrder:
             m_form.requestOrders().putToRequestOrder();
             break;
         case document::LineOutcome::Write:
-            writeLine();
+            writeLine(!entry.addMode);
             break;
         }
         closeEntry();
     });
 }
 
-void ItemEntry::writeLine()
+// The boxes of the checks in their order: the warnings, the question, the messages. A refusal of a typed line moves
+// the focus to the field to mend; No to the question refuses the line.
+document::LineOutcome ItemEntry::showVerdict(const document::LineVerdict& verdict, bool typed)
+{
+    Ui::frmMain& c = m_form.controls();
+    for (const document::Notice& warning : verdict.warnings)
+        show(warning);
+    if (verdict.question && show(*verdict.question, ui::Buttons::YesNo) != ui::Answer::Yes) {
+        if (typed)
+            c.txtWithdraw->setFocus();
+        return document::LineOutcome::Refused;
+    }
+    for (const document::Notice& message : verdict.messages)
+        show(message);
+    if (verdict.refused() && typed) {
+        if (verdict.focus == document::EntryField::ProdCode)
+            focusIfShown(*c.txtProdCode);
+        else if (verdict.focus == document::EntryField::Withdraw)
+            c.txtWithdraw->setFocus();
+        else if (verdict.focus == document::EntryField::UnitCost)
+            c.txtUnitCost->setFocus();
+    }
+    return verdict.outcome;
+}
+
+document::EntryPlace ItemEntry::entryPlace() const
+{
+    const Ui::frmMain& c = m_form.controls();
+    return {m_form.state().RequestMode, c.cboTargetLocation->BoundText().toStdString(),
+        c.cboLocation->BoundText().toStdString(), text(*c.txtDocNum), text(*c.txtRODocNum)};
+}
+
+std::optional<document::RequestLine> ItemEntry::checkedLine(document::RequestLine line, bool newLine)
+{
+    clsItem item;
+    const document::EntryPlace place = entryPlace();
+    if (const auto refusal = document::loadEnteredItem(app::InvConnection(), item, line.itemId, place)) {
+        show(*refusal);
+        return std::nullopt;
+    }
+    document::LineEntry entry = document::enteredLine(app::InvConnection(), place, item, line.quantity, line.unitCost);
+    entry.addMode = newLine;
+    entry.enteredCodes = m_form.detailLines().enteredCodes();
+    if (app::state().ClientName == "Q7XB")
+        entry.onRequestOrderList = m_form.requestOrders().CheckRO(qtext(item.ItemID));
+    line.itemId = item.ItemID;
+    line.quantity = entry.quantity;
+    line.totalCost = document::lineTotal(line.quantity, line.unitCost);
+    line.onHand = entry.onHand;
+    switch (showVerdict(document::checkLine(entry), false)) {
+    case document::LineOutcome::Refused:
+        return std::nullopt;
+    case document::LineOutcome::ToRequestOrder:
+        m_form.requestOrders().putToRequestOrder(qtext(line.itemId), qtext(line.description), qtext(line.quantity));
+        return std::nullopt;
+    case document::LineOutcome::Write:
+        break;
+    }
+    return line;
+}
+
+// A line is changed only by its own item: with another code in the entry fields, OK adds a new line, checked as one,
+// and the selected line stays as it was.
+bool ItemEntry::changesSelectedLine() const
+{
+    const Ui::frmMain& c = m_form.controls();
+    const ui::FlexGrid& grid = *c.grdDetails;
+    const std::string selected = grid.TextMatrix(grid.Row(), 0).toStdString();
+    return c.cmdOK->text() == u"UPDATE" && !selected.empty() && document::sameItemCode(selected, text(*c.txtProdCode));
+}
+
+void ItemEntry::writeLine(bool changeSelected)
 {
     Ui::frmMain& c = m_form.controls();
     ui::FlexGrid& grid = *c.grdDetails;
     // OK pressed by its shortcut leaves the quantity unvalidated: the line's total follows what is written.
     m_form.detailLines().ShowTotal();
-    const int row = c.cmdOK->text() == u"UPDATE" ? grid.Row() : m_form.detailLines().emptyLineRow();
+    const int row = changeSelected ? grid.Row() : m_form.detailLines().emptyLineRow();
     grid.setTextMatrix(row, 0, c.txtProdCode->text());
     grid.setTextMatrix(row, 1, c.txtProdName->text());
     grid.setTextMatrix(row, 3, c.txtWithdraw->text());
@@ -282,7 +340,6 @@ void ItemEntry::writeLine()
         scrollToRow(grid.Row());
         loadToText(false);
         focusIfShown(*c.txtProdCode);
-        m_form.state().AddMode = true;
     }
     grid.setRow(m_form.detailLines().lastEmptyLineRow());
 }
@@ -291,9 +348,9 @@ void ItemEntry::writeLine()
 void ItemEntry::closeEntry()
 {
     Ui::frmMain& c = m_form.controls();
-    c.cmdOK->setEnabled(false);
+    m_form.mainScreen().clearEntry();
+    c.cmdOK->setEnabled(false); // after the clearing: a changed quantity enables it
     c.cmdOK->setText(QStringLiteral("ADD TO LIST"));
-    m_form.mainScreen().clearHeader();
     m_form.detailLines().DisplayTotal();
     m_form.detailLines().DisplayLineNumber();
     m_form.locations().disableLocations();
@@ -325,17 +382,15 @@ void ItemEntry::cmdAdd_Click()
             for (const PlanItem& item : picker.picked()) {
                 if (CheckItemInGrid(grid, qtext(item.itemID), 0, unused))
                     continue;
-                const int row = m_form.detailLines().emptyLineRow();
-                const QString cells[] = {qtext(item.itemID), qtext(item.itemName), qtext(item.unitOfMeasure),
-                    qtext(core::numberText(item.quantity)), qtext(core::numberText(item.unitCost)),
-                    qtext(core::numberText(item.unitCost * item.quantity)), qtext(item.retail), QStringLiteral("N"),
-                    qtext(core::numberText(item.onHand))};
-                for (int col = 0; col < 9; ++col)
-                    grid.setTextMatrix(row, col, cells[col]);
-                if (row == grid.Rows() - 1) {
-                    grid.setRows(grid.Rows() + 1);
-                    scrollToRow(row + 1);
-                }
+                document::RequestLine planned;
+                planned.itemId = item.itemID;
+                planned.description = item.itemName;
+                planned.unitOfMeasure = item.unitOfMeasure;
+                planned.quantity = core::numberText(item.quantity);
+                planned.unitCost = core::numberText(item.unitCost);
+                planned.forRetail = item.retail;
+                if (const auto line = checkedLine(planned, true))
+                    m_form.detailLines().appendLine(*line);
             }
             grid.setCol(2);
             m_form.detailLines().grdDetails_Click();

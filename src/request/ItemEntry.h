@@ -1,6 +1,10 @@
 #pragma once
 
+#include "request/document/EnteredItem.h"
+#include "request/document/RequestDocument.h"
+
 #include <QString>
+#include <optional>
 #include <string>
 
 class clsItem;
@@ -43,6 +47,13 @@ public:
     /** Loads the item of txtProdCode at the issuing location and shows its figures. */
     void loadProductInfo();
 
+    /** A line that enters the grid other than by typing it (a kit's component, a plan item, a previous request's line,
+     *  a quantity typed in the grid) goes through the checks of OK with their boxes: its item as the code button
+     *  accepts it, then the line's checks (as a new line, or as the change of its own line). Gives the line to write,
+     *  its quantity whole and its total and on-hand as read, or nothing once the boxes said why not (or the item went
+     *  to the request-order list). */
+    std::optional<document::RequestLine> checkedLine(document::RequestLine line, bool newLine);
+
     /** The entry fields' validations when the focus leaves them; Cancel keeps the focus there. */
     void txtWithdraw_Validate(bool& Cancel);
     void txtUnitCost_Validate(bool& Cancel);
@@ -53,12 +64,15 @@ public:
     void txtUnitCost_Change();
 
 private:
-    void writeLine();
+    bool changesSelectedLine() const;
+    document::LineOutcome showVerdict(const document::LineVerdict& verdict, bool typed);
+    document::EntryPlace entryPlace() const;
+    void writeLine(bool changeSelected);
     void closeEntry();
     void toRequestOrder();
     void showFigures(clsItem& item);
     void offerItem(clsItem& item);
-    void expandKit(const std::string& kitCode);
+    bool expandKit(const std::string& kitCode);
     void scrollToRow(int row);
     std::string issuingLocation() const;
 

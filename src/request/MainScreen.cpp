@@ -156,34 +156,31 @@ void MainScreen::loadUserRights()
 void MainScreen::ClearAll()
 {
     guarded("ClearAll", [&] {
-        clearFields();
+        Ui::frmMain& c = m_form.controls();
+        clearEntry();
+        c.cboLocation->setEnabled(true);
+        if (app::state().ClientName != "NILDA")
+            c.cboTargetLocation->setEnabled(true);
+        c.txtRemarks->clear();
+        c.cboDepartment->setEditText({});
+        c.cboSection->setEditText({});
+        c.txtOfficer->clear();
+        c.lblOfficer->clear();
+        c.txtReqID->clear();
+        c.lblReqName->clear();
         m_form.detailLines().initGrid(false);
     });
 }
 
-void MainScreen::clearHeader()
+void MainScreen::clearEntry()
 {
-    guarded("clearHeader", [&] { clearFields(); });
-}
-
-void MainScreen::clearFields()
-{
-    Ui::frmMain& c = m_form.controls();
-    for (QLineEdit* box : {c.txtProdCode, c.txtProdName, c.txtWithdraw, c.txtUnitCost, c.txtAverageCost, c.txtTotalCost,
-             c.txtPacking, c.txtOnhand, c.Text2, c.txtListCost})
-        box->clear();
-    c.cboLocation->setEnabled(true);
-    if (app::state().ClientName != "NILDA")
-        c.cboTargetLocation->setEnabled(true);
-    for (QLineEdit* box : {c.txtRemarks, c.txtUOM, c.txtPPMP})
-        box->clear();
-    c.cboDepartment->setEditText({});
-    c.cboSection->setEditText({});
-    c.txtOfficer->clear();
-    c.lblOfficer->clear();
-    c.txtReqID->clear();
-    c.lblReqName->clear();
-    c.txtLotNumber->clear();
+    guarded("clearEntry", [&] {
+        Ui::frmMain& c = m_form.controls();
+        for (QLineEdit* box :
+            {c.txtProdCode, c.txtProdName, c.txtWithdraw, c.txtUnitCost, c.txtAverageCost, c.txtTotalCost, c.txtPacking,
+                c.txtOnhand, c.Text2, c.txtListCost, c.txtUOM, c.txtPPMP, c.txtLotNumber})
+            box->clear();
+    });
 }
 
 void MainScreen::SSTab_Click(int PreviousTab)

@@ -19,8 +19,8 @@ public:
     void loadUserRights();
     /** Empties the request header and the item entry, enables the location choices and resets the detail grid. */
     void ClearAll();
-    /** ClearAll without resetting the detail grid. */
-    void clearHeader();
+    /** Empties the entry fields of item entry; the header (purpose, officer, requester) and the lines stay. */
+    void clearEntry();
     /** The tab control changed from PreviousTab to the other tab: sets the command buttons for the new tab. */
     void SSTab_Click(int PreviousTab);
     /** Asks whether to leave without saving; Yes closes the screen, which ends the program. */
@@ -36,7 +36,6 @@ private:
     void adjustHeaderBySite();
     void adjustForSwitches();
     void adjustCaptionsBySite();
-    void clearFields();
 
     frmMain& m_form;
 };

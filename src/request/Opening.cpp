@@ -111,7 +111,8 @@ void Opening::loadLines(const document::RequestDocument& document)
     ui::FlexGrid& grid = *m_form.controls().grdDetails;
     grid.Clear();
     grid.setCols(10);
-    grid.setRows(static_cast<int>(document.lines.size()) + 1);
+    // The header, the lines and the empty line that receives the next item.
+    grid.setRows(static_cast<int>(document.lines.size()) + 2);
     int row = 1;
     for (const document::RequestLine& line : document.lines) {
         const std::string cells[] = {line.itemId, line.description, line.unitOfMeasure, line.quantity, line.unitCost,

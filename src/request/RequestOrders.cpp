@@ -56,11 +56,11 @@ int16_t RequestOrders::getReqType(bool fromDatabase, const std::string& document
     return 0;
 }
 
-bool RequestOrders::CheckRO() const
+bool RequestOrders::CheckRO(const QString& code) const
 {
-    const Ui::frmMain& c = m_form.controls();
-    for (int row = 1; row < c.fgRO->Rows(); ++row) {
-        if (c.fgRO->TextMatrix(row, 0) == c.txtProdCode->text())
+    const ui::FlexGrid& grid = *m_form.controls().fgRO;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (grid.TextMatrix(row, 0) == code)
             return true;
     }
     return false;
@@ -68,22 +68,27 @@ bool RequestOrders::CheckRO() const
 
 void RequestOrders::putToRequestOrder()
 {
+    const Ui::frmMain& c = m_form.controls();
+    putToRequestOrder(c.txtProdCode->text(), c.txtProdName->text(), c.txtWithdraw->text());
+}
+
+void RequestOrders::putToRequestOrder(const QString& code, const QString& name, const QString& quantity)
+{
     guarded("putToRequestOrder", [&] {
-        if (CheckRO())
+        if (CheckRO(code))
             return;
-        Ui::frmMain& c = m_form.controls();
-        ui::FlexGrid& grid = *c.fgRO;
+        ui::FlexGrid& grid = *m_form.controls().fgRO;
         int row = 1;
         while (row < grid.Rows() && !grid.TextMatrix(row, 0).isEmpty())
             ++row;
         if (row == grid.Rows())
             grid.setRows(grid.Rows() + 1);
-        const double cost = m_form.itemEntry().getPPMPCost(c.txtProdCode->text());
-        grid.setTextMatrix(row, 0, c.txtProdCode->text());
-        grid.setTextMatrix(row, 1, c.txtProdName->text());
-        grid.setTextMatrix(row, 3, c.txtWithdraw->text());
+        const double cost = m_form.itemEntry().getPPMPCost(code);
+        grid.setTextMatrix(row, 0, code);
+        grid.setTextMatrix(row, 1, name);
+        grid.setTextMatrix(row, 3, quantity);
         grid.setTextMatrix(row, 4, QString::fromStdString(core::numberText(cost)));
-        grid.setTextMatrix(row, 5, QString::fromStdString(core::numberText(cellNumber(c.txtWithdraw->text()) * cost)));
+        grid.setTextMatrix(row, 5, QString::fromStdString(core::numberText(cellNumber(quantity) * cost)));
         grid.setRow(std::min(row + 1, grid.Rows() - 1));
         m_form.itemEntry().loadToText(true);
         ROComputeTotal();
@@ -120,7 +125,7 @@ void RequestOrders::cmdRemoveRO_Click()
         grid.setRow(grid.Rows() - 1);
         grid.setTopRow(std::min(top, grid.Rows() - 1));
         ROComputeTotal();
-        m_form.mainScreen().clearHeader();
+        m_form.mainScreen().clearEntry();
         m_form.locations().disableLocations();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <string>
 
@@ -25,10 +26,12 @@ public:
     void fgRO_Click();
     void fgRO_EnterCell();
 
-    /** Whether the entered item code is already a line of fgRO. */
-    bool CheckRO() const;
+    /** Whether the item code is already a line of fgRO. */
+    bool CheckRO(const QString& code) const;
     /** Puts the entered item into the first empty line of fgRO at its planned unit cost, unless it is there. */
     void putToRequestOrder();
+    /** The same for an item that did not come through the entry fields. */
+    void putToRequestOrder(const QString& code, const QString& name, const QString& quantity);
     /** The sum of the request-order lines' total costs into txtTotalRO. */
     void ROComputeTotal();
 

@@ -46,7 +46,6 @@ struct MainState {
     bool Consolidation = false; ///< the document is entered or stored as a consolidation (TZRA)
     std::array<std::string, 3> RJEPRemarks; ///< the open request order's stored justification (RJEP, Q7XB)
     std::string SupplierID; ///< the open request order's stored supplier (order form, Q7XB)
-    bool AddMode = true; ///< cmdOK adds a new line; False while it changes the selected line
     bool HoldEditor = false; ///< the in-cell quantity editor stays open once after Enter moved it on
 };
 

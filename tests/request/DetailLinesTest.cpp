@@ -139,7 +139,7 @@ private slots:
         EntryServer server;
         server.switchOn(92);
         server.item("1001", "PARACETAMOL", 100);
-        server.item("1002", "ASPIRIN", 100);
+        server.item("1002", "ASPIRIN", 10);
         server.exec("INSERT INTO INVENTORY..tbPharmaSwitch (IDKey, KeyValue) VALUES ('5', '1')");
         RunningProgram program;
         frmMain& form = openRequest(program, server.folder());

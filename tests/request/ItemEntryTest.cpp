@@ -341,16 +341,16 @@ private slots:
     {
         QTest::addColumn<bool>("all");
         QTest::addColumn<QStringList>("codes");
-        QTest::addColumn<QString>("unitCost");
-        QTest::newRow("all items") << true << QStringList{"1002", "1003"} << "";
-        QTest::newRow("the selected one") << false << QStringList{"1003"} << "3";
+        QTest::addColumn<QStringList>("unitCosts");
+        QTest::newRow("all items") << true << QStringList{"1002", "1003"} << QStringList{"2", "3"};
+        QTest::newRow("the selected one") << false << QStringList{"1003"} << QStringList{"3"};
     }
 
     void aKitExpandsIntoItsComponents()
     {
         QFETCH(bool, all);
         QFETCH(QStringList, codes);
-        QFETCH(QString, unitCost);
+        QFETCH(QStringList, unitCosts);
         EntryServer server;
         server.item(kItem.toStdString(), "FIRST AID KIT", 10, 40);
         server.item("1002", "GAUZE", 100, 2);
@@ -381,7 +381,7 @@ private slots:
         QCOMPARE(grid.TextMatrix(1, 0), QString("1009")); // the line entered before stays
         for (int i = 0; i < codes.size(); ++i) {
             QCOMPARE(grid.TextMatrix(2 + i, 0), codes[i]);
-            QCOMPARE(grid.TextMatrix(2 + i, 4), unitCost);
+            QCOMPARE(grid.TextMatrix(2 + i, 4), unitCosts[i]);
         }
         QCOMPARE(grid.TextMatrix(2, 3), all ? QString("4") : QString("1"));
         QCOMPARE(grid.Rows(), 3 + codes.size());
@@ -420,7 +420,7 @@ private slots:
         const ui::FlexGrid& grid = *c.grdDetails;
         QCOMPARE(grid.TextMatrix(1, 0), QString("1002")); // in the picker's order: by name
         QCOMPARE(grid.TextMatrix(1, 3), QString("12"));
-        QCOMPARE(grid.TextMatrix(1, 5), QString("18"));
+        QCOMPARE(grid.TextMatrix(1, 5), QString("18.0000"));
         QCOMPARE(grid.TextMatrix(1, 7), QString("N"));
         QCOMPARE(grid.TextMatrix(1, 8), QString("30"));
         QCOMPARE(grid.TextMatrix(2, 0), QString("1001"));

@@ -28,10 +28,11 @@ void hospital(FixtureServer& server)
         "ItemClassificationID, ItemStatus, IsSeniorDiscounted) VALUES ('1001', 'GAUZE', ' 4X4', 1, 2.5, 'C1', 0, 0), "
         "('1002', 'SYRINGE', ' 5ML', 1, 1, 'C1', 0, 0), ('1003', 'TAPE', '', 1, 1, 'C1', 1, 0), "
         "('1004', 'MONITOR', '', 1, 900, 'C2', 0, 0)");
-    // The syringes already on the request are stocked at the source too: selecting their line loads them.
+    // The syringes already on the request are stocked at the source too: selecting their line loads them. Ward A
+    // stocks both, so its look-up offers them.
     server.exec(
         "INSERT INTO INVENTORY..tbInvent (ItemID, LocationID, OnHand, ItemStatus) VALUES ('1001', '20', 80, 0), "
-        "('1002', '20', 40, 0)");
+        "('1002', '20', 40, 0), ('1001', '30', 0, 0), ('1002', '30', 0, 0)");
     for (const char* table : {"tbInvWithdrawRequest", "tbInvWithdrawRequestConsolidation"})
         for (const char* item : {"1001", "1002", "1003", "1004"})
             server.exec("INSERT INTO INVENTORY.." + std::string(table)
@@ -97,8 +98,8 @@ private slots:
         QVERIFY(documents[1].endsWith("|1"));
         QCOMPARE(offered, (QStringList{"1001|GAUZE 4X4|BOX", "1002|SYRINGE 5ML|BOX"}));
         const auto& grid = program.find<ui::FlexGrid>("grdDetails");
-        QCOMPARE(
-            rowTexts(grid, 0, 8), (QStringList{"1002|||1|||||", "1001|GAUZE 4X4|BOX|4|2.5|10|Y|N|80", "||||||||"}));
+        QCOMPARE(rowTexts(grid, 0, 8),
+            (QStringList{"1002|||1|||||", "1001|GAUZE 4X4|BOX|4|2.5|10.0000|Y|N|80", "||||||||"}));
         QCOMPARE(program.prompter().shownTexts(), QStringList());
         QCOMPARE(program.ends(), 0);
     }

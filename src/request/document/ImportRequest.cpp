@@ -9,6 +9,7 @@
 #include "core/Convert.h"
 #include "records/clsItem.h"
 #include "records/clsLocation.h"
+#include "request/document/EnteredItem.h"
 #include "request/document/EntryRules.h"
 #include "request/document/ItemFigures.h"
 #include "request/document/LineChecks.h"
@@ -78,13 +79,12 @@ bool actsFor(const std::string& unitID)
 class LineImport {
 public:
     LineImport(const ImportOptions& options, std::ostream& out)
-        : m_options(options)
+        : m_place{true, options.unitID, options.sourceID}
         , m_out(out)
     {
         clsLocation unit;
         unit.LoadLocation(options.unitID, app::InvConnection());
         m_forRetail = unit.IsDispensingArea || unit.IsWareHouse ? "Y" : "N";
-        m_stockLimit = modInventory::GetPharmaSwitch("5");
     }
 
     /** The line as the request keeps it; nothing, after saying why, when it is refused. */
@@ -94,10 +94,9 @@ public:
 private:
     std::optional<RequestLine> refuse(const FileLine& line, const std::string& message);
 
-    const ImportOptions& m_options;
+    const EntryPlace m_place;
     std::ostream& m_out;
     std::string m_forRetail;
-    bool m_stockLimit = false;
     std::vector<std::string> m_codes;
     int m_refused = 0;
 };
@@ -111,34 +110,17 @@ std::optional<RequestLine> LineImport::refuse(const FileLine& line, const std::s
 
 std::optional<RequestLine> LineImport::accept(const FileLine& line)
 {
-    // The look-up of the code button, with no lookup window to pick from.
+    // The look-up of the code button, with no lookup window to pick from, and the same figures and unit cost.
     const std::string code = modInventory::GetItemIDByBarcode(line.code);
-    clsItem item;
-    item.ActiveConnection(&app::InvConnection());
-    if (!item.LoadItem(code, m_options.sourceID) || item.ItemID.empty())
-        return refuse(line, "Item not found.");
-    clsItemMaster& master = item.ItemMaster();
-    const FoundItemVerdict found = checkFoundItem(app::state().ClientName, app::state().AllowWDZeroOnHand,
-        {item.ItemStatus, item.OnHand, master.ItemName, master.ItemDesc});
-    if (found.check != FoundItemCheck::Accepted)
-        return refuse(line, found.notice.text);
-
-    LineEntry entry;
-    entry.site = app::state().ClientName;
-    entry.allowWDZeroOnHand = app::state().AllowWDZeroOnHand;
-    entry.stockLimit = m_stockLimit;
-    entry.itemCode = item.ItemID;
-    entry.quantity = validQuantity(line.quantity).value_or(line.quantity);
-    entry.unitCost = offeredUnitCost(app::state().ClientName, app::state().InvSwitches.Switch59(),
-        master.ListCost.toDouble(), master.AverageCost.toDouble());
-    entry.onHand = core::numberText(item.OnHand);
     db::Connection& connection = app::InvConnection();
-    if (app::state().ClientName == "Q7XB") {
-        entry.ppmp = ppmpAllocation(connection, m_options.unitID, item.ItemID);
-        entry.pendingRequest = hasPendingRequest(connection, item.ItemID, m_options.unitID, "NEW", "NEW");
-    }
-    if (app::state().ClientName == "VOQ")
-        entry.blockedQty = blockedQuantity(connection, m_options.sourceID, item.ItemID);
+    clsItem item;
+    if (const auto refusal = loadEnteredItem(connection, item, code, m_place))
+        return refuse(line, refusal->text);
+    // Which of a kit's items to take is asked on the screen; nobody is here to answer.
+    if (isKit(connection, item.ItemID))
+        return refuse(line, "Item is a Kit: list the items located in the Kit instead.");
+    clsItemMaster& master = item.ItemMaster();
+    LineEntry entry = enteredLine(connection, m_place, item, line.quantity, offeredUnitCost(item));
     entry.enteredCodes = m_codes;
     const LineVerdict verdict = checkLine(entry);
     for (const Notice& warning : verdict.warnings)

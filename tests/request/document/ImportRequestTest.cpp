@@ -11,8 +11,8 @@ namespace {
 using namespace request::document;
 using requesttest::DocumentServer;
 
-/** The fixture's hospital with stock at the warehouse 20 (1001: 100, 1002: 5, 1003 inactive there) and 0001 acting
- *  for the ward 30. */
+/** The fixture's hospital with stock at the warehouse 20 (1001: 100, 1002: 5, 1003 inactive there), the ward 30
+ *  stocking all three, and 0001 acting for the ward. */
 class ImportRequest : public DocumentServer {
 protected:
     void SetUp() override
@@ -23,6 +23,8 @@ protected:
         for (const char* stock : {"'1001', 100, 0", "'1002', 5, 0", "'1003', 40, 1"})
             server().exec("INSERT INTO INVENTORY..tbInvent (ItemID, LocationID, OnHand, ItemStatus) VALUES ("
                 + std::string(stock).insert(7, "'20', ") + ")");
+        server().exec("INSERT INTO INVENTORY..tbInvent (ItemID, LocationID, OnHand, ItemStatus) VALUES "
+                      "('1001', '30', 0, 0), ('1002', '30', 0, 0), ('1003', '30', 0, 0)");
     }
 
     /** Imports these lines for the ward from the warehouse; what it printed goes to out and err. */

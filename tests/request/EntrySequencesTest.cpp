@@ -1,0 +1,318 @@
+// Lines entered in the orders people use: opening a request and adding to it, changing a line and adding another,
+// writing lines after the header was filled; each sequence saved and read back from the server's rows.
+#include "EntryFixture.h"
+#include "request/DetailLines.h"
+#include "request/document/ImportRequest.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sstream>
+#include <stdexcept>
+
+using requesttest::EntryServer;
+using requesttest::RunningProgram;
+
+namespace {
+
+// Request 996 of ward A from the warehouse: 50 of item 1001 and 3 of item 1002; items 1001 to 1003 in stock.
+void hospital(EntryServer& server, const QString& site)
+{
+    server.site(site.toStdString());
+    server.item("1001", "GAUZE", 100, 2);
+    server.item("1002", "SYRINGE", 100, 1.5);
+    server.item("1003", "TAPE", 100, 3);
+    server.user("1002", "REYES", "JOSE", "SUPER123");
+    for (const auto& [item, quantity] : {std::pair{"1001", 50}, std::pair{"1002", 3}})
+        server.exec("INSERT INTO INVENTORY..tbInvWithdrawRequest (DocumentNumber, ItemID, Quantity, UnitCost, "
+                    "ForRetail, isADS, LocationID, TargetLocationID, TransDate, UserID, Remarks) VALUES ('996', '"
+            + std::string(item) + "', " + std::to_string(quantity)
+            + ", 2, 'Y', 0, '20', '30', '01/10/2026 09:30:00 AM', '1001', 'WARD STOCK')");
+}
+
+QString rowsOf(EntryServer& server, const std::string& sql) { return QString::fromStdString(server.rowsOf(sql)); }
+
+// Enter on the grid's quantity editor, as the key reaches it.
+void pressEnter(QLineEdit& editor)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(&editor, &press);
+}
+
+/** One action of a person on the main screen:
+ *  "new"; "open N" (EDIT on the listed request N); "purpose TEXT"; "officer CODE" and "requester CODE" (TZRA);
+ *  "add CODE QUANTITY" (looked up, quantity typed, OK); "change ROW QUANTITY" (the line selected, its quantity
+ *  typed, OK); "select ROW"; "ok"; "save"; "yes" or "no" (the answer to the next box); "look CODE" (looked up);
+ *  "kit CODE" (the kit looked up, "Add All Items" ticked in its dialog); "edit ROW KEYS" (the keys typed into the
+ * grid's quantity editor, then Enter); "plan CODE QUANTITY" (the plan item picked with its quantity); "previous" (every
+ * line of the latest previous request picked). */
+void act(RunningProgram& program, const QString& action)
+{
+    frmMain& form = program.form();
+    const requesttest::EntryControls c(form);
+    const QStringList words = action.split(u' ');
+    const QString& verb = words[0];
+    if (verb == u"new") {
+        if (app::state().ClientName == "TZRA")
+            program.runner().queue(
+                [](QDialog& kind) { kind.findChild<QPushButton*>(QStringLiteral("cmdInvRequest(0)"))->click(); });
+        program.find<QPushButton>("cmdNew").click();
+        c.cboLocation->setBoundText(QStringLiteral("20"));
+        c.cboTargetLocation->setBoundText(QStringLiteral("30"));
+    } else if (verb == u"open") {
+        auto& list = program.find<ui::FlexGrid>("grdRequestList");
+        for (int row = 1; row < list.Rows(); ++row)
+            if (list.TextMatrix(row, 1) == words[1])
+                list.setRow(row);
+        program.find<QPushButton>("cmdEdit").click();
+    } else if (verb == u"purpose") {
+        program.find<QLineEdit>("txtRemarks").setText(action.section(u' ', 1));
+    } else if (verb == u"officer") {
+        program.find<QLineEdit>("txtOfficer").setText(words[1]);
+    } else if (verb == u"requester") {
+        program.find<QLineEdit>("txtReqID").setText(words[1]);
+    } else if (verb == u"add") {
+        requesttest::addLine(form, words[1], words[2]);
+    } else if (verb == u"change") {
+        c.grdDetails->setRow(words[1].toInt());
+        c.txtWithdraw->setText(words[2]);
+        c.txtUnitCost->setFocus(Qt::TabFocusReason);
+        c.cmdOK->click();
+    } else if (verb == u"select") {
+        c.grdDetails->setRow(words[1].toInt());
+    } else if (verb == u"ok") {
+        c.cmdOK->click();
+    } else if (verb == u"save") {
+        program.find<QPushButton>("cmdSave").click();
+    } else if (verb == u"yes" || verb == u"no") {
+        program.prompter().queueAnswer(verb == u"yes" ? ui::Answer::Yes : ui::Answer::No);
+    } else if (verb == u"look") {
+        requesttest::lookUp(form, words[1]);
+    } else if (verb == u"kit") {
+        program.runner().queue([](QDialog& kit) {
+            kit.findChild<QCheckBox*>("chkAddAllItems")->setChecked(true);
+            kit.findChild<QPushButton*>("cmdClose")->click();
+        });
+        requesttest::lookUp(form, words[1]);
+    } else if (verb == u"edit") {
+        c.grdDetails->setRow(words[1].toInt());
+        c.grdDetails->setCol(3);
+        form.detailLines().grdDetails_Click();
+        c.txtEntry->selectAll();
+        QTest::keyClicks(c.txtEntry, words[2]);
+        pressEnter(*c.txtEntry);
+    } else if (verb == u"plan") {
+        program.runner().queue([code = words[1], quantity = words[2]](QDialog& picker) {
+            auto& grid = *picker.findChild<ui::FlexGrid*>("grdItems");
+            grid.setFocus();
+            for (int row = 1; row < grid.Rows(); ++row)
+                if (grid.TextMatrix(row, 1) == code) {
+                    grid.setRow(row);
+                    QTest::keyClicks(&grid, quantity);
+                }
+            picker.findChild<QPushButton*>("cmdOK")->click();
+        });
+        c.cmdAdd->click();
+    } else if (verb == u"previous") {
+        program.runner().queue([](QDialog& picker) {
+            picker.findChild<QCheckBox*>("chkAll")->click();
+            picker.findChild<QPushButton*>("cmdOK")->click();
+        });
+        program.find<QPushButton>("cmdAddFromPrevious").click();
+    } else {
+        QFAIL(qPrintable("unknown action " + action));
+    }
+}
+
+/** Starts the program as user 1001, its window active so that leaving a field validates it, and runs the actions;
+ *  the boxes they showed, after the login. */
+QStringList startAndAct(RunningProgram& program, const EntryServer& server, const QStringList& actions)
+{
+    frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
+    QApplication::setActiveWindow(&form);
+    if (!QTest::qWaitForWindowActive(&form))
+        throw std::runtime_error("The main screen did not become active.");
+    for (const QString& action : actions)
+        act(program, action);
+    return program.prompter().shownTexts();
+}
+
+} // namespace
+
+/** Sequences of entry and saving as a person uses them, each checked by what the server stores. */
+class EntrySequencesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aSequenceStoresEveryLineAsTyped_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("shown"); // the boxes, after the login
+        QTest::addColumn<QString>("stored"); // number|item|quantity|purpose|officer|requester, by number and item
+
+        const QString pending = QStringLiteral("Document #: %1 still needs to be verified ");
+        const QString kept = "996|1001|50|WARD STOCK||;996|1002|3|WARD STOCK||";
+        QTest::newRow("opened, an item added goes after the lines")
+            << "DEMO" << QStringList{"open 996", "add 1003 7", "save"} << QStringList{pending.arg(996)}
+            << kept + ";996|1003|7|WARD STOCK||";
+        QTest::newRow("opened, another item entered on a selected line adds a line")
+            << "DEMO" << QStringList{"open 996", "select 2", "add 1003 7", "save"} << QStringList{pending.arg(996)}
+            << kept + ";996|1003|7|WARD STOCK||";
+        QTest::newRow("opened, a line changed by its own item")
+            << "DEMO" << QStringList{"open 996", "change 1 60", "save"} << QStringList{pending.arg(996)}
+            << "996|1001|60|WARD STOCK||;996|1002|3|WARD STOCK||";
+        QTest::newRow("after a change, an item entered again is refused")
+            << "DEMO"
+            << QStringList{"new", "purpose MONTHLY", "add 1001 5", "add 1002 2", "change 1 6", "add 1001 9", "save"}
+            << QStringList{"Item is already entered.  Please select another item.", pending.arg(997)}
+            << kept + ";997|1001|6|MONTHLY||;997|1002|2|MONTHLY||";
+        QTest::newRow("opened, after a change, a line's item entered again is refused")
+            << "DEMO" << QStringList{"open 996", "change 2 4", "add 1002 9", "save"}
+            << QStringList{"Item is already entered.  Please select another item.", pending.arg(996)}
+            << "996|1001|50|WARD STOCK||;996|1002|4|WARD STOCK||";
+        QTest::newRow("the purpose typed before the lines is kept")
+            << "DEMO" << QStringList{"new", "purpose WARD B STOCK", "add 1001 5", "add 1003 1", "save"}
+            << QStringList{pending.arg(997)} << kept + ";997|1001|5|WARD B STOCK||;997|1003|1|WARD B STOCK||";
+        QTest::newRow("TZRA: the officer and the requester are kept")
+            << "TZRA" << QStringList{"new", "purpose MONTHLY", "officer 1002", "requester 1001", "add 1003 2", "save"}
+            << QStringList{pending.arg(997)} << kept + ";997|1003|2|MONTHLY|1002|1001";
+    }
+
+    void aSequenceStoresEveryLineAsTyped()
+    {
+        QFETCH(QString, site);
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, stored);
+        EntryServer server;
+        hospital(server, site);
+        RunningProgram program;
+        QCOMPARE(startAndAct(program, server, actions), shown);
+        QCOMPARE(rowsOf(server,
+                     "SELECT DocumentNumber, ItemID, Quantity, Remarks, ISNULL(ApprovingOfficerID, ''), "
+                     "ISNULL(Requestedby, '') FROM INVENTORY..tbInvWithdrawRequest ORDER BY DocumentNumber, ItemID"),
+            stored);
+        QCOMPARE(program.ends(), 0);
+    }
+
+    // Kits, the grid's quantity editor, the plan picker and the lines of a previous request meet the checks of a
+    // typed line, with its boxes; the stored lines are what passed.
+    void everyWayALineEntersMeetsTheChecksOfTypedEntry_data()
+    {
+        QTest::addColumn<QString>("setup"); // "kit": 1009 is a kit of 4 × 1002 and 200 × 1003; "switch92"
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("stored"); // item|quantity|unit cost of the new request
+
+        const QString kit = "Item is a Kit. Do you want to add items located in the Kit?";
+        const QString above = "Quantity is greater than current stock.  Do you want to continue?";
+        const QString pending = QStringLiteral("Document #: 997 still needs to be verified ");
+        QTest::newRow("a kit's lines carry the costs the save needs")
+            << "kit" << QStringList{"new", "purpose KITS", "kit 1009", "save"} << QStringList{kit, above, pending}
+            << "1002|4|1.5;1003|200|3";
+        QTest::newRow("a kit's component above stock, No: the rest is added")
+            << "kit" << QStringList{"new", "purpose KITS", "yes", "no", "kit 1009", "save"}
+            << QStringList{kit, above, pending} << "1002|4|1.5";
+        QTest::newRow("No to the kit leaves nothing to write; nothing is saved or numbered")
+            << "kit" << QStringList{"new", "purpose KITS", "no", "look 1009", "ok", "save"}
+            << QStringList{kit, "There are no items in the list"} << "";
+        QTest::newRow("the editor: above stock, No keeps the quantity")
+            << "switch92" << QStringList{"new", "purpose EDITED", "add 1001 5", "no", "edit 1 150", "save"}
+            << QStringList{above, pending} << "1001|5|2";
+        QTest::newRow("the editor takes whole numbers only")
+            << "switch92" << QStringList{"new", "purpose EDITED", "add 1001 5", "edit 1 2.5", "save"}
+            << QStringList{pending} << "1001|25|2";
+        QTest::newRow("the plan picker: above stock, No")
+            << "switch92" << QStringList{"new", "purpose PLAN", "add 1001 5", "no", "plan 1003 150", "save"}
+            << QStringList{above, pending} << "1001|5|2";
+        QTest::newRow("a previous request's line above stock, No")
+            << "" << QStringList{"new", "purpose AGAIN", "no", "previous", "save"} << QStringList{above, pending}
+            << "1002|3|1.5";
+    }
+
+    void everyWayALineEntersMeetsTheChecksOfTypedEntry()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, stored);
+        EntryServer server;
+        hospital(server, "DEMO");
+        server.exec("UPDATE INVENTORY..tbInvent SET OnHand = 40 WHERE ItemID = '1001' AND LocationID = '20'");
+        if (setup == u"kit") {
+            server.item("1009", "FIRST AID KIT", 10, 40);
+            server.kit("1009", "1002", 4);
+            server.kit("1009", "1003", 200);
+        }
+        if (setup == u"switch92") {
+            server.switchOn(92);
+            const std::string year = std::to_string(QDate::currentDate().year());
+            server.exec(
+                "INSERT INTO INVENTORY..tbInvPPMP (LocationID, ItemID, PlanYear, PlanQty) VALUES ('30', '1003', " + year
+                + ", 500)");
+        }
+        RunningProgram program;
+        QCOMPARE(startAndAct(program, server, actions), shown);
+        QCOMPARE(rowsOf(server,
+                     "SELECT ItemID, Quantity, UnitCost FROM INVENTORY..tbInvWithdrawRequest WHERE DocumentNumber <> "
+                     "'996' ORDER BY ItemID"),
+            stored);
+        QCOMPARE(program.ends(), 0);
+    }
+
+    // The import takes a line as the screen does: at the same unit cost (the stock's average cost with Switch59),
+    // and only items the unit's look-up offers; a kit is refused with its reason.
+    void theImportAndTheScreenTakeTheSameLinesAtTheSamePrices()
+    {
+        EntryServer server;
+        hospital(server, "DEMO");
+        server.switchOn(59);
+        server.item("1004", "MONITOR", 10, 900);
+        server.exec("DELETE FROM INVENTORY..tbInvent WHERE ItemID = '1004' AND LocationID = '30'");
+        server.item("1009", "FIRST AID KIT", 10, 40);
+        server.kit("1009", "1002", 4);
+        RunningProgram program;
+        startAndAct(program, server, {"new", "purpose TYPED", "add 1001 3", "save"});
+
+        QTemporaryDir files;
+        const QString path = files.filePath("ward.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1001,3\n1004,1\n1009,1\n");
+        file.close();
+        std::ostringstream out;
+        std::ostringstream err;
+        QCOMPARE(request::document::importRequest({path.toStdString(), "30", "20"}, out, err),
+            request::document::kImportSomeRefused);
+        QCOMPARE(QString::fromStdString(out.str()),
+            QStringLiteral("line 2: 1004: Item not found.\n"
+                           "line 3: 1009: Item is a Kit: list the items located in the Kit instead.\n"
+                           "Document number: 998\n"));
+        QCOMPARE(rowsOf(server,
+                     "SELECT DocumentNumber, ItemID, Quantity, UnitCost FROM INVENTORY..tbInvWithdrawRequest WHERE "
+                     "DocumentNumber <> '996' ORDER BY DocumentNumber"),
+            QStringLiteral("997|1001|3|2.25;998|1001|3|2.25"));
+    }
+
+    // After opening, the last line of the grid is empty and waits for the next item.
+    void anOpenedRequestEndsWithTheLineForTheNextItem()
+    {
+        EntryServer server;
+        hospital(server, "DEMO");
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        act(program, "open 996");
+        const auto& grid = program.find<ui::FlexGrid>("grdDetails");
+        QCOMPARE(grid.Rows(), 4);
+        QCOMPARE(grid.TextMatrix(2, 0), QStringLiteral("1002"));
+        QCOMPARE(grid.TextMatrix(3, 0), QString());
+        QCOMPARE(program.find<QLineEdit>("txtLineCounter").text(), QStringLiteral(" 1/ 3"));
+    }
+};
+
+QTEST_MAIN(EntrySequencesTest)
+#include "EntrySequencesTest.moc"
