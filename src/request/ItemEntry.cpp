@@ -107,7 +107,7 @@ void ItemEntry::cmdCode_Click()
             }
             offerItem(item);
         } else {
-            c.cmdOK->setEnabled(false);
+            clearItem();
             c.cmdOK->setText(QStringLiteral("ADD TO LIST"));
             c.txtProdCode->setFocus();
             state.IsItemLoaded = false;
@@ -232,8 +232,12 @@ void ItemEntry::cmdOK_Click()
             entry.onRequestOrderList = m_form.requestOrders().CheckRO(c.txtProdCode->text());
         }
         entry.stockLimit = modInventory::GetPharmaSwitch("5");
-        switch (showVerdict(document::checkLine(entry), true)) {
+        const document::LineVerdict verdict = document::checkLine(entry);
+        switch (showVerdict(verdict, true)) {
         case document::LineOutcome::Refused:
+            // An item sent back to the code (entered already, no stock, no code) leaves nothing to write.
+            if (verdict.focus == document::EntryField::ProdCode)
+                clearItem();
             return;
         case document::LineOutcome::ToRequestOrder:
             m_form.requestOrders().putToRequestOrder();
@@ -342,6 +346,37 @@ void ItemEntry::writeLine(bool changeSelected)
         focusIfShown(*c.txtProdCode);
     }
     grid.setRow(m_form.detailLines().lastEmptyLineRow());
+}
+
+// The item's fields emptied, the typed code kept to be mended, and OK disabled (after the clearing: a changed
+// quantity enables it).
+void ItemEntry::clearItem()
+{
+    Ui::frmMain& c = m_form.controls();
+    const QString code = c.txtProdCode->text();
+    m_form.mainScreen().clearEntry();
+    c.txtProdCode->setText(code);
+    c.cmdOK->setEnabled(false);
+    m_form.state().IsItemLoaded = false;
+}
+
+bool ItemEntry::offerPendingLine()
+{
+    Ui::frmMain& c = m_form.controls();
+    const bool pending = m_form.state().IsItemLoaded && c.cmdOK->isEnabled()
+        && !c.txtProdCode->text().trimmed().isEmpty() && !changesSelectedLine();
+    if (!pending)
+        return true;
+    const ui::Answer answer = ui::Prompter::instance().message(
+        QStringLiteral("%1 is not on the list yet. Add it before saving?").arg(c.txtProdName->text().trimmed()),
+        ui::Icon::Question, ui::Buttons::YesNoCancel, ui::kApplicationTitle);
+    if (answer == ui::Answer::No)
+        return true;
+    if (answer != ui::Answer::Yes)
+        return false;
+    cmdOK_Click();
+    // A written line empties the entry fields; one the checks refused keeps its code there, and nothing is saved.
+    return c.txtProdCode->text().isEmpty();
 }
 
 // The closing steps after a line was written or handed to the request-order list.
@@ -465,9 +500,12 @@ void ItemEntry::loadToText(bool fromRequestOrders)
         if (!fromRequestOrders) {
             if (app::state().ClientName == "Q7XB")
                 getPPMP(grid.TextMatrix(row, 0));
-            const bool retail = grid.TextMatrix(row, 6) != u"N";
-            c.optConsumed_0_->setChecked(retail);
-            c.optConsumed_1_->setChecked(!retail);
+            // A line's stored type is shown; the empty line leaves the type the user chose.
+            if (!grid.TextMatrix(row, 6).isEmpty()) {
+                const bool retail = grid.TextMatrix(row, 6) != u"N";
+                c.optConsumed_0_->setChecked(retail);
+                c.optConsumed_1_->setChecked(!retail);
+            }
             c.chkAdS->setChecked(grid.TextMatrix(row, 7) == u"Y");
             if (app::state().ClientName == "VOQ")
                 getBlockedQty();

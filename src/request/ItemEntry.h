@@ -54,6 +54,10 @@ public:
      *  to the request-order list). */
     std::optional<document::RequestLine> checkedLine(document::RequestLine line, bool newLine);
 
+    /** Before a save: an item loaded into the entry fields but not added is offered (Yes adds it through the checks
+     *  of OK, No leaves it out, Cancel stops). Whether the save goes on. */
+    bool offerPendingLine();
+
     /** The entry fields' validations when the focus leaves them; Cancel keeps the focus there. */
     void txtWithdraw_Validate(bool& Cancel);
     void txtUnitCost_Validate(bool& Cancel);
@@ -69,6 +73,7 @@ private:
     document::EntryPlace entryPlace() const;
     void writeLine(bool changeSelected);
     void closeEntry();
+    void clearItem();
     void toRequestOrder();
     void showFigures(clsItem& item);
     void offerItem(clsItem& item);

@@ -197,6 +197,9 @@ void Opening::cmdNew_Click()
             c.frmRO->setVisible(true);
         }
         m_form.mainScreen().ClearAll();
+        // The totals and the counter are those of the empty request, not of the one shown before.
+        m_form.detailLines().DisplayTotal();
+        m_form.detailLines().DisplayLineNumber();
         c.txtDocNum->setText(QStringLiteral("NEW"));
         c.txtDocNum->setReadOnly(true);
         if (c.txtProdCode->isEnabled())

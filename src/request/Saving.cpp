@@ -5,6 +5,7 @@
 #include "dialogs/frmRemarks.h"
 #include "request/DetailLines.h"
 #include "request/Handler.h"
+#include "request/ItemEntry.h"
 #include "request/LocationHandlers.h"
 #include "request/RequestList.h"
 #include "request/RequestOrders.h"
@@ -39,6 +40,8 @@ void Saving::cmdSave_Click()
 {
     guarded("cmdSave_Click", [&] {
         Ui::frmMain& c = m_form.controls();
+        if (!m_form.itemEntry().offerPendingLine())
+            return;
         if (c.cboTargetLocation->currentText().trimmed().isEmpty()) {
             inform(QStringLiteral("Source location required."));
             c.cboTargetLocation->setFocus();

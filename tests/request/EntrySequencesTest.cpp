@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sstream>
@@ -45,7 +46,8 @@ void pressEnter(QLineEdit& editor)
 /** One action of a person on the main screen:
  *  "new"; "open N" (EDIT on the listed request N); "purpose TEXT"; "officer CODE" and "requester CODE" (TZRA);
  *  "add CODE QUANTITY" (looked up, quantity typed, OK); "change ROW QUANTITY" (the line selected, its quantity
- *  typed, OK); "select ROW"; "ok"; "save"; "yes" or "no" (the answer to the next box); "look CODE" (looked up);
+ *  typed, OK); "select ROW"; "ok"; "save"; "yes", "no" or "back" (Yes, No or Cancel to the next box); "look CODE"
+ *  (looked up); "quantity Q" (typed, not added); "consumption" (the type chosen); "leave" (CANCEL, Yes);
  *  "kit CODE" (the kit looked up, "Add All Items" ticked in its dialog); "edit ROW KEYS" (the keys typed into the
  * grid's quantity editor, then Enter); "plan CODE QUANTITY" (the plan item picked with its quantity); "previous" (every
  * line of the latest previous request picked). */
@@ -87,8 +89,17 @@ void act(RunningProgram& program, const QString& action)
         c.cmdOK->click();
     } else if (verb == u"save") {
         program.find<QPushButton>("cmdSave").click();
-    } else if (verb == u"yes" || verb == u"no") {
-        program.prompter().queueAnswer(verb == u"yes" ? ui::Answer::Yes : ui::Answer::No);
+    } else if (verb == u"yes" || verb == u"no" || verb == u"back") {
+        program.prompter().queueAnswer(verb == u"yes" ? ui::Answer::Yes
+                : verb == u"no"                       ? ui::Answer::No
+                                                      : ui::Answer::Cancel);
+    } else if (verb == u"quantity") {
+        c.txtWithdraw->setText(words[1]);
+    } else if (verb == u"consumption") {
+        program.find<QRadioButton>("optConsumed(1)").click();
+    } else if (verb == u"leave") {
+        program.prompter().queueAnswer(ui::Answer::Yes);
+        program.find<QPushButton>("cmdCancel").click();
     } else if (verb == u"look") {
         requesttest::lookUp(form, words[1]);
     } else if (verb == u"kit") {
@@ -296,6 +307,71 @@ private slots:
                      "SELECT DocumentNumber, ItemID, Quantity, UnitCost FROM INVENTORY..tbInvWithdrawRequest WHERE "
                      "DocumentNumber <> '996' ORDER BY DocumentNumber"),
             QStringLiteral("997|1001|3|2.25;998|1001|3|2.25"));
+    }
+
+    // The screen keeps what the user chose and typed: the type of the lines, an item typed but not added when saving,
+    // no stale item after a refusal, the totals of the request shown, the date the save stores.
+    void theScreenKeepsWhatTheUserMeant_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("stored"); // item|quantity|retail of the new request
+        QTest::addColumn<QStringList>("screen"); // "control=text", "control=disabled", "control=read-only"
+
+        const QString offer = "SYRINGE TABLET is not on the list yet. Add it before saving?";
+        const QString pending = QStringLiteral("Document #: 997 still needs to be verified ");
+        const QStringList typed{"new", "purpose WARD", "add 1001 5", "look 1002", "quantity 3"};
+        QTest::newRow("the type chosen stays for every line")
+            << QStringList{"new", "purpose WARD", "consumption", "add 1001 5", "add 1002 2", "save"}
+            << QStringList{pending} << "1001|5|N;1002|2|N" << QStringList{};
+        QTest::newRow("save with an item not added: Yes adds it")
+            << typed + QStringList{"yes", "save"} << QStringList{offer, pending} << "1001|5|N;1002|3|N"
+            << QStringList{};
+        QTest::newRow("save with an item not added: No saves without it")
+            << typed + QStringList{"no", "save"} << QStringList{offer, pending} << "1001|5|N" << QStringList{};
+        QTest::newRow("save with an item not added: Cancel returns")
+            << typed + QStringList{"back", "save"} << QStringList{offer} << ""
+            << QStringList{"txtProdCode=1002", "txtWithdraw=3"};
+        QTest::newRow("a refused duplicate leaves no item to write")
+            << QStringList{"new", "purpose WARD", "add 1001 5", "look 1001", "quantity 2", "ok"}
+            << QStringList{"Item is already entered.  Please select another item."} << ""
+            << QStringList{"txtProdCode=1001", "txtProdName=", "txtWithdraw=", "txtUnitCost=", "cmdOK=disabled"};
+        QTest::newRow("a code that finds nothing leaves no item to write")
+            << QStringList{"new", "look 1001", "quantity 2", "look 999"} << QStringList{} << ""
+            << QStringList{"txtProdName=", "txtWithdraw=", "txtOnhand=", "cmdOK=disabled"};
+        QTest::newRow("NEW after an opened request shows an empty request")
+            << QStringList{"open 996", "leave", "new"} << QStringList{"Do you want to leave without saving?"} << ""
+            << QStringList{"txtTotalCounter=0.0000", "txtLineCounter= 1/ 1"};
+        QTest::newRow("the date shown is the one the save stores")
+            << QStringList{"new"} << QStringList{} << "" << QStringList{"txtTransDate=read-only"};
+    }
+
+    void theScreenKeepsWhatTheUserMeant()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, screen);
+        EntryServer server;
+        hospital(server, "DEMO");
+        RunningProgram program;
+        QCOMPARE(startAndAct(program, server, actions), shown);
+        QCOMPARE(rowsOf(server,
+                     "SELECT ItemID, Quantity, ForRetail FROM INVENTORY..tbInvWithdrawRequest WHERE DocumentNumber <> "
+                     "'996' ORDER BY ItemID"),
+            stored);
+        for (const QString& check : screen) {
+            const QString name = check.section(u'=', 0, 0);
+            const QString wanted = check.section(u'=', 1);
+            auto& control = program.find<QWidget>(name);
+            if (wanted == u"disabled")
+                QVERIFY2(!control.isEnabled(), qPrintable(check));
+            else if (wanted == u"read-only")
+                QVERIFY2(qobject_cast<QAbstractSpinBox*>(&control)->isReadOnly(), qPrintable(check));
+            else
+                QCOMPARE(qobject_cast<QLineEdit*>(&control)->text(), wanted);
+        }
+        QCOMPARE(program.ends(), 0);
     }
 
     // After opening, the last line of the grid is empty and waits for the next item.

@@ -193,8 +193,9 @@ private slots:
         const std::size_t before = setup.contains("entered") ? 1 : 0;
         QCOMPARE(form.detailLines().enteredCodes().size(), before + (written == "line" ? 1 : 0));
         QCOMPARE(c.fgRO->TextMatrix(1, 0) == kItem && !setup.contains("onRO"), written == "order");
+        // A refusal that sends the user back to the code leaves no item to write; the others keep it to mend.
         if (written.isEmpty())
-            QVERIFY(c.cmdOK->isEnabled());
+            QCOMPARE(c.cmdOK->isEnabled(), focus != u"txtProdCode");
         QCOMPARE(program.ends(), 0);
     }
 
