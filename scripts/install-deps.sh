@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang-format ccache
     clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libsqlite3-dev sqlite3
+    libsqlite3-dev sqlite3 libedit-dev
     unixodbc unixodbc-dev tdsodbc libsqliteodbc
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core

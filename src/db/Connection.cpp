@@ -36,6 +36,13 @@ long Connection::execute(const std::string& sql, const std::vector<Parameter>& p
     return atLine(where, [&] { return doExecute(sql, parameters); });
 }
 
+std::vector<StatementResult> Connection::openResults(const std::string& sql, CallLine where)
+{
+    std::lock_guard lock(m_running);
+    trace(sql);
+    return atLine(where, [&] { return doOpenResults(sql); });
+}
+
 Recordset Connection::openFetching(const std::string& sql, std::size_t rows, CallLine where)
 {
     std::lock_guard lock(m_running);

@@ -22,6 +22,13 @@ struct Parameter {
     Value value;
 };
 
+/** One result of a batch, in the order the batch gives them: the rows of a statement that returns rows (columns
+ *  and all), or the count of rows a statement changed (rowsAffected, with no columns). */
+struct StatementResult {
+    Recordset rows;
+    long rowsAffected = -1;
+};
+
 /** A connection to the suite's databases. Every statement is T-SQL text; a failing statement throws Error.
  *  Statements run one at a time: a thread that starts one while another thread's runs waits for it (so a search
  *  may run off the typing thread); interrupt() is the one call that does not wait. */
@@ -41,6 +48,10 @@ public:
      *  throws carries the line of the call. */
     long execute(
         const std::string& sql, const std::vector<Parameter>& parameters = {}, CallLine where = CallLine::current());
+    /** Runs a batch and returns every result it gives, in order: each result with columns, and the count of each
+     *  INSERT, UPDATE or DELETE (a procedure's own changes give none). For a shell, which shows all of them. An
+     *  Error it throws carries the line of the call; the results before the failing statement are lost with it. */
+    std::vector<StatementResult> openResults(const std::string& sql, CallLine where = CallLine::current());
     /** Runs a query and returns its first `rows` rows at once, the rest left on the server for
      *  Recordset::fetchMore, so a long result shows before it is all read. Other statements may run while rows are
      *  left. The recordset must not outlive the connection. An Error it throws carries the line of the call. */
@@ -72,6 +83,7 @@ protected:
 
     virtual Recordset doOpen(const std::string& sql, const std::vector<Parameter>& parameters) = 0;
     virtual long doExecute(const std::string& sql, const std::vector<Parameter>& parameters) = 0;
+    virtual std::vector<StatementResult> doOpenResults(const std::string& sql) = 0;
     /** Reads the first `rows` rows and leaves the rest to a RowFetcher; by default reads the whole result. */
     virtual Recordset doOpenFetching(const std::string& sql, std::size_t rows);
 

@@ -63,6 +63,11 @@ protected:
         count(sql);
         return m_inner.execute(sql, parameters);
     }
+    std::vector<db::StatementResult> doOpenResults(const std::string& sql) override
+    {
+        count(sql);
+        return m_inner.openResults(sql);
+    }
 
 private:
     void count(const std::string& sql)

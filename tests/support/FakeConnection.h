@@ -77,6 +77,8 @@ protected:
         return static_cast<long>(doOpen(sql, parameters).recordCount());
     }
 
+    std::vector<db::StatementResult> doOpenResults(const std::string& sql) override { return {{doOpen(sql, {})}}; }
+
 private:
     std::map<std::pair<std::string, std::vector<std::string>>, db::Recordset> m_answers;
     std::map<std::string, std::string> m_failures;

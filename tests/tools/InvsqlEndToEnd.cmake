@@ -29,7 +29,7 @@ if(NOT last_err MATCHES "Invalid object name 'tbMissing'")
     message(FATAL_ERROR "the server's message is missing from stderr: ${last_err}")
 endif()
 expect_run(1 "" --server "${WORK_DIR}/nowhere" -Q "SELECT 1")
-expect_run(2 "" --server "${server}")
+expect_run(64 "" --server "${server}" --csv --table -Q "SELECT 1")
 
 # The same program reaches an ODBC data source: the SQLite ODBC driver stands in for SQL Server. The source is
 # a DSN of a private odbc.ini, since a CMake argument cannot carry the semicolons of a connection string.

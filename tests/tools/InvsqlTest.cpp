@@ -1,3 +1,5 @@
+#include "invsql/ResultPrinter.h"
+#include "invsql/ScriptReader.h"
 #include "invsql/Shell.h"
 
 #include "db/embedded/EmbeddedConnection.h"
@@ -9,8 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -19,62 +23,157 @@ using db::Value;
 using db::ValueType;
 using invsql::Batch;
 
-TEST(InvsqlBatches, splitAtLinesHoldingOnlyGo)
+/** The batches a script gives, each with the times it is to run; the messages of the reader in err. */
+struct Read {
+    std::vector<Batch> batches;
+    std::vector<int> times;
+    std::string err;
+    bool stopped = false;
+};
+
+Read readScript(const std::string& script, bool stopOnError = true)
+{
+    Read read;
+    std::ostringstream err;
+    invsql::ScriptReader reader(
+        [&](const Batch& batch, int times) {
+            read.batches.push_back(batch);
+            read.times.push_back(times);
+            return batch.text.find("FAIL") == std::string::npos;
+        },
+        err, stopOnError);
+    reader.setVariable("Unit", "WARD 3");
+    read.stopped = reader.feedScript(script, "s.sql") == invsql::ScriptReader::Next::Stop;
+    if (!read.stopped)
+        read.stopped = reader.finish() == invsql::ScriptReader::Next::Stop;
+    read.err = err.str();
+    return read;
+}
+
+TEST(InvsqlScript, splitsAtGoLinesRunsGoNTimesAndCarriesOutCommands)
 {
     struct Case {
         const char* script;
-        std::vector<std::pair<std::string, int>> expected; // text, first line
+        std::vector<std::tuple<std::string, int, int>> expected; // text, first line, times
+        const char* err = "";
     };
     const Case cases[] = {
-        {"SELECT 1", {{"SELECT 1\n", 1}}},
-        {"SELECT 1\nGO\nSELECT 2\ngo\n", {{"SELECT 1\n", 1}, {"SELECT 2\n", 3}}},
-        {"SELECT 1\r\n  Go \r\nSELECT 2\r\n", {{"SELECT 1\r\n", 1}, {"SELECT 2\r\n", 3}}},
-        {"\n\nSELECT 1\n\nGO\nGO\n   \nGO", {{"SELECT 1\n\n", 3}}},
-        {"SELECT 1 GO\nGOTO\n-- GO\nSELECT 'GO'", {{"SELECT 1 GO\nGOTO\n-- GO\nSELECT 'GO'\n", 1}}},
+        {"SELECT 1", {{"SELECT 1\n", 1, 1}}},
+        {"SELECT 1\nGO\nSELECT 2\ngo\n", {{"SELECT 1\n", 1, 1}, {"SELECT 2\n", 3, 1}}},
+        {"SELECT 1\r\n  Go \r\nSELECT 2\r\n", {{"SELECT 1\n", 1, 1}, {"SELECT 2\n", 3, 1}}},
+        {"\n\nSELECT 1\n\nGO\nGO\n   \nGO", {{"SELECT 1\n\n", 3, 1}}},
+        {"SELECT 1 GO\nGOTO\n-- GO\nSELECT 'GO'", {{"SELECT 1 GO\nGOTO\n-- GO\nSELECT 'GO'\n", 1, 1}}},
         {"", {}},
-        {"GO\n  \n", {}},
+        {"INSERT t VALUES (1)\nGO 3\nSELECT 1\nGO 1", {{"INSERT t VALUES (1)\n", 1, 3}, {"SELECT 1\n", 3, 1}}},
+        {"SELECT 1\nGO 0\nSELECT 2", {}, "s.sql:2: GO takes a count of 1 or more: 'GO 0'.\n"},
+        {":setvar Item \"A 1\"\nSELECT '$(Item)', '$(Unit)'", {{"SELECT 'A 1', 'WARD 3'\n", 2, 1}}},
+        {"SELECT '$(Nobody)'\nGO\nSELECT 2", {}, "s.sql:1: 'Nobody' scripting variable not defined.\n"},
+        {"SELECT 1\nGO\nSELECT 2\nexit\nSELECT 3", {{"SELECT 1\n", 1, 1}}},
+        {"SELECT 1\n:QUIT\n", {}},
+        {"SELECT 1\n:reset\nSELECT 2", {{"SELECT 2\n", 3, 1}}},
+        {":bogus\nSELECT 1", {},
+            "s.sql:1: Unknown command ':bogus'. The commands are :r FILE, :setvar NAME VALUE, :reset, :quit and "
+            "exit.\n"},
+        {"SELECT 'FAIL'\nGO\nSELECT 2", {{"SELECT 'FAIL'\n", 1, 1}}},
+        {":r /nowhere/x.sql\nSELECT 1", {}, "s.sql:1: :r cannot read /nowhere/x.sql\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
-        const std::vector<Batch> batches = invsql::splitBatches(c.script);
-        ASSERT_EQ(batches.size(), c.expected.size());
-        for (std::size_t i = 0; i < batches.size(); ++i) {
-            EXPECT_EQ(batches[i].text, c.expected[i].first);
-            EXPECT_EQ(batches[i].firstLine, c.expected[i].second);
+        const Read read = readScript(c.script);
+        ASSERT_EQ(read.batches.size(), c.expected.size());
+        for (std::size_t i = 0; i < read.batches.size(); ++i) {
+            EXPECT_EQ(read.batches[i].text, std::get<0>(c.expected[i]));
+            EXPECT_EQ(read.batches[i].firstLine, std::get<1>(c.expected[i]));
+            EXPECT_EQ(read.times[i], std::get<2>(c.expected[i]));
         }
+        EXPECT_EQ(read.err, c.err);
     }
 }
 
-TEST(InvsqlBatches, onlyBatchesThatChangeDataOrSchemaReportRowsAffected)
+TEST(InvsqlScript, aFailureEndsAScriptButNotTheInteractiveShell)
 {
-    const std::pair<const char*, bool> cases[] = {
-        {"SELECT * FROM t", true},
-        {"  exec sp_Inv_SearchItem_In_Invent 'A'", true},
-        {"WITH x AS (SELECT 1) SELECT * FROM x", true},
-        {"-- note\n/* block */ ;insert into t values (1)", false},
-        {"Update t SET a = 1", false},
-        {"DELETE t WHERE a = 1", false},
-        {"CREATE TABLE INVENTORY.t (a INT)", false},
-        {"DROP TABLE t", false},
-        {"INSERTED", true},
-    };
-    for (const auto& [batch, rows] : cases)
-        EXPECT_EQ(invsql::returnsRows(batch), rows) << batch;
+    const std::string script = "SELECT 'FAIL'\nGO\n:nothing\nSELECT 2\nGO\n";
+    EXPECT_TRUE(readScript(script, true).stopped);
+    EXPECT_EQ(readScript(script, true).batches.size(), 1U);
+    const Read shell = readScript(script, false);
+    EXPECT_FALSE(shell.stopped);
+    ASSERT_EQ(shell.batches.size(), 2U);
+    EXPECT_EQ(shell.batches[1].text, "SELECT 2\n");
 }
 
-TEST(InvsqlPrinting, printsHeaderAndTabSeparatedRowsWithNull)
+TEST(InvsqlScript, readsFilesInWhereTheyAreNamedAndTellsTheirLines)
 {
-    const db::Recordset result({{"Code", ValueType::Text}, {"", ValueType::Double}, {"Code", ValueType::Boolean},
-                                   {"Made", ValueType::DateTime}},
-        {{Value("A 1"), Value(2.5), Value(true), Value(core::DateTime{2024, 8, 7, 13, 5, 9, 0})},
-            {Value(""), Value(), Value(false), Value()}});
-    std::ostringstream out;
-    invsql::printRecordset(out, result);
-    EXPECT_EQ(out.str(), "Code\t\tCode\tMade\nA 1\t2.5\tTrue\t2024-08-07 13:05:09.000\n\tNULL\tFalse\tNULL\n");
+    const fs::path folder = fs::temp_directory_path() / ("invreq-invsql-r-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "inner.sql") << "SELECT 'inner'\nGO\n\nSELECT '$(Unit)'\n";
+    std::ofstream(folder / "loop.sql") << ":r " << (folder / "loop.sql").string() << "\n";
+    const Read read = readScript("SELECT 'before'\nGO\n:r " + (folder / "inner.sql").string() + "\nGO\n");
+    ASSERT_EQ(read.batches.size(), 3U);
+    EXPECT_EQ(read.batches[1].origin, (folder / "inner.sql").string());
+    EXPECT_EQ(read.batches[2].text, "SELECT 'WARD 3'\n");
+    EXPECT_EQ(read.batches[2].firstLine, 4);
 
-    std::ostringstream empty;
-    invsql::printRecordset(empty, db::Recordset({{"N", ValueType::Integer}}, {}));
-    EXPECT_EQ(empty.str(), "N\n");
+    const Read looping = readScript(":r " + (folder / "loop.sql").string());
+    EXPECT_NE(looping.err.find("nest more than"), std::string::npos) << looping.err;
+    fs::remove_all(folder);
+}
+
+db::Recordset sample()
+{
+    return db::Recordset({{"Code", ValueType::Text}, {"", ValueType::Double}, {"Code", ValueType::Boolean},
+                             {"Made", ValueType::DateTime}},
+        {{Value("A 1"), Value(2.5), Value(true), Value(core::DateTime{2024, 8, 7, 13, 5, 9, 0})},
+            {Value("Ωmega"), Value(), Value(false), Value()}});
+}
+
+std::string printed(const db::Recordset& result, invsql::PrintSettings settings)
+{
+    std::ostringstream out;
+    invsql::printResult(out, result, settings);
+    return out.str();
+}
+
+TEST(InvsqlPrinting, eachFormatWithHeadersTrimmingAndSeparators)
+{
+    using invsql::Format;
+    const struct {
+        invsql::PrintSettings settings;
+        std::string expected;
+    } cases[] = {
+        {{Format::Tabs, "", false, 0},
+            "Code\t\tCode\tMade\nA 1\t2.5\tTrue\t2024-08-07 13:05:09.000\nΩmega\tNULL\tFalse\tNULL\n"},
+        {{Format::Tabs, "|", false, -1}, "A 1|2.5|True|2024-08-07 13:05:09.000\nΩmega|NULL|False|NULL\n"},
+        {{Format::Tabs, "", false, 1},
+            "Code\t\tCode\tMade\nA 1\t2.5\tTrue\t2024-08-07 13:05:09.000\nCode\t\tCode\tMade\n"
+            "Ωmega\tNULL\tFalse\tNULL\n"},
+        // Numbers to the right, a width counted in characters, not bytes.
+        {{Format::Table, "", false, 0},
+            "Code       Code  Made                   \n"
+            "----- ---- ----- -----------------------\n"
+            "A 1    2.5 True  2024-08-07 13:05:09.000\n"
+            "Ωmega NULL False NULL                   \n"
+            "\n(2 rows affected)\n"},
+        {{Format::Table, "", true, 0},
+            "Code  Code Made\n----  ---- ----\nA 1 2.5 True 2024-08-07 13:05:09.000\nΩmega NULL False NULL\n"
+            "\n(2 rows affected)\n"},
+        {{Format::Table, " | ", false, -1},
+            "A 1   |  2.5 | True  | 2024-08-07 13:05:09.000\nΩmega | NULL | False | NULL                   \n"
+            "\n(2 rows affected)\n"},
+        {{Format::Csv, "", false, 0}, "Code,,Code,Made\r\nA 1,2.5,True,2024-08-07 13:05:09.000\r\nΩmega,,False,\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(printed(sample(), c.settings), c.expected);
+    }
+    EXPECT_EQ(printed(db::Recordset({{"N", ValueType::Integer}}, {}), {Format::Tabs, "", false, 0}), "N\n");
+}
+
+TEST(InvsqlPrinting, csvQuotesCommasQuotesAndLineBreaks)
+{
+    const db::Recordset result({{"Say, \"it\"", ValueType::Text}, {"Plain", ValueType::Text}},
+        {{Value("a,b"), Value("x")}, {Value("He said \"no\""), Value("")}, {Value("line 1\nline 2"), Value("cr\r")}});
+    EXPECT_EQ(printed(result, {invsql::Format::Csv, "", false, 0}),
+        "\"Say, \"\"it\"\"\",Plain\r\n\"a,b\",x\r\n\"He said \"\"no\"\"\",\r\n\"line 1\nline 2\",\"cr\r\"\r\n");
 }
 
 /** An empty embedded server in a temporary folder, removed afterwards. */
@@ -97,23 +196,49 @@ protected:
     std::unique_ptr<db::embedded::EmbeddedConnection> m_connection;
 };
 
-TEST_F(InvsqlOnServer, runsBatchesInOrderAndStopsAtTheFirstFailure)
+/** Runs the program; returns its exit code, standard output and standard error. */
+std::tuple<int, std::string, std::string> runInvsql(std::vector<std::string> arguments, const std::string& input = {})
 {
-    const auto batches = invsql::splitBatches("CREATE TABLE INVENTORY..tbUnit (Code varchar(10), Qty int)\n"
-                                              "GO\n"
-                                              "INSERT INTO tbUnit VALUES ('BOX', 2), ('VIAL', NULL)\n"
-                                              "GO\n"
-                                              "SELECT Code, Qty FROM tbUnit ORDER BY Code\n"
-                                              "GO\n"
-                                              "SELECT * FROM tbMissing\n"
-                                              "GO\n"
-                                              "INSERT INTO tbUnit VALUES ('NEVER', 0)\n");
+    std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(invsql::runBatches(*m_connection, batches, out, err, "setup.sql"), 1);
-    EXPECT_EQ(out.str(), "(2 rows affected)\n\nCode\tQty\nBOX\t2\nVIAL\tNULL\n");
-    EXPECT_EQ(err.str(), "setup.sql:7: Invalid object name 'tbMissing'. (at 1:15)\n");
+    const int code = invsql::runProgram(arguments, out, err, {&in, false, false});
+    return {code, out.str(), err.str()};
+}
+
+TEST_F(InvsqlOnServer, printsEveryResultOfABatchInOrderAndStopsAScriptAtItsFirstFailure)
+{
+    m_connection->execute("CREATE TABLE INVENTORY..tbUnit (Code varchar(10), Qty int)");
+    const std::string server = m_folder.string();
+    const auto [code, out, err] = runInvsql({"--server", server, "-i", "-"},
+        "INSERT INTO tbUnit VALUES ('BOX', 2), ('VIAL', NULL)\n"
+        "SELECT Code FROM tbUnit WHERE Qty IS NULL\n"
+        "UPDATE tbUnit SET Qty = 1 WHERE Qty IS NULL\n"
+        "SELECT Code, Qty FROM tbUnit ORDER BY Code\n"
+        "GO\n"
+        "SELECT * FROM tbMissing\n"
+        "GO\n"
+        "INSERT INTO tbUnit VALUES ('NEVER', 0)\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(out, "(2 rows affected)\n\nCode\nVIAL\n\n(1 rows affected)\n\nCode\tQty\nBOX\t2\nVIAL\t1\n");
+    EXPECT_EQ(err, "Invalid object name 'tbMissing'. (at 1:15)\n");
     EXPECT_EQ(m_connection->open("SELECT COUNT(*) FROM tbUnit").at(0, 0), Value(int64_t{2}));
+}
+
+TEST_F(InvsqlOnServer, writesResultsToTheFileOfDashO)
+{
+    const fs::path file = m_folder / "out.tsv";
+    const auto [code, out, err] = runInvsql({"--server", m_folder.string(), "-o", file.string(), "-W", "--table", "-h",
+        "-1", "-Q", "SELECT 'A' AS Code, 10 AS Qty UNION ALL SELECT 'LONGER', 5 ORDER BY Qty"});
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_EQ(out, "");
+    std::ifstream written(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "LONGER 5\nA 10\n\n(2 rows affected)\n");
+
+    const auto [failed, failedOut, message]
+        = runInvsql({"--server", m_folder.string(), "-o", (m_folder / "no" / "x").string(), "-Q", "SELECT 1"});
+    EXPECT_EQ(failed, 1);
+    EXPECT_NE(message.find("cannot write"), std::string::npos) << message;
 }
 
 /** Runs raw SQL on one database file of a server, as a program other than the server would. */
@@ -178,7 +303,7 @@ TEST_F(InvsqlOnServer, checkSaysASoundFolderIsSoundAndADamagedCopyIsNot)
     }
 }
 
-TEST(InvsqlArguments, acceptsTheFiveUsesAndRefusesTheRest)
+TEST(InvsqlArguments, acceptsTheUsesAndRefusesTheRest)
 {
     struct Case {
         std::vector<std::string> arguments;
@@ -191,8 +316,14 @@ TEST(InvsqlArguments, acceptsTheFiveUsesAndRefusesTheRest)
         {{"--help"}, true},
         {{}, false},
         {{"-Q", "SELECT 1"}, false},
-        {{"--server", "demo"}, false},
+        {{"--server", "demo"}, true},
         {{"--server", "demo", "-Q", "SELECT 1", "-i", "a.sql"}, false},
+        {{"--server", "demo", "--csv", "-W", "-h", "-1", "-s", ";", "-o", "out.csv", "-v", "A=1", "-b"}, true},
+        {{"--server", "demo", "-h", "-2"}, false},
+        {{"--server", "demo", "-h", "x"}, false},
+        {{"--server", "demo", "-v", "=1"}, false},
+        {{"--server", "demo", "--csv", "--table"}, false},
+        {{"--server", "demo", "-o"}, false},
         {{"--server", "demo", "--server", "other", "-Q", "SELECT 1"}, false},
         {{"--server"}, false},
         {{"--create-server", "new", "-Q", "SELECT 1"}, false},

@@ -222,7 +222,7 @@ std::string EmbeddedConnection::serverName() const
 Recordset EmbeddedConnection::doOpen(const std::string& sql, const std::vector<Parameter>& parameters)
 {
     try {
-        return stoppable(m_stop, [&] { return runBatch(sql, parameters, true).firstResult; });
+        return stoppable(m_stop, [&] { return runBatch(sql, parameters, Keep::First).first(); });
     } catch (const Error&) {
         rethrowInPlainWords();
     }
@@ -231,7 +231,16 @@ Recordset EmbeddedConnection::doOpen(const std::string& sql, const std::vector<P
 long EmbeddedConnection::doExecute(const std::string& sql, const std::vector<Parameter>& parameters)
 {
     try {
-        return stoppable(m_stop, [&] { return runBatch(sql, parameters, false).rowsAffected; });
+        return stoppable(m_stop, [&] { return runBatch(sql, parameters, Keep::None).rowsAffected; });
+    } catch (const Error&) {
+        rethrowInPlainWords();
+    }
+}
+
+std::vector<StatementResult> EmbeddedConnection::doOpenResults(const std::string& sql)
+{
+    try {
+        return stoppable(m_stop, [&] { return runBatch(sql, {}, Keep::All).results; });
     } catch (const Error&) {
         rethrowInPlainWords();
     }
@@ -258,11 +267,11 @@ Recordset EmbeddedConnection::doOpenFetching(const std::string& sql, std::size_t
 {
     return stoppable(m_stop, [&] {
         if (inTransaction())
-            return runBatch(sql, {}, true).firstResult;
+            return runBatch(sql, {}, Keep::First).first();
         sqlite3* handle = reader();
         StepRunner run = prepareBatch(handle, sql, {}, tsql::Plan::FirstRows);
         if (run.steps().size() != 1 || run.steps()[0].kind != tsql::StepKind::Statement || !run.steps()[0].returnsRows)
-            return runBatch(sql, {}, true).firstResult;
+            return runBatch(sql, {}, Keep::First).first();
         const tsql::Step& step = run.steps()[0];
         auto rest = std::make_shared<StatementFetcher>(
             runningLock(), m_stop, handle, run.prepare(step), StepRunner::resultColumns(step));
@@ -276,14 +285,14 @@ Recordset EmbeddedConnection::doOpenFetching(const std::string& sql, std::size_t
 }
 
 EmbeddedConnection::BatchResult EmbeddedConnection::runBatch(
-    const std::string& sql, const std::vector<Parameter>& parameters, bool keepResult)
+    const std::string& sql, const std::vector<Parameter>& parameters, Keep keep)
 {
     BatchResult result;
     StepRunner run = prepareBatch(m_handle.get(), sql, parameters);
     for (const tsql::Step& step : run.steps()) {
         switch (step.kind) {
         case tsql::StepKind::Statement:
-            runStatement(run, step, keepResult, result);
+            runStatement(run, step, keep, result);
             break;
         case tsql::StepKind::Declare:
             run.declare(step);
@@ -293,10 +302,8 @@ EmbeddedConnection::BatchResult EmbeddedConnection::runBatch(
             break;
         case tsql::StepKind::Call: {
             Recordset called = call(run, step);
-            if (keepResult && !result.hasResult && called.fieldCount() > 0) {
-                result.firstResult = std::move(called);
-                result.hasResult = true;
-            }
+            if (called.fieldCount() > 0 && result.wants(keep))
+                result.results.push_back({std::move(called)});
             break;
         }
         }
@@ -321,16 +328,16 @@ StepRunner EmbeddedConnection::prepareBatch(
     }
 }
 
-void EmbeddedConnection::runStatement(StepRunner& run, const tsql::Step& step, bool keepResult, BatchResult& result)
+void EmbeddedConnection::runStatement(StepRunner& run, const tsql::Step& step, Keep keep, BatchResult& result)
 {
     m_preparing = {};
     StatementPtr statement = run.prepare(step);
     const StatementKind kind = m_preparing;
     int64_t rows = 0;
-    if (keepResult && !result.hasResult && step.returnsRows) {
-        result.firstResult = embedded::readResult(m_handle.get(), statement.get(), StepRunner::resultColumns(step));
-        result.hasResult = true;
-        rows = static_cast<int64_t>(result.firstResult.recordCount());
+    if (step.returnsRows && result.wants(keep)) {
+        result.results.push_back(
+            {embedded::readResult(m_handle.get(), statement.get(), StepRunner::resultColumns(step))});
+        rows = static_cast<int64_t>(result.results.back().rows.recordCount());
     } else {
         rows = embedded::runToEnd(m_handle.get(), statement.get());
     }
@@ -341,6 +348,8 @@ void EmbeddedConnection::runStatement(StepRunner& run, const tsql::Step& step, b
     } else if (kind.changesRows) {
         rows = sqlite3_changes64(m_handle.get());
         result.rowsAffected = static_cast<long>(rows);
+        if (keep == Keep::All)
+            result.results.push_back({{}, result.rowsAffected});
     }
     m_rowCount = rows;
     run.setRowCount(rows);

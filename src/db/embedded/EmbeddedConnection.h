@@ -73,6 +73,7 @@ public:
 protected:
     Recordset doOpen(const std::string& sql, const std::vector<Parameter>& parameters) override;
     long doExecute(const std::string& sql, const std::vector<Parameter>& parameters) override;
+    std::vector<StatementResult> doOpenResults(const std::string& sql) override;
     Recordset doOpenFetching(const std::string& sql, std::size_t rows) override;
 
 private:
@@ -81,16 +82,20 @@ private:
         bool changesRows = false;
         bool changesSchema = false;
     };
+    /** Which results of a batch are kept: none (execute), the first with columns (open), all of them. */
+    enum class Keep { None, First, All };
     struct BatchResult {
-        Recordset firstResult;
-        bool hasResult = false;
-        long rowsAffected = -1;
+        std::vector<StatementResult> results;
+        long rowsAffected = -1; // of the last statement that changed rows
+
+        Recordset first() const { return results.empty() ? Recordset() : results.front().rows; }
+        bool wants(Keep keep) const { return keep == Keep::All || (keep == Keep::First && results.empty()); }
     };
 
-    BatchResult runBatch(const std::string& sql, const std::vector<Parameter>& parameters, bool keepResult);
+    BatchResult runBatch(const std::string& sql, const std::vector<Parameter>& parameters, Keep keep);
     embedded::StepRunner prepareBatch(sqlite3* handle, const std::string& sql, const std::vector<Parameter>& parameters,
         tsql::Plan plan = tsql::Plan::WholeResult);
-    void runStatement(embedded::StepRunner& run, const tsql::Step& step, bool keepResult, BatchResult& result);
+    void runStatement(embedded::StepRunner& run, const tsql::Step& step, Keep keep, BatchResult& result);
     Recordset call(embedded::StepRunner& run, const tsql::Step& step);
 
     [[noreturn]] void rethrowInPlainWords() const;

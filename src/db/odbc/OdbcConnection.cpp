@@ -490,6 +490,19 @@ long OdbcConnection::doExecute(const std::string& sql, const std::vector<Paramet
     return rowsAffected;
 }
 
+std::vector<StatementResult> OdbcConnection::doOpenResults(const std::string& sql)
+{
+    Statement statement(m_connection, m_running, sql, {});
+    std::vector<StatementResult> results;
+    for (; statement.hasResult(); statement.nextResult()) {
+        if (const int columns = statement.columnCount(); columns > 0)
+            results.push_back({statement.readAll(columns)});
+        else if (const long count = statement.rowCount(); count >= 0)
+            results.push_back({{}, count});
+    }
+    return results;
+}
+
 void OdbcConnection::interrupt()
 {
     std::lock_guard lock(m_running.lock);

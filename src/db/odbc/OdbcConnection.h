@@ -51,6 +51,7 @@ public:
 protected:
     Recordset doOpen(const std::string& sql, const std::vector<Parameter>& parameters) override;
     long doExecute(const std::string& sql, const std::vector<Parameter>& parameters) override;
+    std::vector<StatementResult> doOpenResults(const std::string& sql) override;
 
 private:
     void setAutoCommit(bool on);

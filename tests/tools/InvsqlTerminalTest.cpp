@@ -1,0 +1,170 @@
+// The interactive shell as a person uses it: the program on a pseudo-terminal, lines typed, Ctrl-C pressed.
+#include "db/embedded/EmbeddedConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <pty.h>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/** invsql on a pseudo-terminal: what it writes is collected, lines are typed into it. */
+class Terminal {
+public:
+    Terminal(const std::vector<std::string>& arguments, const fs::path& stateFolder)
+    {
+        m_child = forkpty(&m_terminal, nullptr, nullptr, nullptr);
+        if (m_child == 0) {
+            setenv("XDG_STATE_HOME", stateFolder.c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(INVSQL_PROGRAM)};
+            for (const auto& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(INVSQL_PROGRAM, argv.data());
+            _exit(127);
+        }
+    }
+    ~Terminal()
+    {
+        if (m_child > 0 && waitpid(m_child, nullptr, WNOHANG) == 0) {
+            kill(m_child, SIGKILL);
+            waitpid(m_child, nullptr, 0);
+        }
+        close(m_terminal);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    void type(const std::string& keys) { ASSERT_EQ(write(m_terminal, keys.data(), keys.size()), ssize_t(keys.size())); }
+
+    /** Reads until the screen shows text after what was already waited for; false after `patience` without it. */
+    bool waitFor(const std::string& text, std::chrono::milliseconds patience = std::chrono::minutes(1))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (m_screen.find(text, m_seen) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            pollfd ready{m_terminal, POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0)
+                continue;
+            char buffer[4096];
+            const ssize_t got = read(m_terminal, buffer, sizeof buffer);
+            if (got <= 0)
+                return false;
+            m_screen.append(buffer, static_cast<std::size_t>(got));
+        }
+        m_seen = m_screen.find(text, m_seen) + text.size();
+        return true;
+    }
+
+    /** Presses keys every half second until the screen shows text; false after a minute without it. A key pressed
+     *  before the program reaches the point that reads it may be lost, as when a person presses Ctrl-C the
+     *  instant a statement starts. */
+    bool pressUntil(const std::string& keys, const std::string& text)
+    {
+        for (int tries = 0; tries < 120; ++tries) {
+            type(keys);
+            if (waitFor(text, std::chrono::milliseconds(500)))
+                return true;
+        }
+        return false;
+    }
+
+    /** The exit status once the program ends. */
+    int exitStatus()
+    {
+        int status = 0;
+        waitpid(m_child, &status, 0);
+        m_child = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    const std::string& screen() const { return m_screen; }
+
+private:
+    int m_terminal = -1;
+    pid_t m_child = -1;
+    std::string m_screen;
+    std::size_t m_seen = 0;
+};
+
+class InvsqlTerminal : public ::testing::Test {
+protected:
+    InvsqlTerminal()
+        : m_folder(fs::temp_directory_path() / ("invreq-invsql-tty-" + std::to_string(std::random_device{}())))
+    {
+        db::embedded::EmbeddedConnection::createServer((m_folder / "server").string());
+        db::embedded::EmbeddedConnection server(
+            (m_folder / "server").string(), {}, db::embedded::EmbeddedConnection::SchemaChanges::Allowed);
+        server.execute("CREATE TABLE INVENTORY..tbNumber (N int)");
+        server.beginTrans();
+        for (int n = 0; n < 1000; ++n)
+            server.execute("INSERT INTO tbNumber VALUES (" + std::to_string(n) + ")");
+        server.commitTrans();
+    }
+    ~InvsqlTerminal() override { fs::remove_all(m_folder); }
+
+    fs::path m_folder;
+};
+
+TEST_F(InvsqlTerminal, promptsRunsBatchesAtGoKeepsHistoryAndSurvivesCtrlC)
+{
+    Terminal terminal({"--server", (m_folder / "server").string()}, m_folder / "state");
+    ASSERT_TRUE(terminal.waitFor("1> "));
+    terminal.type("SELECT COUNT(*) AS Numbers\r");
+    ASSERT_TRUE(terminal.waitFor("2> "));
+    terminal.type("FROM tbNumber\r");
+    ASSERT_TRUE(terminal.waitFor("3> "));
+    terminal.type("GO\r");
+    ASSERT_TRUE(terminal.waitFor("Numbers\r\n-------\r\n   1000\r\n\r\n(1 rows affected)\r\n1> ")) << terminal.screen();
+
+    // A trillion rows: Ctrl-C stops the statement, and the shell takes the next one.
+    terminal.type("SELECT COUNT(*) FROM tbNumber a, tbNumber b, tbNumber c, tbNumber d\rGO\r");
+    ASSERT_TRUE(terminal.waitFor("2> GO\r\n"));
+    ASSERT_TRUE(terminal.pressUntil("\x03", "Stopped: the batch was cancelled (Ctrl-C).\r\n")) << terminal.screen();
+    ASSERT_TRUE(terminal.waitFor("1> ")) << terminal.screen();
+
+    // At the prompt Ctrl-C drops the batch being typed.
+    terminal.type("SELECT 'dropped'\r");
+    ASSERT_TRUE(terminal.waitFor("2> "));
+    ASSERT_TRUE(terminal.pressUntil("\x03", "1> ")) << terminal.screen();
+    terminal.type("SELECT 'kept' AS Word\rGO 2\r");
+    ASSERT_TRUE(terminal.waitFor("kept\r\n\r\n(1 rows affected)\r\n\r\nWord\r\n----\r\nkept\r\n")) << terminal.screen();
+    EXPECT_EQ(terminal.screen().find("dropped\r\n\r\n"), std::string::npos) << terminal.screen();
+    terminal.type("exit\r");
+    EXPECT_EQ(terminal.exitStatus(), 0);
+
+    std::ifstream history(m_folder / "state" / "invsql" / "history");
+    const std::string kept(std::istreambuf_iterator<char>(history), {});
+    EXPECT_NE(kept.find("FROM\\040tbNumber"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("GO\\0402"), std::string::npos) << kept;
+
+    // The next session finds the history: the up arrow brings back the last line.
+    Terminal again({"--server", (m_folder / "server").string()}, m_folder / "state");
+    ASSERT_TRUE(again.waitFor("1> "));
+    again.type("\x1b[A");
+    ASSERT_TRUE(again.waitFor("exit"));
+    again.type("\r");
+    EXPECT_EQ(again.exitStatus(), 0);
+}
+
+TEST_F(InvsqlTerminal, withDashBTheShellEndsAtTheFirstFailingBatch)
+{
+    Terminal terminal({"--server", (m_folder / "server").string(), "-b"}, m_folder / "state");
+    ASSERT_TRUE(terminal.waitFor("1> "));
+    terminal.type("SELECT * FROM tbMissing\rGO\r");
+    ASSERT_TRUE(terminal.waitFor("Invalid object name 'tbMissing'")) << terminal.screen();
+    EXPECT_EQ(terminal.exitStatus(), 1);
+}
+
+} // namespace
