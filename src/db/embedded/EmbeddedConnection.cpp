@@ -92,7 +92,8 @@ EmbeddedConnection::EmbeddedConnection(
     m_readOnly = checkServerFolder(m_folder, databaseNames) == FolderAccess::ReadOnly;
     m_handle = openHandle();
     analyzeUnanalyzedDatabases();
-    m_catalog = std::make_unique<tsql::SqliteCatalog>(m_handle.get());
+    m_catalog = std::make_unique<tsql::SqliteCatalog>(
+        m_handle.get(), procedures::routineCatalog(), std::string(procedures::kRoutinesDatabase));
     m_translator = std::make_unique<tsql::Translator>(*m_catalog,
         tsql::DatabaseSettings{
             {databaseNames.begin(), databaseNames.end()}, m_defaultDatabase, schemaChanges == SchemaChanges::Allowed});
@@ -300,12 +301,15 @@ EmbeddedConnection::BatchResult EmbeddedConnection::runBatch(
         case tsql::StepKind::Assign:
             run.assign(step);
             break;
-        case tsql::StepKind::Call: {
-            Recordset called = call(run, step);
-            if (called.fieldCount() > 0 && result.wants(keep))
-                result.results.push_back({std::move(called)});
+        case tsql::StepKind::Use:
+            setDefaultDatabase(step.database);
             break;
-        }
+        case tsql::StepKind::Call:
+            for (Recordset& called : call(run, step)) {
+                if (called.fieldCount() > 0 && result.wants(keep))
+                    result.results.push_back({std::move(called)});
+            }
+            break;
         }
     }
     return result;
@@ -355,14 +359,15 @@ void EmbeddedConnection::runStatement(StepRunner& run, const tsql::Step& step, K
     run.setRowCount(rows);
 }
 
-Recordset EmbeddedConnection::call(StepRunner& run, const tsql::Step& step)
+std::vector<Recordset> EmbeddedConnection::call(StepRunner& run, const tsql::Step& step)
 {
-    const procedures::Procedure* procedure = procedures::findProcedure(step.procedure);
-    if (!procedure)
-        throw Error::fromServer(
-            embedded::errorSource, "Could not find stored procedure '" + step.procedure + "'.", SQLITE_ERROR);
     procedures::Context context(m_handle.get());
-    return procedure->call(context, run.arguments(step));
+    if (const procedures::Procedure* procedure = procedures::findProcedure(step.procedure))
+        return {procedure->call(context, run.arguments(step))};
+    if (const procedures::SystemProcedure* system = procedures::findSystemProcedure(step.procedure))
+        return system->call(context, run.arguments(step));
+    throw Error::fromServer(
+        embedded::errorSource, "Could not find stored procedure '" + step.procedure + "'.", SQLITE_ERROR);
 }
 
 void EmbeddedConnection::attachDatabases(sqlite3* handle)

@@ -96,7 +96,8 @@ private:
     embedded::StepRunner prepareBatch(sqlite3* handle, const std::string& sql, const std::vector<Parameter>& parameters,
         tsql::Plan plan = tsql::Plan::WholeResult);
     void runStatement(embedded::StepRunner& run, const tsql::Step& step, Keep keep, BatchResult& result);
-    Recordset call(embedded::StepRunner& run, const tsql::Step& step);
+    /** The results of a Call step: a procedure of the suite or a system procedure (sp_help …). */
+    std::vector<Recordset> call(embedded::StepRunner& run, const tsql::Step& step);
 
     [[noreturn]] void rethrowInPlainWords() const;
     embedded::HandlePtr openHandle();

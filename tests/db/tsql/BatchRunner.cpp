@@ -206,6 +206,9 @@ ResultRows BatchRunner::run(const std::string& batchText, const std::vector<std:
             m_variables[step.variable] = sqlite3_value_dup(sqlite3_column_value(raw, 0));
             break;
         }
+        case StepKind::Use:
+            m_translator->setDefaultDatabase(step.database);
+            break;
         case StepKind::Call: {
             ResultRows arguments;
             if (!step.sql.empty()) {

@@ -35,4 +35,11 @@ db::Recordset sp_Inv_WithdrawalPosting_Auto_Kit(Context& context, const Argument
 db::Recordset sp_Inv_Insert_Withdrawal_WD(Context& context, const Arguments& arguments);
 db::Recordset sp_Inv_Insert_Withdrawal_RT(Context& context, const Arguments& arguments);
 
+// system_procedures.cpp
+std::vector<db::Recordset> sp_help(Context& context, const Arguments& arguments);
+std::vector<db::Recordset> sp_tables(Context& context, const Arguments& arguments);
+std::vector<db::Recordset> sp_columns(Context& context, const Arguments& arguments);
+std::vector<db::Recordset> sp_helpindex(Context& context, const Arguments& arguments);
+std::vector<db::Recordset> sp_helptext(Context& context, const Arguments& arguments);
+
 } // namespace db::embedded::procedures

@@ -2,6 +2,7 @@
 
 #include "db/Recordset.h"
 #include "db/Value.h"
+#include "db/embedded/tsql/Catalog.h"
 
 #include <functional>
 #include <string>
@@ -44,6 +45,8 @@ struct Procedure {
     int minArguments;
     int maxArguments;
     Body body;
+    std::string_view parameters; ///< "@Name type, …" as the catalog lists them
+    std::string_view description; ///< what it does, as sp_helptext and INFORMATION_SCHEMA.ROUTINES say
 
     /** Runs the procedure with its positional arguments as the caller passed them. Returns its result, or an empty
      *  Recordset when it returns none. Throws db::Error for a wrong argument count or when the procedure fails. */
@@ -61,7 +64,38 @@ struct ScalarFunction {
     std::string_view name;
     int argumentCount;
     db::ValueType resultType;
+    std::string_view parameters; ///< "@Name type, …" as the catalog lists them
+    std::string_view description;
 };
+
+/** Every scalar function, for listings. */
+const std::vector<ScalarFunction>& allFunctions();
+
+/** A system procedure of the server (sp_help and the like): it reads the catalog, answers in the default
+ *  database, and may give several results. */
+struct SystemProcedure {
+    using Body = std::vector<db::Recordset> (*)(Context&, const std::vector<db::Value>&);
+
+    std::string_view name;
+    int minArguments;
+    int maxArguments;
+    Body body;
+    std::string_view parameters;
+    std::string_view description;
+
+    /** Runs it, the argument count checked as Procedure::call checks it. */
+    std::vector<db::Recordset> call(Context& context, const std::vector<db::Value>& arguments) const;
+};
+
+/** The system procedure of this name (any case, without prefix); null when there is none. */
+const SystemProcedure* findSystemProcedure(std::string_view name);
+
+/** The database the suite's procedures and functions belong to, as on SQL Server. */
+constexpr std::string_view kRoutinesDatabase = "INVENTORY";
+
+/** The procedures and functions of the suite as the catalog lists them (INFORMATION_SCHEMA.ROUTINES,
+ *  sys.procedures …); the system procedures are not among them, as on SQL Server. */
+std::vector<tsql::CatalogRoutine> routineCatalog();
 
 /** The scalar function of this name (any case, without prefix); null when there is none. */
 const ScalarFunction* findFunction(std::string_view name);

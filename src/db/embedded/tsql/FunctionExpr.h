@@ -43,6 +43,7 @@ enum class FunctionId {
     Char,
     Str,
     DateName, // datePart set
+    DatabaseName, // DB_NAME(): the default database; DB_NAME(id) as sys.databases numbers them
     User, // a function of the suite: db.dbo.fn_x(...)
 };
 

@@ -1,5 +1,6 @@
 #include "db/embedded/tsql/Parser.h"
 #include "db/embedded/tsql/TransactionStatement.h"
+#include "db/embedded/tsql/UseStatement.h"
 
 #include "db/embedded/tsql/Lexer.h"
 
@@ -29,9 +30,9 @@ constexpr std::array<std::string_view, 52> reservedWords = {
 
 // Statements outside the subset, refused by name rather than as bad syntax.
 // clang-format off
-constexpr std::array<std::string_view, 25> unsupportedStatements = {
+constexpr std::array<std::string_view, 24> unsupportedStatements = {
     "ALTER",  "BEGIN",  "IF",    "WHILE",    "RETURN", "PRINT",
-    "TRUNCATE", "MERGE", "USE",  "GO",     "RAISERROR",  "OPEN",     "FETCH", "CLOSE",    "DEALLOCATE", "GRANT",
+    "TRUNCATE", "MERGE", "GO",     "RAISERROR",  "OPEN",     "FETCH", "CLOSE",    "DEALLOCATE", "GRANT",
     "REVOKE", "BULK",  "SAVE",   "THROW",  "WAITFOR",    "GOTO",     "BREAK", "CONTINUE", "MERGE",
 };
 // clang-format on
@@ -298,6 +299,10 @@ StatementPtr Parser::parseStatement(bool first)
         }
         if (isWord("DROP")) {
             return parseDrop();
+        }
+        if (isWord("USE")) {
+            SourcePos pos = take().pos;
+            return std::make_unique<UseStatement>(pos, parseName());
         }
         if ((isWord("BEGIN") && (isWord("TRAN", 1) || isWord("TRANSACTION", 1))) || isWord("COMMIT")
             || isWord("ROLLBACK")) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace db::embedded::tsql {
 
@@ -45,9 +46,16 @@ std::string lowerKey(const std::string& database, const std::string& table)
 
 } // namespace
 
-SqliteCatalog::SqliteCatalog(sqlite3* handle)
+SqliteCatalog::SqliteCatalog(sqlite3* handle, std::vector<CatalogRoutine> routines, std::string routinesDatabase)
     : m_handle(handle)
+    , m_routines(std::move(routines))
+    , m_routinesDatabase(std::move(routinesDatabase))
 {
+}
+
+std::vector<CatalogRoutine> SqliteCatalog::routines(const std::string& database)
+{
+    return lowerKey(database, {}) == lowerKey(m_routinesDatabase, {}) ? m_routines : std::vector<CatalogRoutine>{};
 }
 
 std::optional<std::vector<CatalogColumn>> SqliteCatalog::columns(const std::string& database, const std::string& table)

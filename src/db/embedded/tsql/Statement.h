@@ -18,7 +18,8 @@ enum class StatementKind {
     Exec,
     CreateTable,
     DropTable,
-    Transaction
+    Transaction,
+    Use
 };
 
 /** One statement of a batch. */

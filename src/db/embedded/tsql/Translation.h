@@ -37,6 +37,7 @@ enum class StepKind {
     Declare, // create variable, Null, of variableType
     Assign, // run sql (one row, one column) and store the value in variable
     Call, // call database.procedure; the arguments are the row of sql (no sql: no arguments)
+    Use, // make database the connection's default database
 };
 
 /** One executable step of a translated batch. sql uses numbered parameters ?1, ?2, ...; params[i] gives the value
@@ -49,7 +50,7 @@ struct Step {
     std::vector<ResultColumn> columns;
     std::string variable; // Declare, Assign: lower-case, with @
     SqlType variableType;
-    std::string database; // Call: the database as configured (e.g. INVENTORY)
+    std::string database; // Call, Use: the database as configured (e.g. INVENTORY)
     std::string procedure;
 };
 

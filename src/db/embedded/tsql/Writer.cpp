@@ -9,10 +9,21 @@
 #include "db/embedded/tsql/SetVariableStatement.h"
 #include "db/embedded/tsql/TransactionStatement.h"
 #include "db/embedded/tsql/UpdateStatement.h"
+#include "db/embedded/tsql/UseStatement.h"
 
 #include <strings.h>
 
 namespace db::embedded::tsql {
+
+std::string quoteText(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c;
+        quoted += c == '\'' ? "'" : "";
+    }
+    return quoted + "'";
+}
 
 std::string quoteName(const std::string& name)
 {
@@ -46,6 +57,7 @@ std::string lowerName(std::string_view name)
 Writer::Writer(Catalog& catalog, const DatabaseSettings& settings, Plan plan)
     : m_catalog(catalog)
     , m_settings(settings)
+    , m_defaultDatabase(settings.defaultDatabase)
     , m_plan(plan)
 {
 }
@@ -85,6 +97,12 @@ Translation Writer::write(const ParsedBatch& batch)
         case StatementKind::Transaction:
             writeTransaction(statement->as<TransactionStatement>());
             break;
+        case StatementKind::Use: {
+            const auto& use = statement->as<UseStatement>();
+            m_defaultDatabase = databaseOf(use.database, use.pos());
+            beginStep(StepKind::Use).database = m_defaultDatabase;
+            break;
+        }
         }
     }
     return std::move(m_translation);
@@ -113,7 +131,7 @@ std::string Writer::parameter(ParamSource source)
 
 std::string Writer::databaseOf(const std::string& name, SourcePos pos) const
 {
-    const std::string& wanted = name.empty() ? m_settings.defaultDatabase : name;
+    const std::string& wanted = name.empty() ? m_defaultDatabase : name;
     for (const std::string& database : m_settings.databases) {
         if (sameName(database, wanted)) {
             return database;

@@ -158,6 +158,7 @@ private:
 
     Catalog& m_catalog;
     const DatabaseSettings& m_settings;
+    std::string m_defaultDatabase; // the settings' default, then the one a USE in the batch names
     Translation m_translation;
     Step* m_step = nullptr;
     std::map<std::string, SqlType> m_variables; // lower-case name → declared type
@@ -179,6 +180,8 @@ private:
 void collateComputedText(const Expr& expr, SqlType type, std::string& sql);
 /** A name quoted for SQLite: "name" with inner quotes doubled. */
 std::string quoteName(const std::string& name);
+/** A text literal for SQLite: 'text' with inner quotes doubled. */
+std::string quoteText(const std::string& text);
 /** Case-insensitive (ASCII) equality of names. */
 bool sameName(std::string_view a, std::string_view b);
 /** The lower-case (ASCII) form of a name. */

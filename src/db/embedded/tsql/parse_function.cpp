@@ -19,7 +19,7 @@ struct FunctionSpec {
     DatePart part = DatePart::None; // YEAR, MONTH, DAY: DATEPART with a fixed part
 };
 
-constexpr std::array<FunctionSpec, 38> builtins = {{
+constexpr std::array<FunctionSpec, 39> builtins = {{
     {"ISNULL", FunctionId::IsNull, 2, 2}, {"COALESCE", FunctionId::Coalesce, 2, 16},
     {"NULLIF", FunctionId::NullIf, 2, 2}, {"GETDATE", FunctionId::CurrentTime, 0, 0},
     {"SCOPE_IDENTITY", FunctionId::LastIdentity, 0, 0}, {"ISNUMERIC", FunctionId::IsNumeric, 1, 1},
@@ -35,6 +35,7 @@ constexpr std::array<FunctionSpec, 38> builtins = {{
     {"SUM", FunctionId::Sum, 1, 1}, {"MAX", FunctionId::Max, 1, 1}, {"MIN", FunctionId::Min, 1, 1},
     {"AVG", FunctionId::Avg, 1, 1}, {"CONCAT", FunctionId::Concat, 2, 254}, {"CHAR", FunctionId::Char, 1, 1},
     {"STR", FunctionId::Str, 1, 3}, {"DATENAME", FunctionId::DateName, 2, 2},
+    {"DB_NAME", FunctionId::DatabaseName, 0, 1},
     {"GETUTCDATE", FunctionId::CurrentTime, -1, -1}, // refused below: the embedded server keeps local time only
 }};
 

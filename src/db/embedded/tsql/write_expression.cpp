@@ -55,16 +55,6 @@ std::string_view comparisonText(CompareType op)
     return "=";
 }
 
-std::string quoteText(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c;
-        quoted += c == '\'' ? "'" : "";
-    }
-    return quoted + "'";
-}
-
 SqlType literalType(const LiteralExpr& literal)
 {
     switch (literal.type) {

@@ -1,5 +1,6 @@
-// FROM clauses: tables of the four databases, WITH tables, derived tables, joins, INFORMATION_SCHEMA.COLUMNS.
+// FROM clauses: tables of the four databases, WITH tables, derived tables, joins, the catalog views.
 #include "db/embedded/tsql/BaseTableRef.h"
+#include "db/embedded/tsql/CatalogViews.h"
 #include "db/embedded/tsql/ColumnRefExpr.h"
 #include "db/embedded/tsql/ComparisonExpr.h"
 #include "db/embedded/tsql/ConjunctionExpr.h"
@@ -18,48 +19,6 @@
 namespace db::embedded::tsql {
 
 namespace {
-
-std::string quoteText(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c;
-        if (c == '\'') {
-            quoted += '\'';
-        }
-    }
-    return quoted + "'";
-}
-
-/** INFORMATION_SCHEMA.COLUMNS of one database, from SQLite's own table list; SQLite's internal tables (such as the
- *  planner statistics) are not the database's and are left out. */
-std::string informationSchemaColumns(const std::string& database)
-{
-    std::string schema = quoteName(database);
-    return "(SELECT " + quoteText(database)
-        + " AS \"TABLE_CATALOG\", 'dbo' AS \"TABLE_SCHEMA\", m.\"name\" AS \"TABLE_NAME\", "
-          "p.\"name\" AS \"COLUMN_NAME\", p.\"cid\" + 1 AS \"ORDINAL_POSITION\", "
-          "CASE WHEN p.\"notnull\" THEN 'NO' ELSE 'YES' END AS \"IS_NULLABLE\", "
-          "lower(CASE WHEN instr(p.\"type\", '(') > 0 THEN substr(p.\"type\", 1, instr(p.\"type\", '(') - 1) "
-          "ELSE p.\"type\" END) AS \"DATA_TYPE\" "
-          "FROM "
-        + schema + ".\"sqlite_master\" AS m JOIN pragma_table_info(m.\"name\", " + quoteText(database)
-        + ") AS p WHERE m.\"type\" IN ('table', 'view') AND m.\"name\" NOT LIKE 'sqlite\\_%' ESCAPE '\\')";
-}
-
-const std::vector<ColumnInfo>& informationSchemaColumnTypes()
-{
-    static const std::vector<ColumnInfo> columns = {
-        {"TABLE_CATALOG", SqlType::text(128)},
-        {"TABLE_SCHEMA", SqlType::text(128)},
-        {"TABLE_NAME", SqlType::text(128)},
-        {"COLUMN_NAME", SqlType::text(128)},
-        {"ORDINAL_POSITION", SqlType::of(TypeKind::Integer)},
-        {"IS_NULLABLE", SqlType::text(3)},
-        {"DATA_TYPE", SqlType::text(128)},
-    };
-    return columns;
-}
 
 void addSource(Scope& scope, SourceInfo source, SourcePos pos)
 {
@@ -121,12 +80,15 @@ void Writer::writeBaseTable(const BaseTableRef& table, Scope& scope, std::string
             }
         }
     }
-    if (sameName(table.schema, "INFORMATION_SCHEMA")) {
-        if (!sameName(table.name, "COLUMNS")) {
-            throw TranslateError("Invalid object name 'INFORMATION_SCHEMA." + table.name + "'.", table.pos());
+    if (sameName(table.schema, "INFORMATION_SCHEMA") || sameName(table.schema, "sys")) {
+        const std::string database = databaseOf(table.database, table.pos());
+        std::optional<CatalogView> view
+            = catalogView(table.schema, table.name, database, m_catalog.routines(database), m_settings.databases);
+        if (!view) {
+            throw TranslateError("Invalid object name '" + table.schema + "." + table.name + "'.", table.pos());
         }
-        out += informationSchemaColumns(databaseOf(table.database, table.pos())) + " AS " + quoteName(exposed);
-        addSource(scope, {exposed, informationSchemaColumnTypes()}, table.pos());
+        out += '(' + view->sql + ") AS " + quoteName(exposed);
+        addSource(scope, {exposed, std::move(view->columns)}, table.pos());
         return;
     }
     if (!table.schema.empty() && !sameName(table.schema, "dbo")) {

@@ -148,6 +148,17 @@ SqlType Writer::writeFunction(const FunctionExpr& function, const Scope& scope, 
         // A function of the suite, registered on the connection under its own name.
         out += quoteName(function.name) + '(' + joined() + ')';
         return SqlType::of(TypeKind::Unknown);
+    case FunctionId::DatabaseName:
+        if (args.empty()) {
+            out += quoteText(m_defaultDatabase);
+        } else {
+            out += "CASE " + args[0];
+            for (size_t i = 0; i < m_settings.databases.size(); ++i) {
+                out += " WHEN " + std::to_string(i + 1) + " THEN " + quoteText(m_settings.databases[i]);
+            }
+            out += " END";
+        }
+        return SqlType::text(128);
     case FunctionId::Count:
         out += function.args.empty() ? "count(*)"
                                      : "count(" + std::string(function.distinct ? "DISTINCT " : "") + joined() + ')';
