@@ -172,7 +172,8 @@ void DetailLines::cmdDelete_Click()
     guarded("cmdDelete_Click", [&] {
         ui::FlexGrid& grid = *m_form.controls().grdDetails;
         const int current = grid.Row();
-        if (grid.TextMatrix(current, 1).isEmpty())
+        // Any line with a code can go, also one whose item has no description, which a save would refuse.
+        if (m_form.state().ReadOnly || grid.TextMatrix(current, 0).trimmed().isEmpty())
             return;
         for (int row = current; row < grid.Rows() - 1; ++row)
             for (int col = 0; col < grid.Cols(); ++col)
@@ -194,7 +195,7 @@ void DetailLines::cmdDelete_Click()
 void DetailLines::grdDetails_Click()
 {
     guarded("grdDetails_Click", [&] {
-        if (!app::state().InvSwitches.Switch92())
+        if (!app::state().InvSwitches.Switch92() || m_form.state().ReadOnly)
             return;
         Ui::frmMain& c = m_form.controls();
         ui::FlexGrid& grid = *c.grdDetails;

@@ -31,6 +31,19 @@ void Officers::cmdReq_Click()
     });
 }
 
+void Officers::showStoredNames()
+{
+    guarded("showStoredNames", [&] {
+        Ui::frmMain& c = m_form.controls();
+        for (const auto& [code, name] : {std::pair{c.txtOfficer, c.lblOfficer}, std::pair{c.txtReqID, c.lblReqName}}) {
+            clsEmployee employee;
+            const std::string stored = code->text().trimmed().toStdString();
+            name->setText(
+                !stored.empty() && employee.Search(stored) ? QString::fromStdString(employee.CompleteName) : QString());
+        }
+    });
+}
+
 void Officers::findEmployee(QLineEdit& code, QLabel& name)
 {
     clsEmployee employee;

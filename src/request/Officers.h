@@ -17,6 +17,10 @@ public:
     /** Finds the requesting person typed in txtReqID and shows the code and name. */
     void cmdReq_Click();
 
+    /** The names of the stored approving officer and requester beside their codes, which stay as stored; asks
+     *  nothing. */
+    void showStoredNames();
+
 private:
     void findEmployee(QLineEdit& code, QLabel& name);
 

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/HospitalInfo.h"
+#include "app/SqlText.h"
 #include "dialogs/frmRequestType.h"
 #include "dialogs/frmTransactionType.h"
 #include "request/Controls.h"
@@ -10,20 +11,24 @@
 #include "request/ItemEntry.h"
 #include "request/LocationHandlers.h"
 #include "request/MainScreen.h"
+#include "request/Officers.h"
 #include "request/RequestList.h"
 #include "request/RequestOrders.h"
 #include "request/Verification.h"
 #include "request/document/Numbering.h"
 #include "request/document/RequestReader.h"
+#include "request/document/StoredRows.h"
 #include "request/frmMain.h"
 #include "startup/LocationLists.h"
 #include "startup/Main.h"
+#include "ui/DataCombo.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompter.h"
 #include "ui/Tag.h"
 #include "ui_frmMain.h"
 
 #include <QRadioButton>
+#include <algorithm>
 
 namespace request {
 
@@ -60,20 +65,57 @@ void Opening::LoadDetails()
 {
     guarded("LoadDetails", [&] {
         Ui::frmMain& c = m_form.controls();
+        MainState& state = m_form.state();
         const std::string number = listedDocumentNumber();
-        const auto document = document::readRequest(app::InvConnection(), m_form.state().IsNewRequest ? "NEW" : number);
+        // The stored rows are read before the document: a change between the two reads makes the save refuse, never
+        // lets it overwrite what the screen did not show.
+        const document::StoredRows stored = state.IsNewRequest
+            ? document::StoredRows{}
+            : document::readStoredRows(app::InvConnection(), state.Consolidation, number);
+        const auto document
+            = document::readRequest(app::InvConnection(), state.IsNewRequest ? "NEW" : number, state.Consolidation);
         if (document) {
             showDocument(*document);
         } else {
             c.txtDocNum->setText(QStringLiteral("NEW"));
             m_form.mainScreen().ClearAll();
         }
+        state.OpenedRows = document ? stored.text : std::string();
+        state.ReadOnly = !stored.editable;
         m_form.detailLines().initGrid(true);
         m_form.detailLines().DisplayLineNumber();
         if (app::state().ClientName == "Q7XB")
             loadRequestOrder(number);
-        m_form.state().IsNewRequest = false;
+        showEditable();
+        state.IsNewRequest = false;
     });
+}
+
+// A document that is only shown takes no input: no save, no verification, no entry and no change of its lines.
+void Opening::showEditable()
+{
+    Ui::frmMain& c = m_form.controls();
+    const bool editable = !m_form.state().ReadOnly;
+    const std::initializer_list<QWidget*> entry = {c.Frame6, c.frameEntry, c.cmdAdd, c.cmdDelete, c.cmdAddFromPrevious,
+        c.cmdRemoveRO, c.cmdSave, c.cmdVerified, c.cmdVerify};
+    for (QWidget* control : entry)
+        control->setEnabled(editable);
+    if (editable)
+        return;
+    for (QWidget* control : std::initializer_list<QWidget*>{c.FrameType, c.cboLocation, c.cboTargetLocation})
+        control->setEnabled(false);
+    c.txtEntry->hide();
+}
+
+// Whatever the last document was opened from or as, the next one starts without it.
+void Opening::forgetDocument()
+{
+    MainState& state = m_form.state();
+    state.Consolidation = false;
+    state.IsConsolidatedView = false;
+    state.ReadOnly = false;
+    state.OpenedRows.clear();
+    state.OpenedRequestOrderRows.clear();
 }
 
 void Opening::showDocument(const document::RequestDocument& document)
@@ -82,10 +124,15 @@ void Opening::showDocument(const document::RequestDocument& document)
     MainState& state = m_form.state();
     if (app::state().ClientName == "TZRA") {
         modInventory::LoadDepartment(*c.cboDepartment);
-        c.cboDepartment->setEditText(qText(document.department));
-        c.cboSection->setEditText(qText(document.section));
+        // The stored IDs stay bound to the names shown, so that a request saved unchanged keeps them.
+        c.cboDepartment->setEditText(qText(document.departmentName));
+        ui::setTag(*c.cboDepartment, qText(document.department));
+        modInventory::LoadSection(*c.cboSection, document.department);
+        c.cboSection->setEditText(qText(document.sectionName));
+        ui::setTag(*c.cboSection, qText(document.section));
         c.txtOfficer->setText(qText(document.approvingOfficerId));
         c.txtReqID->setText(qText(document.requestedBy));
+        m_form.officers().showStoredNames();
         app::state().IsTOA = document.isTOA;
     }
     state.RequestMode = true;
@@ -95,8 +142,8 @@ void Opening::showDocument(const document::RequestDocument& document)
     }
     const std::string& source = state.RequestMode ? document.locationId : document.targetLocationId;
     const std::string& unit = state.RequestMode ? document.targetLocationId : document.locationId;
-    c.cboLocation->setBoundText(qText(source));
-    c.cboTargetLocation->setBoundText(qText(unit));
+    showLocation(*c.cboLocation, source);
+    showLocation(*c.cboTargetLocation, unit);
     showRequestMode();
     c.txtDocNum->setText(qText(document.documentNumber));
     ui::setTag(*c.txtDocNum, qText(app::state().ClientName == "TZRA" ? document.documentTag : document.documentNumber));
@@ -104,6 +151,21 @@ void Opening::showDocument(const document::RequestDocument& document)
     m_form.mainScreen().showTransactionDate(document.transDate);
     loadLines(document);
     m_form.itemEntry().loadToText(false);
+}
+
+// A stored location the combo's list does not hold (one outside the site's list, or inactive) becomes its list, so
+// that the document shows it and a save keeps it.
+void Opening::showLocation(ui::DataCombo& combo, const std::string& locationId)
+{
+    combo.setBoundText(qText(locationId));
+    if (locationId.empty() || combo.BoundText() == qText(locationId))
+        return;
+    combo.setListField(QStringLiteral("Location"));
+    combo.setBoundColumn(QStringLiteral("LocationID"));
+    combo.setRowSource(
+        app::InvConnection().open("SELECT Location, LocationID FROM INVENTORY..tbInvLocation WHERE LocationID = '"
+            + app::sqlText(locationId) + "'"));
+    combo.setBoundText(qText(locationId));
 }
 
 void Opening::loadLines(const document::RequestDocument& document)
@@ -142,9 +204,16 @@ void Opening::loadRequestOrder(const std::string& documentNumber)
             c.fgRO->setTextMatrix(row, col, qText(cells[col]));
         ++row;
     }
-    orders.setfgRO(false);
+    // Laid out before the lines came: its 99 line rows are the least the grid holds, and a longer request order
+    // keeps every line and an empty row after them for the next one.
+    c.fgRO->setRows(std::max(c.fgRO->Rows(), row + 1));
     orders.ROComputeTotal();
     const auto order = document::readRequestOrder(app::InvConnection(), documentNumber);
+    const document::StoredRows stored
+        = order ? document::readStoredRequestOrder(app::InvConnection(), documentNumber) : document::StoredRows{};
+    m_form.state().OpenedRequestOrderRows = stored.text;
+    if (!stored.editable)
+        m_form.state().ReadOnly = true;
     m_form.state().RJEPRemarks = order ? order->rjepRemarks : std::array<std::string, 3>{};
     m_form.state().SupplierID = order ? order->supplierId : std::string();
     if (!order) {
@@ -152,8 +221,8 @@ void Opening::loadRequestOrder(const std::string& documentNumber)
         element<QRadioButton>(m_form, "optReqType", 1).setChecked(false);
         return;
     }
-    c.cboLocation->setBoundText(qText(order->locationId));
-    c.cboTargetLocation->setBoundText(qText(order->targetLocationId));
+    showLocation(*c.cboLocation, order->locationId);
+    showLocation(*c.cboTargetLocation, order->targetLocationId);
     c.txtRODocNum->setText(qText(order->documentNumber));
     m_form.mainScreen().showTransactionDate(order->transDate);
     c.txtRemarks->setText(qText(order->remarks));
@@ -168,7 +237,7 @@ void Opening::cmdNew_Click()
         modInventory::loadHospitalInfoOnScreen();
         c.txtSearch->clear();
         state.RequestMode = true;
-        state.Consolidation = false;
+        forgetDocument();
         if (app::state().InvSwitches.Switch91()) {
             c.frameLotNumber->setVisible(true);
             frmRequestType type(&m_form);
@@ -200,6 +269,7 @@ void Opening::cmdNew_Click()
         // The totals and the counter are those of the empty request, not of the one shown before.
         m_form.detailLines().DisplayTotal();
         m_form.detailLines().DisplayLineNumber();
+        showEditable();
         c.txtDocNum->setText(QStringLiteral("NEW"));
         c.txtDocNum->setReadOnly(true);
         if (c.txtProdCode->isEnabled())
@@ -213,10 +283,22 @@ void Opening::cmdNew_Click()
         }
         c.cmdOK->setText(QStringLiteral("ADD TO LIST"));
         m_form.locations().ResetLocations();
+        // The unit's rules (the sources PIX offers it, KLWE's fixed source) hold for every new document, also when
+        // the unit shown is the one before.
+        m_form.locations().cboTargetLocation_Change();
         (app::state().ClientName == "KLWE" ? c.cboTargetLocation : c.cboLocation)->setFocus();
         bool refused = false;
         m_form.locations().cboLocation_Validate(refused);
     });
+}
+
+// The list a document is opened from decides the table it is read from, saved into and marked in.
+void Opening::openListed()
+{
+    forgetDocument();
+    MainState& state = m_form.state();
+    state.IsConsolidatedView = element<QRadioButton>(m_form, "optOptions", 4).isChecked();
+    state.Consolidation = state.IsConsolidatedView;
 }
 
 void Opening::cmdEdit_Click()
@@ -225,11 +307,11 @@ void Opening::cmdEdit_Click()
         Ui::frmMain& c = m_form.controls();
         c.txtSearch->clear();
         MainState& state = m_form.state();
-        if (!state.IsNewRequest && !authorisedForListedRow())
-            return;
-        // A consolidation opened from its list is saved back into the consolidation table.
-        state.IsConsolidatedView = element<QRadioButton>(m_form, "optOptions", 4).isChecked();
-        state.Consolidation = state.IsConsolidatedView;
+        if (!state.IsNewRequest) {
+            if (!authorisedForListedRow())
+                return;
+            openListed();
+        }
         if (app::state().ClientName == "Q7XB")
             c.frmRO->setVisible(true);
         LoadDetails();
@@ -249,9 +331,13 @@ void Opening::cmdDetails_Click()
         m_form.state().IsNewRequest = false;
         if (listedDocumentNumber().empty() || !authorisedForListedRow())
             return;
+        openListed();
         m_form.controls().SSTab->setCurrentIndex(1);
         LoadDetails();
         m_form.detailLines().DisplayTotal();
+        // Opened to be looked at: shown, never saved.
+        m_form.state().ReadOnly = true;
+        showEditable();
     });
 }
 
@@ -272,6 +358,7 @@ void Opening::cmdCancel_Click()
             c.frmRO->setVisible(false);
         c.cboLocation->setText({});
         c.cboTargetLocation->setText({});
+        forgetDocument();
     });
 }
 

@@ -6,6 +6,10 @@
 
 class frmMain;
 
+namespace ui {
+class DataCombo;
+}
+
 namespace request {
 
 /** Starting, opening and leaving a request on the main screen: a new request or return, a stored one opened for
@@ -36,6 +40,10 @@ private:
     void showDocument(const document::RequestDocument& document);
     void loadLines(const document::RequestDocument& document);
     void loadRequestOrder(const std::string& documentNumber);
+    void showLocation(ui::DataCombo& combo, const std::string& locationId);
+    void showEditable();
+    void forgetDocument();
+    void openListed();
 
     frmMain& m_form;
 };

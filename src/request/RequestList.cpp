@@ -326,8 +326,12 @@ void RequestList::cmdList_Click()
         if (c.SSTab->currentIndex() == 0)
             return;
         emit m_form.cancelCommand();
-        c.cmdEdit->setEnabled(true);
-        c.cmdDeleteReq->setEnabled(true);
+        if (c.SSTab->currentIndex() != 0)
+            return; // the user stayed with the document
+        // A verified list is read-only: it offers no editing and no deletion.
+        const bool open = !c.chkVerified->isChecked();
+        c.cmdEdit->setEnabled(open);
+        c.cmdDeleteReq->setEnabled(open);
         c.cmdView->setEnabled(true);
     });
 }

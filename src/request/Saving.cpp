@@ -79,6 +79,14 @@ void Saving::cmdSave_Click()
 bool Saving::saveData(const std::function<document::Verification()>& verify)
 {
     Ui::frmMain& c = m_form.controls();
+    // However a save is reached, a document that is only shown is not saved.
+    if (m_form.state().ReadOnly) {
+        inform(QStringLiteral("Request %1 is only shown here: a request that is looked at, verified, processed or "
+                              "deleted cannot be saved.")
+                   .arg(c.txtDocNum->text().trimmed()),
+            ui::Icon::Critical);
+        return false;
+    }
     std::optional<ui::BusyPointer> busy(std::in_place);
     bool refused = false;
     m_form.locations().cboLocation_Validate(refused);
@@ -106,8 +114,18 @@ bool Saving::saveData(const std::function<document::Verification()>& verify)
         verification = verify();
         busy.emplace();
     }
-    const document::SavedDocument saved = document::saveRequest(document, verification);
+    document::SavedDocument saved;
+    try {
+        saved = document::saveRequest(document, verification);
+    } catch (const document::SaveRefused& refusal) {
+        busy.reset();
+        inform(QString::fromUtf8(refusal.what()), ui::Icon::Critical);
+        return false;
+    }
     busy.reset();
+    // The document on screen is now the one stored: saved again, it is checked against what this save left.
+    m_form.state().OpenedRows = saved.storedRows;
+    m_form.state().OpenedRequestOrderRows = saved.storedRequestOrderRows;
     c.txtDocNum->setText(QString::fromStdString(saved.documentNumber));
     c.txtRODocNum->setText(QString::fromStdString(saved.requestOrderNumber));
     requestOrderDialogs(document, saved.requestOrderNumber);
@@ -155,6 +173,8 @@ document::RequestDocument Saving::documentOnScreen() const
     document.department = text(ui::Tag(*c.cboDepartment));
     document.section = text(ui::Tag(*c.cboSection));
     document.requestedBy = text(c.txtReqID->text());
+    document.openedRows = state.OpenedRows;
+    document.openedRequestOrderRows = state.OpenedRequestOrderRows;
     const ui::FlexGrid& lines = *c.grdDetails;
     for (int row = 1; row < lines.Rows(); ++row) {
         auto cell = [&](int col) { return col < lines.Cols() ? text(lines.TextMatrix(row, col)) : std::string(); };

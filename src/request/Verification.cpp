@@ -10,6 +10,7 @@
 #include "request/RequestOrders.h"
 #include "request/RequestPrinting.h"
 #include "request/Saving.h"
+#include "request/document/StoredRows.h"
 #include "request/frmMain.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompter.h"
@@ -119,7 +120,7 @@ void Verification::cmdVerified_Click()
 }
 
 // The justification is asked before anything is marked, so that the request and its request order are marked
-// together, in one transaction.
+// together, in one transaction. The list the document is chosen in decides the table that is marked.
 void Verification::cmdDeleteReq_Click()
 {
     guarded("cmdDeleteReq_Click", [&] {
@@ -129,7 +130,10 @@ void Verification::cmdDeleteReq_Click()
         if (trimmed(listed.documentNumber).empty())
             return; // the list is empty
         ui::Prompter& prompter = ui::Prompter::instance();
-        if (element<QRadioButton>(m_form, "optRequestOrder", 1).isChecked() && isPostedRO(listed.documentNumber)) {
+        const bool withRequestOrder = app::state().ClientName == "Q7XB";
+        // Whichever family of statuses the options show, a posted request order stays.
+        if ((withRequestOrder || element<QRadioButton>(m_form, "optRequestOrder", 1).isChecked())
+            && isPostedRO(listed.documentNumber)) {
             prompter.message(QStringLiteral("Transaction already posted. Deletion is prohibited."), ui::Icon::Critical);
             return;
         }
@@ -144,22 +148,36 @@ void Verification::cmdDeleteReq_Click()
                 QStringLiteral("Are you sure you want to delete this record?"), ui::Icon::Question, ui::Buttons::YesNo)
             != ui::Answer::Yes)
             return;
-        const bool withRequestOrder = app::state().ClientName == "Q7XB";
         const std::string reason = withRequestOrder ? askJustification() : std::string();
-        const std::string user = app::sqlText(app::state().CurrentUser->Employeecode());
-        const std::string document = app::sqlText(listed.documentNumber);
-        db::Connection& connection = app::InvConnection();
-        db::Transaction deletion(connection);
-        connection.execute(
-            "UPDATE INVENTORY..tbInvWithDrawRequest SET Status = 'D', ProcessDate = GETDATE(), ProcessBy = '" + user
-            + "' WHERE DocumentNumber = '" + document + "'");
-        if (withRequestOrder)
-            connection.execute(
-                "UPDATE INVENTORY..tbInvRequestOrder SET Status = 'D', ProcessDate = GETDATE(), ProcessBy = '" + user
-                + "', Reason = '" + app::sqlText(reason) + "' WHERE DocumentNumber = '" + document + "'");
-        deletion.commit();
+        if (!markDeleted(listed.documentNumber, reason))
+            prompter.message(QStringLiteral("Transaction already processed or verified. Deletion is prohibited."),
+                ui::Icon::Critical);
         m_form.requestList().loadList();
     });
+}
+
+// Marks the document deleted, and at Q7XB its request order, unless what is stored is no longer pending, unverified
+// and unposted: the list may be older than the rows. False when nothing was marked.
+bool Verification::markDeleted(const std::string& documentNumber, const std::string& reason)
+{
+    const bool consolidation = element<QRadioButton>(m_form, "optOptions", 4).isChecked();
+    const bool withRequestOrder = app::state().ClientName == "Q7XB";
+    const std::string user = app::sqlText(app::state().CurrentUser->Employeecode());
+    const std::string document = app::sqlText(documentNumber);
+    db::Connection& connection = app::InvConnection();
+    db::Transaction deletion(connection);
+    if (!document::readStoredRows(connection, consolidation, documentNumber).editable
+        || (withRequestOrder && !document::readStoredRequestOrder(connection, documentNumber).editable))
+        return false;
+    connection.execute(std::string("UPDATE INVENTORY..") + document::requestTable(consolidation)
+        + " SET Status = 'D', ProcessDate = GETDATE(), ProcessBy = '" + user + "' WHERE DocumentNumber = '" + document
+        + "'");
+    if (withRequestOrder)
+        connection.execute(
+            "UPDATE INVENTORY..tbInvRequestOrder SET Status = 'D', ProcessDate = GETDATE(), ProcessBy = '" + user
+            + "', Reason = '" + app::sqlText(reason) + "' WHERE DocumentNumber = '" + document + "'");
+    deletion.commit();
+    return true;
 }
 
 // Asked until it holds more than blanks and apostrophes, which are dropped, and fits the Reason column; a text too

@@ -31,6 +31,7 @@ public:
 
 private:
     std::string askJustification();
+    bool markDeleted(const std::string& documentNumber, const std::string& reason);
 
     frmMain& m_form;
 };

@@ -40,6 +40,9 @@ struct MainState {
     bool CanViewCompanyPrice = false; ///< the user may see company prices
     bool IsNewRequest = false; ///< a new request is being entered
     bool IsConsolidatedView = false; ///< the open request comes from the consolidation list
+    bool ReadOnly = false; ///< the document on screen is only shown: looked at, or no longer pending and unverified
+    std::string OpenedRows; ///< the stored rows of the document on screen as opened (empty for a new one)
+    std::string OpenedRequestOrderRows; ///< the same of its request order (Q7XB)
     bool TargetRequestable = false; ///< the typed requesting unit can request (site PIX)
     bool IsItemLoaded = false; ///< item entry has loaded an item into the entry fields
     bool RequestMode = true; ///< a request (the unit asks the source); False for a return

@@ -84,7 +84,8 @@ void DataCombo::setBoundText(const QString& value)
         if (found < 0)
             setEditText(QString());
     }
-    changeBoundText(value);
+    // A value the list does not hold is no choice: the combo would show nothing and bind it.
+    changeBoundText(found < 0 ? QString() : value);
     noteShownText();
 }
 

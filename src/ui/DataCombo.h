@@ -36,8 +36,8 @@ public:
 
     /** The bound value of the chosen row; "" when none is chosen. */
     const QString& BoundText() const { return m_boundText; }
-    /** Chooses the row with this bound value and shows its list text; a value no row carries is kept as the bound
-     *  text while the shown text becomes "" (as when the list is empty). */
+    /** Chooses the row with this bound value and shows its list text; a value no row carries chooses nothing: the
+     *  bound text and the shown text become "", so the bound value is always one the list shows. */
     void setBoundText(const QString& value);
 
     /** The shown text. */

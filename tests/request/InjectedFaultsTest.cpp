@@ -150,13 +150,13 @@ private slots:
             });
             program.find<QPushButton>("cmdVerify").click();
         };
-        QTest::newRow("saving a new request") << "DEMO" << newRequest << save << 13;
-        QTest::newRow("saving an opened request again") << "DEMO" << openRequest << save << 13;
-        QTest::newRow("saving at Q7XB, with its request order") << "Q7XB" << openRequest << save << 12;
-        QTest::newRow("verifying an opened request") << "DEMO" << openRequest << verify << 14;
-        QTest::newRow("verifying at Q7XB, with its request order") << "Q7XB" << openRequest << verify << 14;
-        QTest::newRow("deleting a request") << "DEMO" << selectRequest << erase << 2;
-        QTest::newRow("deleting a request order at Q7XB") << "Q7XB" << selectOrder << erase << 4;
+        QTest::newRow("saving a new request") << "DEMO" << newRequest << save << 16;
+        QTest::newRow("saving an opened request again") << "DEMO" << openRequest << save << 15;
+        QTest::newRow("saving at Q7XB, with its request order") << "Q7XB" << openRequest << save << 17;
+        QTest::newRow("verifying an opened request") << "DEMO" << openRequest << verify << 16;
+        QTest::newRow("verifying at Q7XB, with its request order") << "Q7XB" << openRequest << verify << 19;
+        QTest::newRow("deleting a request") << "DEMO" << selectRequest << erase << 3;
+        QTest::newRow("deleting a request order at Q7XB") << "Q7XB" << selectOrder << erase << 6;
     }
 
     void aFailedActionLeavesEveryStoredRowAsItWas()

@@ -263,6 +263,7 @@ private slots:
         QFETCH(QString, typeChosen);
         FixtureServer server;
         hospital(server);
+        server.assign("1001", "21"); // the pharmacy requests too: both lists offer it
         RunningProgram program;
         frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
         for (const char* type : {"optConsumed(0)", "optConsumed(1)"}) {
@@ -288,6 +289,7 @@ private slots:
     {
         FixtureServer server;
         hospital(server);
+        server.assign("1001", "21"); // the pharmacy requests too: both lists offer it
         RunningProgram program;
         frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
         auto& source = program.find<ui::DataCombo>("cboLocation");

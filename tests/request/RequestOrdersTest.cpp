@@ -24,8 +24,7 @@ void hospital(FixtureServer& server)
 {
     requesttest::wards(server);
     server.site("Q7XB");
-    server.exec("INSERT INTO INVENTORY..tbInvCANumber (RONumber, CONumber, RJEPNumber, OFNumber) VALUES (4, 0, 1, "
-                "NULL)");
+    server.exec("INSERT INTO INVENTORY..tbInvCANumber (RONumber, CONumber, RJEPNumber, OFNumber) VALUES (4, 0, 1, 1)");
     server.exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc) VALUES "
                 "('AMOX500', 'AMOXICILLIN', '500MG'), ('PARA500', 'PARACETAMOL', '500MG')");
     server.exec("INSERT INTO INVENTORY..tbInvSupplier (SupplierID, SupplierName, Status) VALUES "
@@ -82,7 +81,7 @@ private slots:
                                            << "";
         QTest::newRow("RJEP: the justification is asked") << 2 << "RJEP-" + year + "-2"
                                                           << "frmRemarks";
-        QTest::newRow("order form: the supplier is asked") << 3 << "OF-" + year + "-1"
+        QTest::newRow("order form: the supplier is asked") << 3 << "OF-" + year + "-2"
                                                            << "frmOFSupplier";
     }
 

@@ -20,9 +20,11 @@ int requestOrderKindIndex(int kind);
 const RequestOrderKind& requestOrderKind(int kind);
 
 /** The next document number: at TZRA with IsWDEntered from the site's procedure, elsewhere one above the highest
- *  numeric document number ("1" when there is none). Reserves nothing by itself: a caller that stores the number
- *  draws it in the transaction that writes the document. */
-std::string getNewDocNumber(db::Connection& connection);
+ *  whole document number ("1" when there is none), counted in exact digits, never through a double; a consolidation's
+ *  number (TZRA) also above the other consolidations'. A number longer than the column's 20 characters is refused.
+ *  Reserves nothing by itself: a caller that stores the number draws it in the transaction that writes the
+ *  document. */
+std::string getNewDocNumber(db::Connection& connection, bool consolidation = false);
 
 /** Advances the TZRA document counter. */
 void updateDocumentNumber(db::Connection& connection);

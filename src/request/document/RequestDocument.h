@@ -44,14 +44,20 @@ struct RequestDocument {
     std::string transDate; ///< as read; a save stores the server's date
     std::string userId; ///< who first saved it
     std::string approvingOfficerId; ///< TZRA header fields
-    std::string department; ///< its ID when saving, its name when read
-    std::string section; ///< its ID when saving, its name when read
+    std::string department; ///< its ID
+    std::string section; ///< its ID
+    std::string departmentName; ///< as read, for the screen
+    std::string sectionName; ///< as read, for the screen
     std::string requestedBy;
     std::vector<RequestLine> lines;
+    /// The stored rows as they were when the document was opened (StoredRows::text; empty for a new document): a
+    /// save refuses when the stored rows are no longer these.
+    std::string openedRows;
 
     std::string requestOrderNumber = "NEW"; ///< "NEW" or blank until a number is drawn
     int requestOrderKind = 0; ///< 0 RO, 1 consignment order, 2 RJEP, 3 order form
     std::vector<RequestOrderLine> requestOrderLines;
+    std::string openedRequestOrderRows; ///< as openedRows, for the request order's rows
 };
 
 /** Whether a number field still waits for its number: "NEW" or blank. */

@@ -37,16 +37,39 @@ RequestLine readLine(const db::Recordset& rows)
     return line;
 }
 
+// A consolidation, read from its own table in the columns the request procedure gives.
+db::Recordset consolidationRows(db::Connection& connection, const std::string& documentNumber)
+{
+    return connection.open(
+        "SELECT A.DocumentNumber, CASE WHEN A.isTOA = 1 THEN 'TOA-' ELSE 'RIS-' END + A.DocumentNumber AS Docnum, "
+        "A.TransDate, A.LocationID, A.TargetLocationID, A.Remarks, A.UserID, A.isRequest, A.isTOA, "
+        "A.ApprovingOfficerID, A.Requestedby AS RequestedBy, A.DepartmentID, D.Department, A.SectionID, "
+        "S.SectionName AS Section, A.ItemID, "
+        "LTRIM(RTRIM(ISNULL(M.ItemName, ''))) + ' ' + ISNULL(M.ItemDesc, '') AS Description, U.UnitOfMeasure, "
+        "A.Quantity, A.UnitCost, A.ForRetail, A.isADS, ISNULL(I.OnHand, 0) AS OnHand, A.LOTNumber AS LotNumber "
+        "FROM INVENTORY..tbInvWithdrawRequestConsolidation A "
+        "LEFT JOIN Build_File..tbCoDepartment D ON D.DepartmentID = A.DepartmentID "
+        "LEFT JOIN Build_File..tbCoSection S ON S.SectionID = A.SectionID "
+        "LEFT JOIN INVENTORY..tbInvMaster M ON M.ItemID = A.ItemID "
+        "LEFT JOIN INVENTORY..tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID "
+        "LEFT JOIN INVENTORY..tbInvent I ON I.ItemID = A.ItemID AND I.LocationID = A.LocationID "
+        "WHERE A.DocumentNumber = '"
+        + app::sqlText(documentNumber) + "'");
+}
+
 } // namespace
 
-std::optional<RequestDocument> readRequest(db::Connection& connection, const std::string& documentNumber)
+std::optional<RequestDocument> readRequest(
+    db::Connection& connection, const std::string& documentNumber, bool consolidation)
 {
-    db::Recordset rows
-        = connection.open("EXEC INVENTORY..sp_Inv_LoadWithdrawalRequest '" + app::sqlText(documentNumber) + "'");
+    db::Recordset rows = consolidation
+        ? consolidationRows(connection, documentNumber)
+        : connection.open("EXEC INVENTORY..sp_Inv_LoadWithdrawalRequest '" + app::sqlText(documentNumber) + "'");
     if (rows.recordCount() == 0)
         return std::nullopt;
     rows.moveFirst();
     RequestDocument document;
+    document.consolidation = consolidation;
     document.documentNumber = text(rows, "DocumentNumber");
     document.documentTag = text(rows, "Docnum");
     document.isRequest = db::NzValue(rows.field("isRequest"), true).toBool();
@@ -58,8 +81,10 @@ std::optional<RequestDocument> readRequest(db::Connection& connection, const std
     document.userId = text(rows, "UserID");
     document.approvingOfficerId = text(rows, "ApprovingofficerID");
     document.requestedBy = text(rows, "RequestedBy");
-    document.department = text(rows, "Department");
-    document.section = text(rows, "Section");
+    document.department = text(rows, "DepartmentID");
+    document.section = text(rows, "SectionID");
+    document.departmentName = text(rows, "Department");
+    document.sectionName = text(rows, "Section");
     for (; !rows.eof(); rows.moveNext())
         document.lines.push_back(readLine(rows));
     return document;

@@ -24,10 +24,11 @@ struct StoredRequestOrder {
     std::string supplierId;
 };
 
-/** The stored request (or consolidation) with this number through sp_Inv_LoadWithdrawalRequest: header fields and
- *  lines, isRequest Null read as a request; the unit of measure only where the procedure gives it. Nothing when it
- *  has no line; "NEW" asks for the empty document. */
-std::optional<RequestDocument> readRequest(db::Connection& connection, const std::string& documentNumber);
+/** The stored request with this number through sp_Inv_LoadWithdrawalRequest, or the consolidation with it from
+ *  its own table: header fields and lines, isRequest Null read as a request; the unit of measure only where the
+ *  procedure gives it. Nothing when it has no line; "NEW" asks for the empty document. */
+std::optional<RequestDocument> readRequest(
+    db::Connection& connection, const std::string& documentNumber, bool consolidation = false);
 
 /** The request-order lines stored under this document number, each with its item's unit. */
 std::vector<RequestOrderLine> readRequestOrderLines(db::Connection& connection, const std::string& documentNumber);

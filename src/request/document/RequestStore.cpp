@@ -8,6 +8,7 @@
 #include "core/DateTime.h"
 #include "db/Connection.h"
 #include "request/document/Numbering.h"
+#include "request/document/StoredRows.h"
 
 #include <QString>
 #include <algorithm>
@@ -34,13 +35,40 @@ std::string withoutCommas(std::string text)
     return text;
 }
 
-// A quantity or cost goes into the statement unquoted, so it must be a number: written plainly, never as typed.
-std::string numberLiteral(const std::string& text, const std::string& itemId)
+// A quantity or cost goes into the statement unquoted: written plainly, never as typed (checkLines saw a number).
+std::string numberLiteral(const std::string& text) { return core::numberText(core::toNumber(text)); }
+
+std::string lineName(std::size_t index, const RequestLine& line)
 {
-    if (!core::isNumeric(text))
-        throw db::Error(db::vbObjectError + 100, saveSource,
-            "The line of item " + itemId + " holds \"" + text + "\" where a number belongs.");
-    return core::numberText(core::toNumber(text));
+    return "Line " + std::to_string(index + 1) + ", item " + trimmed(line.itemId) + ", cannot be stored: ";
+}
+
+// Every line is checked before the save deletes anything, so that a line it could not write never costs the stored
+// ones. A row without a code is the grid's empty row, not a line.
+void checkLines(const RequestDocument& document)
+{
+    const auto& lines = document.lines;
+    bool anyLine = false;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const RequestLine& line = lines[index];
+        if (trimmed(line.itemId).empty())
+            continue;
+        anyLine = true;
+        if (trimmed(line.description).empty())
+            throw SaveRefused(lineName(index, line)
+                + "it has no description, so its item is missing from the item master or has no name. Remove the "
+                  "line or have the item mended. Nothing was saved.");
+        for (const auto& [text, what] : {std::pair{&line.quantity, "quantity"}, std::pair{&line.unitCost, "unit cost"}})
+            if (!core::isNumeric(*text))
+                throw SaveRefused(
+                    lineName(index, line) + "its " + what + " \"" + *text + "\" is not a number. Nothing was saved.");
+    }
+    // At Q7XB a request order may travel without request lines.
+    const auto& orders = document.requestOrderLines;
+    if (!anyLine && std::none_of(orders.begin(), orders.end(), [](const RequestOrderLine& line) {
+            return !trimmed(line.itemId).empty();
+        }))
+        throw SaveRefused("The request has no lines. Nothing was saved.");
 }
 
 // '08/14/2024 10:59:00 PM': the server's date as the hospital information last read it.
@@ -53,6 +81,16 @@ std::string transDateLiteral()
     return "'" + core::formatDateTime(*date, "MM/dd/yyyy HH:mm:ss AMPM") + "'";
 }
 
+void refuseChanged(const std::string& document, const StoredRows& stored, const std::string& opened)
+{
+    if (stored.text != opened)
+        throw SaveRefused(
+            document + " was changed by another user since you opened it. Open it again to see the changes.");
+    if (!stored.editable)
+        throw SaveRefused(document
+            + " is already verified, processed, posted or deleted and can no longer be changed. Nothing was saved.");
+}
+
 /** One save: the statements of saveData in their order, on one connection inside one transaction. */
 class Save {
 public:
@@ -60,7 +98,7 @@ public:
         : m_db(connection)
         , m_document(document)
         , m_verification(verification)
-        , m_table(document.consolidation ? "tbInvWithdrawRequestConsolidation" : "tbInvWithdrawRequest")
+        , m_table(requestTable(document.consolidation))
     {
     }
 
@@ -69,6 +107,7 @@ public:
     int step() const { return m_step; }
 
 private:
+    void checkStored() const;
     void drawNumbers();
     void writeLines();
     void writeRequestOrder();
@@ -93,6 +132,7 @@ SavedDocument Save::run()
     m_step = 1;
     m_number = trimmed(m_document.documentNumber);
     m_roNumber = m_document.requestOrderNumber;
+    checkStored();
     drawNumbers();
     m_step = 4;
     // Without a hospital row the values loaded at start-up stand; start-up has said so already.
@@ -116,38 +156,61 @@ SavedDocument Save::run()
         m_db.execute(
             "UPDATE INVENTORY..tbInvWithdrawHeader SET isTOA = 1 WHERE TransNum =  '" + app::sqlText(m_number) + "'");
     }
-    return {m_number, m_roNumber, m_verified};
+    SavedDocument saved{
+        m_number, m_roNumber, m_verified, readStoredRows(m_db, m_document.consolidation, m_number).text, {}};
+    if (app::state().ClientName == "Q7XB")
+        saved.storedRequestOrderRows = readStoredRequestOrder(m_db, m_roNumber).text;
+    return saved;
+}
+
+// Inside the transaction, before the DELETE: the stored document must still be the one the user opened, and one
+// that may still change. A new document opened nothing, so its number must still be free.
+void Save::checkStored() const
+{
+    if (!isUnnumbered(m_number))
+        refuseChanged(
+            "Request " + m_number, readStoredRows(m_db, m_document.consolidation, m_number), m_document.openedRows);
+    if (app::state().ClientName == "Q7XB" && !isUnnumbered(m_roNumber))
+        refuseChanged("Request order " + trimmed(m_roNumber), readStoredRequestOrder(m_db, m_roNumber),
+            m_document.openedRequestOrderRows);
 }
 
 void Save::drawNumbers()
 {
+    // A drawn number that already holds rows (a counter behind the stored numbers) would have the save replace
+    // another document: it is refused.
+    const auto refuseTaken = [](const std::string& what, const std::string& number) {
+        throw SaveRefused("The number drawn for the new " + what + ", " + number
+            + ", is already held by a stored one. Nothing was saved.");
+    };
     if (isUnnumbered(m_number)) {
         m_step = 2;
-        m_number = getNewDocNumber(m_db);
+        m_number = getNewDocNumber(m_db, m_document.consolidation);
         if (app::state().ClientName == "TZRA")
             updateDocumentNumber(m_db);
+        if (readStoredRows(m_db, m_document.consolidation, m_number).exists)
+            refuseTaken("request", m_number);
     }
     if (isUnnumbered(m_roNumber)) {
         m_step = 3;
         m_roNumber = getNewRONumber(m_db, m_document.requestOrderKind);
+        if (app::state().ClientName == "Q7XB" && readStoredRequestOrder(m_db, m_roNumber).exists)
+            refuseTaken("request order", m_roNumber);
     }
 }
 
 void Save::writeLines()
 {
-    const auto& lines = m_document.lines;
-    if (lines.empty() || trimmed(lines.front().description).empty())
-        return;
     const std::string into = "INVENTORY.." + m_table;
-    for (const RequestLine& line : lines) {
+    for (const RequestLine& line : m_document.lines) {
         if (trimmed(line.itemId).empty())
             continue;
         const std::string item = app::sqlText(line.itemId);
         m_db.execute("INSERT INTO " + into
             + " (DocumentNumber, ItemID, Quantity, UnitCost, ForRetail, isADS, LocationID, TargetLocationID, "
               "TransDate, UserID, Remarks) VALUES ('"
-            + app::sqlText(m_number) + "', '" + item + "', " + numberLiteral(line.quantity, line.itemId) + ", "
-            + numberLiteral(line.unitCost, line.itemId) + ", '" + app::sqlText(line.forRetail) + "', '"
+            + app::sqlText(m_number) + "', '" + item + "', " + numberLiteral(line.quantity) + ", "
+            + numberLiteral(line.unitCost) + ", '" + app::sqlText(line.forRetail) + "', '"
             + (trimmed(line.isADS) == "Y" ? "1" : "0") + "', '" + app::sqlText(m_document.locationId) + "', '"
             + app::sqlText(m_document.targetLocationId) + "', " + m_transDate + ", '" + app::sqlText(m_userId) + "', '"
             + app::sqlText(line.remarks.empty() ? m_document.remarks : line.remarks) + "')");
@@ -164,12 +227,10 @@ void Save::writeRequestOrder()
 {
     m_db.execute("DELETE INVENTORY..tbInvRequestOrder WHERE DocumentNumber = '" + app::sqlText(m_roNumber) + "'");
     const auto& lines = m_document.requestOrderLines;
-    if (lines.empty() || lines.front().itemId.empty())
-        return;
     const std::string& source = m_document.isRequest ? m_document.locationId : m_document.targetLocationId;
     const std::string& unit = m_document.isRequest ? m_document.targetLocationId : m_document.locationId;
     for (const RequestOrderLine& line : lines) {
-        if (line.description.empty())
+        if (trimmed(line.itemId).empty())
             continue;
         m_db.execute("INSERT INTO INVENTORY..tbInvRequestOrder (DocumentNumber, LocationID, TargetLocationID, ItemID, "
                      "Qty, UnitCost, TotalCost, UserID, TransDate, Remarks, ReqType) VALUES ('"
@@ -240,6 +301,7 @@ SavedDocument saveRequest(const RequestDocument& document, const Verification& v
 {
     if (trimmed(document.targetLocationId).empty())
         throw db::Error(db::vbObjectError + 100, saveSource, "Requesting Unit is required.");
+    checkLines(document);
     db::Connection& connection = app::InvConnection();
     Save save(connection, document, verification);
     try {
@@ -248,6 +310,8 @@ SavedDocument saveRequest(const RequestDocument& document, const Verification& v
         SavedDocument saved = save.run();
         transaction.commit();
         return saved;
+    } catch (const SaveRefused&) {
+        throw;
     } catch (const std::exception& error) {
         throw app::sharedClassError(error, saveSource, save.step());
     }

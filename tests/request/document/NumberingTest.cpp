@@ -24,6 +24,14 @@ TEST_F(Numbering, theNextDocumentNumberIsOneAboveTheHighestNumericNumber)
         {{"A7", "B"}, "1"},
         {{"12", "9", "A7"}, "13"},
         {{"12344", "99"}, "12345"},
+        // Exact beyond what a double counts: two numbers that one double holds, and the column's widest numbers.
+        {{"1000000000000001"}, "1000000000000002"},
+        {{"9007199254740993", "9007199254740992"}, "9007199254740994"},
+        {{"9999999999999999999"}, "10000000000000000000"},
+        {{" 0042 "}, "43"},
+        // A numeric top that is not whole counts as the whole number below it.
+        {{"12.5", "12"}, "13"},
+        {{"1E3", "999"}, "1001"},
     };
     for (const auto& c : cases) {
         db().execute("DELETE INVENTORY..tbInvWithdrawRequest");
@@ -32,6 +40,24 @@ TEST_F(Numbering, theNextDocumentNumberIsOneAboveTheHighestNumericNumber)
                 + std::string(number) + "', '1001')");
         EXPECT_EQ(getNewDocNumber(db()), c.next) << c.next;
     }
+}
+
+TEST_F(Numbering, aNumberLongerThanTheColumnIsRefused)
+{
+    db().execute(
+        "INSERT INTO INVENTORY..tbInvWithdrawRequest (DocumentNumber, ItemID) VALUES ('99999999999999999999', '1001')");
+    EXPECT_THROW(getNewDocNumber(db()), db::Error);
+}
+
+TEST_F(Numbering, atTZRAAConsolidationIsNumberedAboveRequestsAndConsolidations)
+{
+    app::state().ClientName = "TZRA";
+    app::state().IsWDEntered = false;
+    db().execute("INSERT INTO INVENTORY..tbInvWithdrawRequest (DocumentNumber, ItemID) VALUES ('12', '1001')");
+    db().execute(
+        "INSERT INTO INVENTORY..tbInvWithdrawRequestConsolidation (DocumentNumber, ItemID) VALUES ('13', '1001')");
+    EXPECT_EQ(getNewDocNumber(db(), true), "14");
+    EXPECT_EQ(getNewDocNumber(db(), false), "13");
 }
 
 TEST_F(Numbering, atTZRATheCounterProcedureNumbersWhenWithdrawalsAreEntered)

@@ -4,6 +4,7 @@
 #include "DocumentServer.h"
 #include "app/ClassErrors.h"
 #include "request/document/RequestReader.h"
+#include "request/document/StoredRows.h"
 
 #include <QDate>
 #include <iostream>
@@ -63,28 +64,84 @@ TEST_F(RequestStore, savingAgainRewritesTheLinesAndKeepsTheFirstUser)
     logIn("0002");
     RequestDocument edited = requestFor({"1003"});
     edited.documentNumber = "1";
+    edited.openedRows = readStoredRows(db(), false, "1").text;
     edited.remarks = "O'NEIL'S WARD";
     EXPECT_EQ(saveRequest(edited, {}).documentNumber, "1");
     EXPECT_EQ(rowsOf("SELECT DocumentNumber, ItemID, UserID, Remarks FROM INVENTORY..tbInvWithdrawRequest"),
         "1|1003|0001|O'NEIL'S WARD");
 }
 
-TEST_F(RequestStore, aGridWhoseFirstLineHasNoDescriptionWritesNoLine)
+// Each line is checked before anything is deleted: a line that cannot be stored is named, and the stored document
+// and the counters stay as they were.
+TEST_F(RequestStore, aLineThatCannotBeStoredIsNamedAndNothingIsDeleted)
 {
-    RequestDocument document = requestFor({"1001", "1002"});
-    document.lines[0].description = " ";
-    saveRequest(document, {});
-    EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM INVENTORY..tbInvWithdrawRequest"), "0");
+    const struct {
+        int line;
+        const char* description;
+        const char* quantity;
+        const char* refusal;
+    } cases[] = {
+        {0, " ", "2",
+            "Line 1, item 1001, cannot be stored: it has no description, so its item is missing from the item master "
+            "or has no name. Remove the line or have the item mended. Nothing was saved."},
+        {1, "ITEM 1002", "2); DELETE INVENTORY..tbInvMaster; --",
+            "Line 2, item 1002, cannot be stored: its quantity \"2); DELETE INVENTORY..tbInvMaster; --\" is not a "
+            "number. Nothing was saved."},
+    };
+    saveRequest(requestFor({"1001", "1002"}), {});
+    for (const auto& c : cases) {
+        RequestDocument edited = requestFor({"1001", "1002"});
+        edited.documentNumber = "1";
+        edited.openedRows = readStoredRows(db(), false, "1").text;
+        edited.lines[c.line].description = c.description;
+        edited.lines[c.line].quantity = c.quantity;
+        const std::string before = server().everyRow();
+        try {
+            saveRequest(edited, {});
+            ADD_FAILURE() << "saved";
+        } catch (const SaveRefused& refusal) {
+            EXPECT_EQ(std::string(refusal.what()), c.refusal);
+        }
+        EXPECT_EQ(server().everyRow(), before);
+    }
 }
 
-TEST_F(RequestStore, aQuantityThatIsNoNumberIsRefusedAndNothingIsStored)
+// Inside the save's transaction the stored document must still be the one that was opened, and still pending and
+// unverified: otherwise nothing is stored.
+TEST_F(RequestStore, aSaveOverAChangedOrClosedDocumentIsRefused)
 {
-    RequestDocument document = requestFor({"1001"});
-    document.lines[0].quantity = "2); DELETE INVENTORY..tbInvMaster; --";
-    EXPECT_THROW(saveRequest(document, {}), db::Error);
-    EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM INVENTORY..tbInvWithdrawRequest"), "0");
-    EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM INVENTORY..tbInvMaster"), "3");
-    EXPECT_EQ(rowsOf("SELECT RONumber FROM INVENTORY..tbInvCANumber"), "14");
+    const struct {
+        const char* change; // run before the document is opened ("" none)
+        const char* meanwhile; // run after
+        const char* refusal;
+    } cases[] = {
+        {"", "UPDATE INVENTORY..tbInvWithdrawRequest SET VerifiedBy = '0002'",
+            "Request 1 was changed by another user since you opened it. Open it again to see the changes."},
+        {"", "DELETE INVENTORY..tbInvWithdrawRequest WHERE ItemID = '1002'",
+            "Request 1 was changed by another user since you opened it. Open it again to see the changes."},
+        {"UPDATE INVENTORY..tbInvWithdrawRequest SET Status = 'A'", "",
+            "Request 1 is already verified, processed, posted or deleted and can no longer be changed. Nothing was "
+            "saved."},
+    };
+    for (const auto& c : cases) {
+        db().execute("DELETE INVENTORY..tbInvWithdrawRequest");
+        saveRequest(requestFor({"1001", "1002"}), {});
+        if (*c.change)
+            db().execute(c.change);
+        RequestDocument edited = requestFor({"1003"});
+        edited.documentNumber = "1";
+        edited.openedRows = readStoredRows(db(), false, "1").text;
+        if (*c.meanwhile)
+            db().execute(c.meanwhile);
+        const std::string before = server().everyRow();
+        try {
+            saveRequest(edited, {});
+            ADD_FAILURE() << "saved";
+        } catch (const SaveRefused& refusal) {
+            EXPECT_EQ(std::string(refusal.what()), c.refusal);
+        }
+        EXPECT_EQ(server().everyRow(), before);
+    }
 }
 
 TEST_F(RequestStore, aDocumentWithoutRequestingUnitIsRefusedBeforeAnyNumberIsDrawn)
@@ -124,7 +181,10 @@ TEST_F(RequestStore, theSitesAndSwitchesWriteTheirColumns)
             "41|1001|2|1.5|Y|False|20|30|0001|A'B||||0002|D1|S1|0002|", "", "41|15||3|7"},
         {"Q7XB return with an RJEP order, verified", "Q7XB", true, false, false, false, 2, {true, "0002"},
             "8|1001|2|1.5|Y|False|30|20|0001|A'B|LOT-1001||False|||||0002",
-            "RJEP-" + year() + "-4|20|30|1001|2|1500|3000|0001|AB|2|0002", "40|14||4|7"},
+            // A request-order line whose item has no description is kept, as every line with a code.
+            "RJEP-" + year() + "-4|20|30|1001|2|1500|3000|0001|AB|2|0002;RJEP-" + year()
+                + "-4|20|30|1002|1|1|1|0001|AB|2|0002",
+            "40|14||4|7"},
         {"a supervisor who did not confirm", "DEMO", true, false, false, true, 0, {true, ""},
             "8|1001|2|1.5|Y|False|20|30|0001|A'B|LOT-1001||True|||||", "", "40|15||3|7"},
     };
@@ -198,8 +258,11 @@ TEST_F(RequestStore, aFailureAtAnyStatementLeavesTheStoredDocumentAndCountersAsT
         document.requestOrderLines = {{"1002", "SYRINGE", "", "5", "2", "10"}};
         const SavedDocument first = saveRequest(document, {});
         document.documentNumber = first.documentNumber;
-        if (c.site == std::string("Q7XB"))
+        document.openedRows = readStoredRows(db(), false, first.documentNumber).text;
+        if (c.site == std::string("Q7XB")) {
             document.requestOrderNumber = first.requestOrderNumber; // elsewhere every save draws one
+            document.openedRequestOrderRows = readStoredRequestOrder(db(), first.requestOrderNumber).text;
+        }
         db().execute("INSERT INTO INVENTORY..tbInvWithdrawHeader (RecordNumber, TransNum, Status) VALUES (1, '"
             + first.documentNumber + "', 'F')");
         document.lines.pop_back();
