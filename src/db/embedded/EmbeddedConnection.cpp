@@ -300,6 +300,8 @@ EmbeddedConnection::BatchResult EmbeddedConnection::runBatch(
             break;
         case tsql::StepKind::Assign:
             run.assign(step);
+            m_rowCount = 1; // SET @v = … sets @@ROWCOUNT to 1, as on SQL Server
+            run.setRowCount(1);
             break;
         case tsql::StepKind::Use:
             setDefaultDatabase(step.database);

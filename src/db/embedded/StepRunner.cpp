@@ -20,8 +20,10 @@ std::optional<ValueType> valueType(const tsql::SqlType& type)
     case tsql::TypeKind::Float:
         return ValueType::Double;
     case tsql::TypeKind::Money:
-    case tsql::TypeKind::Decimal:
         return ValueType::Currency;
+    case tsql::TypeKind::Decimal:
+        // Currency keeps four places: a decimal with more (a quotient) is read as a double, as through ODBC.
+        return type.scale > 4 ? ValueType::Double : ValueType::Currency;
     case tsql::TypeKind::DateTime:
     case tsql::TypeKind::Date:
         return ValueType::DateTime;

@@ -34,6 +34,25 @@ std::string show(sqlite3_stmt* statement, int column)
     }
 }
 
+std::string typeText(const SqlType& type)
+{
+    switch (type.kind) {
+    case TypeKind::Integer:
+        return type.length == 8 ? "bigint" : "int";
+    case TypeKind::Decimal:
+        return "decimal(" + std::to_string(type.precision) + ',' + std::to_string(type.scale) + ')';
+    case TypeKind::Text:
+        return (type.fixedLength ? "char" : "varchar")
+            + (type.length >= 0 ? '(' + std::to_string(type.length) + ')' : std::string());
+    case TypeKind::Unknown:
+        return "unknown";
+    case TypeKind::Null:
+        return "null";
+    default:
+        return typeName(type);
+    }
+}
+
 void bindCell(sqlite3_stmt* statement, int index, const std::string& cell)
 {
     if (cell == "NULL") {
@@ -149,6 +168,7 @@ ResultRows BatchRunner::runStatement(
     ResultRows result;
     for (const ResultColumn& column : step.columns) {
         result.names.push_back(column.name.empty() ? "(empty)" : column.name);
+        result.types.push_back(typeText(column.type));
     }
     int rc;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
@@ -204,6 +224,7 @@ ResultRows BatchRunner::run(const std::string& batchText, const std::vector<std:
             }
             sqlite3_value_free(m_variables[step.variable]);
             m_variables[step.variable] = sqlite3_value_dup(sqlite3_column_value(raw, 0));
+            m_rowCount = 1; // SET @v = … sets @@ROWCOUNT to 1, as on SQL Server
             break;
         }
         case StepKind::Use:
@@ -214,7 +235,7 @@ ResultRows BatchRunner::run(const std::string& batchText, const std::vector<std:
             if (!step.sql.empty()) {
                 arguments = runStatement(step, batch, parameters);
             }
-            last = {{"database", "procedure"}, {{step.database, step.procedure}}};
+            last = {{"database", "procedure"}, {}, {{step.database, step.procedure}}};
             if (!arguments.rows.empty()) {
                 for (const std::string& value : arguments.rows[0]) {
                     last.names.push_back("argument");

@@ -15,6 +15,7 @@ namespace db::embedded::tsql::test {
 /** The rows of a batch's last result, every value shown as text (NULL, (empty), numbers, text). */
 struct ResultRows {
     std::vector<std::string> names;
+    std::vector<std::string> types; // as the translation types each column: int, money, decimal(21,13), varchar ...
     std::vector<std::vector<std::string>> rows;
 };
 

@@ -89,6 +89,9 @@ private:
         if (record.checkNames) {
             actual.push_back(joinCells(result.names));
         }
+        if (record.checkTypes) {
+            actual.push_back(joinCells(result.types));
+        }
         for (const auto& row : result.rows) {
             actual.push_back(joinCells(row));
         }

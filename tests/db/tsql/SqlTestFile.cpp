@@ -44,6 +44,9 @@ Record directive(const std::string& line, int number, const std::string& path)
         if (startsWith(rest, "names")) {
             record.checkNames = true;
             rest = rest.substr(5);
+        } else if (startsWith(rest, "types")) {
+            record.checkTypes = true;
+            rest = rest.substr(5);
         }
     } else {
         throw std::runtime_error(path + ":" + std::to_string(number) + ": unknown directive: " + line);
@@ -88,7 +91,7 @@ std::vector<Record> readTestFile(const std::string& path)
         std::string trimmed = trim(line);
         if (state == State::Between) {
             if (trimmed == "refuse schema changes") {
-                records.push_back({RecordKind::RefuseSchemaChanges, number, {}, {}, false, {}, {}});
+                records.push_back({RecordKind::RefuseSchemaChanges, number, {}, {}, false, false, {}, {}});
                 continue;
             }
             if (!trimmed.empty() && trimmed.front() != '#') {

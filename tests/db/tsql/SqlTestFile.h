@@ -9,7 +9,7 @@ enum class RecordKind {
     Sqlite, // sqlite ok: plain SQLite, run untranslated (schema and rows for the cases)
     StatementOk, // statement ok: T-SQL that must run
     StatementError, // statement error <fragment>: T-SQL that must fail with a message containing the fragment
-    Query, // query [names]: T-SQL whose rows (and with `names` column names) must match
+    Query, // query [names|types]: T-SQL whose rows (and with `names` column names, `types` their types) must match
     RefuseSchemaChanges, // refuse schema changes: the file's connection refuses CREATE and DROP, as the program's
 };
 
@@ -20,6 +20,7 @@ struct Record {
     std::string sql;
     std::string expectedError;
     bool checkNames = false;
+    bool checkTypes = false; // query types: the first line holds the columns' types (int, money, decimal(21,13))
     std::vector<std::string> parameters; // cells of `with a | b`
     std::vector<std::string> expected; // lines after ----
 };

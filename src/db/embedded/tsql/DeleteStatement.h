@@ -3,10 +3,11 @@
 #include "db/embedded/tsql/BaseTableRef.h"
 #include "db/embedded/tsql/Expr.h"
 #include "db/embedded/tsql/Statement.h"
+#include "db/embedded/tsql/TableRef.h"
 
 namespace db::embedded::tsql {
 
-/** DELETE [FROM] table [WHERE ...]. */
+/** DELETE [FROM] table [FROM sources] [WHERE ...]: with a FROM clause, table names one of its sources (by alias). */
 class DeleteStatement : public Statement {
 public:
     static constexpr StatementKind nodeKind = StatementKind::Delete;
@@ -18,6 +19,7 @@ public:
     }
 
     std::unique_ptr<BaseTableRef> target;
+    TableRefPtr from; // null without a FROM clause
     ExprPtr where;
 };
 

@@ -28,6 +28,9 @@ enum class FunctionId {
     RTrim,
     Replace,
     Length, // LEN: ignores trailing blanks
+    DataLength, // DATALENGTH: counts trailing blanks
+    Replicate,
+    Stuff,
     Upper,
     Lower,
     Round,

@@ -44,6 +44,9 @@ void define(sqlite3* handle, const char* name, int argc, Function function, void
  *  reports an error and returns false otherwise. */
 bool dateTimeOf(sqlite3_context* context, sqlite3_value* value, core::DateTime& result);
 
+/** SQL Server's default date-time text, CONVERT's style 100: "Aug 14 2024 10:59PM", "Mar  3 2025  7:05AM". */
+std::string dateTimeText(const core::DateTime& value);
+
 void registerTextFunctions(sqlite3* handle);
 void registerNumberFunctions(sqlite3* handle);
 void registerConversionFunctions(sqlite3* handle);

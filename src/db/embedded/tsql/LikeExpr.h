@@ -20,6 +20,7 @@ public:
     ExprPtr operand;
     ExprPtr pattern;
     bool negated;
+    ExprPtr escape; // ESCAPE character; null without one
 };
 
 } // namespace db::embedded::tsql

@@ -173,13 +173,14 @@ std::unique_ptr<BaseTableRef> Parser::parseTableName()
     return table;
 }
 
-std::string Parser::aliasText(const Token& token) const
+std::string Parser::aliasText(const Token& token)
 {
     std::string alias = stringValue(token);
     if (alias.find('\0') != std::string::npos) {
         // Written into SQLite's text as a name, the NUL would end the statement there.
         throw TranslateError("A name may not hold the character NUL.", token.pos);
     }
+    m_batch.pinnedSlots.push_back(token.slot);
     return alias;
 }
 
@@ -208,7 +209,7 @@ int Parser::pinnedInteger(const Token& token)
     return value;
 }
 
-SqlType Parser::parseType()
+SqlType Parser::parseType(int unsizedLength)
 {
     Token nameToken = peek();
     std::string name = parseName();
@@ -229,6 +230,11 @@ SqlType Parser::parseType()
     SqlType type = typeFromDeclaration(declaration);
     if (type.kind == TypeKind::Unknown) {
         throw TranslateError("Cannot find data type " + name + ".", nameToken.pos);
+    }
+    bool sized
+        = declaration.back() == ')' || strcasecmp(name.c_str(), "text") == 0 || strcasecmp(name.c_str(), "ntext") == 0;
+    if (type.isText() && !sized && unsizedLength > 0) {
+        type.length = unsizedLength;
     }
     return type;
 }
@@ -258,15 +264,19 @@ StatementPtr Parser::parseTransaction()
     SourcePos pos = peek().pos;
     TransactionAction action = acceptWord("BEGIN") ? TransactionAction::Begin
         : acceptWord("COMMIT")                     ? TransactionAction::Commit
+        : acceptWord("SAVE")                       ? TransactionAction::Save
                                                    : (take(), TransactionAction::Rollback);
     bool named = acceptWord("TRAN") || acceptWord("TRANSACTION");
     if (!named && action != TransactionAction::Begin) {
         acceptWord("WORK");
     }
+    auto statement = std::make_unique<TransactionStatement>(pos, action);
     if (named && atName() && !isReserved(peek())) {
-        parseName(); // a transaction's name changes nothing: they do not nest
+        statement->name = parseName();
+    } else if (action == TransactionAction::Save) {
+        syntaxError(peek());
     }
-    return std::make_unique<TransactionStatement>(pos, action);
+    return statement;
 }
 
 StatementPtr Parser::parseStatement(bool first)
@@ -304,8 +314,8 @@ StatementPtr Parser::parseStatement(bool first)
             SourcePos pos = take().pos;
             return std::make_unique<UseStatement>(pos, parseName());
         }
-        if ((isWord("BEGIN") && (isWord("TRAN", 1) || isWord("TRANSACTION", 1))) || isWord("COMMIT")
-            || isWord("ROLLBACK")) {
+        bool tran = isWord("TRAN", 1) || isWord("TRANSACTION", 1);
+        if (((isWord("BEGIN") || isWord("SAVE")) && tran) || isWord("COMMIT") || isWord("ROLLBACK")) {
             return parseTransaction();
         }
         for (std::string_view word : unsupportedStatements) {

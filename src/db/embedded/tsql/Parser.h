@@ -53,9 +53,11 @@ public:
     std::unique_ptr<BaseTableRef> parseTableName();
     /** An optional alias: [AS] name. */
     std::string parseAlias();
-    /** The name a string token gives as an alias ('alias'). */
-    std::string aliasText(const Token& token) const;
-    SqlType parseType();
+    /** The name a string token gives as an alias ('alias'); pinned, as the name is part of the translation. */
+    std::string aliasText(const Token& token);
+    /** A type name with its length or precision; a text type without a length has unsizedLength (30 in CAST and
+     *  CONVERT, 1 in DECLARE). */
+    SqlType parseType(int unsizedLength = -1);
     int pinnedInteger(const Token& token);
 
     // Statements (parse_*.cpp).

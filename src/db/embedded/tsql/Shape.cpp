@@ -46,15 +46,20 @@ size_t quotedEnd(std::string_view text, size_t at, char close)
 std::string numberMarker(std::string_view text)
 {
     std::string marker = "\x02";
-    size_t point = text.find('.');
     if (text.find_first_of("eE") != std::string_view::npos) {
         marker += 'f';
-    } else if (point != std::string_view::npos) {
-        marker += 'd';
-        marker += static_cast<char>('0' + std::min<size_t>(text.size() - point - 1, 64));
-    } else {
-        marker += text.size() < 10 || (text.size() == 10 && text <= "2147483647") ? 'i' : 'n';
+        return marker;
     }
+    auto [precision, scale] = literalDigits(text);
+    bool wholeInt = scale < 0 && (text.size() < 10 || (text.size() == 10 && text <= "2147483647"));
+    if (wholeInt) {
+        marker += 'i';
+        return marker;
+    }
+    // A decimal's precision and scale decide the type of arithmetic on it (a quotient's scale).
+    marker += scale < 0 ? 'n' : 'd';
+    marker += static_cast<char>('0' + std::min(std::max(scale, 0), 64));
+    marker += static_cast<char>('0' + std::min(precision, 64));
     return marker;
 }
 
@@ -106,6 +111,18 @@ std::string_view textMarker(const std::string& value)
 }
 
 } // namespace
+
+std::pair<int, int> literalDigits(std::string_view text)
+{
+    size_t point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    while (whole.size() > 1 && whole.front() == '0') {
+        whole.remove_prefix(1);
+    }
+    int scale = point == std::string_view::npos ? -1 : static_cast<int>(text.size() - point - 1);
+    int wholeDigits = whole == "0" || whole.empty() ? 0 : static_cast<int>(whole.size());
+    return {std::max(wholeDigits + std::max(scale, 0), 1), scale};
+}
 
 Shape shapeOf(std::string_view text)
 {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace db::embedded::tsql {
@@ -15,6 +16,9 @@ struct Shape {
     std::string key;
     std::vector<Literal> literals;
 };
+
+/** The precision and scale of a number literal's digits ("0.20": 2 and 2, "12345678901": 11 and -1, no point). */
+std::pair<int, int> literalDigits(std::string_view text);
 
 /** The shape of a statement, found with one pass over its characters (the fast path of a cached translation).
  *  Text the Lexer would refuse (an unclosed quote) is left to the Lexer to report. */

@@ -80,12 +80,18 @@ SqlType typeFromDeclaration(std::string_view declared)
     if (open == std::string_view::npos || type.kind == TypeKind::Unknown) {
         if (type.kind == TypeKind::Money) {
             type.scale = 4;
+            type.precision = name == "smallmoney" ? 10 : 19;
         } else if (name == "bigint") {
             type.length = 8;
+            type.precision = 19;
+        } else if (type.kind == TypeKind::Integer) {
+            type.precision = name == "smallint" ? 5 : name == "tinyint" ? 3 : 10;
         } else if (type.kind == TypeKind::Decimal) {
             type.scale = 0;
+            type.precision = 18;
         } else if (name == "char" || name == "nchar") {
             type.length = 1;
+            type.fixedLength = true;
         }
         return type;
     }
@@ -94,7 +100,9 @@ SqlType typeFromDeclaration(std::string_view declared)
     size_t comma = arguments.find(',');
     if (type.kind == TypeKind::Text) {
         type.length = lower(trim(arguments)) == "max" ? -1 : number(arguments);
+        type.fixedLength = name == "char" || name == "nchar";
     } else if (type.kind == TypeKind::Decimal) {
+        type.precision = number(arguments.substr(0, comma));
         type.scale = comma == std::string_view::npos ? 0 : number(arguments.substr(comma + 1));
     }
     return type;

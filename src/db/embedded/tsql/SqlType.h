@@ -19,11 +19,14 @@ enum class TypeKind {
     Date, // date: ISO text at midnight
 };
 
-/** A static type: kind plus length (text; 8 marks bigint) or scale (decimal, money); -1 when not given. */
+/** A static type: kind plus length (text; 8 marks bigint), scale (decimal, money) and precision (exact numbers: the
+ *  digits a value may have, 10 for int); -1 when not given. */
 struct SqlType {
     TypeKind kind = TypeKind::Unknown;
     int length = -1;
     int scale = -1;
+    int precision = -1;
+    bool fixedLength = false; // char(n), nchar(n): padded with blanks to its length
 
     bool isText() const { return kind == TypeKind::Text; }
     bool isNumeric() const;
@@ -31,8 +34,9 @@ struct SqlType {
     /** Text, Unknown or Null: a value that compares as text when both sides are text. */
     bool maybeText() const { return kind == TypeKind::Text || kind == TypeKind::Unknown || kind == TypeKind::Null; }
 
-    static SqlType text(int length = -1) { return {TypeKind::Text, length, -1}; }
-    static SqlType of(TypeKind kind) { return {kind, -1, -1}; }
+    static SqlType text(int length = -1) { return {TypeKind::Text, length, -1, -1}; }
+    static SqlType of(TypeKind kind) { return {kind, -1, -1, -1}; }
+    static SqlType decimal(int precision, int scale) { return {TypeKind::Decimal, -1, scale, precision}; }
 };
 
 /** The static type of a declared column type such as "varchar(50)", "money" or "decimal(16,4)"; Unknown for a

@@ -2,11 +2,14 @@
 
 #include "db/embedded/tsql/Statement.h"
 
+#include <string>
+
 namespace db::embedded::tsql {
 
-enum class TransactionAction { Begin, Commit, Rollback };
+enum class TransactionAction { Begin, Commit, Rollback, Save };
 
-/** BEGIN TRAN[SACTION], COMMIT [TRAN[SACTION] | WORK], ROLLBACK [TRAN[SACTION] | WORK]: a script's transaction. */
+/** BEGIN TRAN[SACTION], COMMIT [TRAN[SACTION] | WORK], ROLLBACK [TRAN[SACTION] [name] | WORK]: a script's
+ *  transaction; SAVE TRAN[SACTION] name: a point that ROLLBACK TRAN name returns to. */
 class TransactionStatement : public Statement {
 public:
     static constexpr StatementKind nodeKind = StatementKind::Transaction;
@@ -18,6 +21,7 @@ public:
     }
 
     TransactionAction action;
+    std::string name; // the transaction's or save point's name; empty when not given
 };
 
 } // namespace db::embedded::tsql

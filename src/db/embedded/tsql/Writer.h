@@ -70,6 +70,7 @@ struct Scope {
     const Scope* parent = nullptr;
     std::vector<SourceInfo> sources;
     const std::vector<ColumnInfo>* outputs = nullptr; // the select list, which ORDER BY may name
+    const std::vector<std::string>* distinctItems = nullptr; // SQL of a SELECT DISTINCT's items: all ORDER BY may use
 };
 
 /** What a query is planned for: its whole result, or its first rows (a result read as a grid scrolls). */
@@ -137,6 +138,9 @@ public:
     SqlType writeExpr(const Expr& expr, const Scope& scope, std::string& out);
     SqlType writeColumnRef(const ColumnRefExpr& ref, const Scope& scope, std::string& out);
     SqlType writeOperator(const OperatorExpr& op, const Scope& scope, std::string& out);
+    /** `+` and `-` with a datetime operand: days added, or the difference of two date-times. */
+    SqlType writeDateArithmetic(const OperatorExpr& op, std::string left, const SqlType& leftType, std::string right,
+        const SqlType& rightType, std::string& out);
     SqlType writeFunction(const FunctionExpr& function, const Scope& scope, std::string& out);
     SqlType writeCase(const Expr& expr, const Scope& scope, std::string& out);
     SqlType writeSubquery(const Expr& expr, const Scope& scope, std::string& out);
@@ -149,6 +153,9 @@ public:
     std::string convert(std::string sql, SqlType from, SqlType to, ConversionPurpose purpose);
     /** An operand of arithmetic: text is converted to a number as SQL Server does (refusing non-numeric text). */
     std::string numeric(std::string sql, SqlType type);
+    /** An operand of arithmetic whose result is of type `result`: text is converted to an int or money result's
+     *  type, and read as a number otherwise. */
+    std::string operand(std::string sql, const SqlType& type, const SqlType& result);
 
     // Parameters of the step being written.
     std::string parameter(ParamSource source);
@@ -162,6 +169,7 @@ private:
     Translation m_translation;
     Step* m_step = nullptr;
     std::map<std::string, SqlType> m_variables; // lower-case name → declared type
+    std::vector<std::string> m_savePoints; // SAVE TRAN names of the batch, lower-case
     std::vector<SourceInfo> m_commonTables; // WITH tables in scope, innermost last
     std::vector<const CommonTable*> m_commonQueries; // their definitions, in the same order
     const TableRef* m_from = nullptr; // the FROM clause being written
@@ -178,6 +186,9 @@ private:
 /** Adds the text collation to text computed by an expression, so that DISTINCT, GROUP BY, ORDER BY and outer
  *  comparisons treat it as SQL Server does; a column already carries it. */
 void collateComputedText(const Expr& expr, SqlType type, std::string& sql);
+/** SQL that holds a money, decimal or integer result to its type: rounded to its scale, and SQL Server's overflow
+ *  error beyond its range (README: exact numbers). Other types are left as they are. */
+std::string exactResult(std::string sql, const SqlType& type);
 /** A name quoted for SQLite: "name" with inner quotes doubled. */
 std::string quoteName(const std::string& name);
 /** A text literal for SQLite: 'text' with inner quotes doubled. */

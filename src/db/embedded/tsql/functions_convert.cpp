@@ -60,10 +60,17 @@ void toInt(sqlite3_context* context, int argc, sqlite3_value** argv)
     }
 }
 
-/** tsql_intcheck(n): the result of int arithmetic, refused when it leaves int's range. */
-void intCheck(sqlite3_context* context, int, sqlite3_value** argv)
+/** tsql_intcheck(n[, 8]): the result of int (or bigint) arithmetic, refused when it leaves the type's range. SQLite
+ *  turns an integer result beyond bigint into a float. */
+void intCheck(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && !fitsInt(static_cast<double>(sqlite3_value_int64(argv[0])))) {
+    int type = sqlite3_value_type(argv[0]);
+    if (argc > 1) {
+        if (type == SQLITE_FLOAT && std::fabs(sqlite3_value_double(argv[0])) >= 9.2233720368547758e18) {
+            sqlite3_result_error(context, "Arithmetic overflow error converting expression to data type bigint.", -1);
+            return;
+        }
+    } else if (type == SQLITE_INTEGER && !fitsInt(static_cast<double>(sqlite3_value_int64(argv[0])))) {
         sqlite3_result_error(context, intOverflow, -1);
         return;
     }
@@ -82,58 +89,116 @@ void toFloat(sqlite3_context* context, int, sqlite3_value** argv)
     }
 }
 
-/** The value rounded to a scale; text is read as a number. */
-void resultDecimal(sqlite3_context* context, sqlite3_value* value, int scale)
+/** Whether a money or decimal value of this scale (and precision, when given) can be held: SQL Server's range for
+ *  the precision, and the range the server keeps exactly: 15 digits, four of them after the point (fewer places
+ *  leave more for the whole part). */
+bool fitsDecimal(double value, int scale, int precision)
 {
-    int type = sqlite3_value_type(value);
-    if (type == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-    }
-    if (type == SQLITE_INTEGER) {
-        sqlite3_result_value(context, value); // whole numbers are exact at any scale
-        return;
-    }
-    if (type == SQLITE_TEXT) {
+    double exactRange = std::pow(10.0, 15 - std::min(scale, 4));
+    double range = precision > 0 ? std::min(exactRange, std::pow(10.0, precision - scale)) : exactRange;
+    return std::fabs(value) < range;
+}
+
+void overflowError(sqlite3_context* context, sqlite3_value** argv, int fromArgument, int argc, std::string_view to)
+{
+    std::string from = argc > fromArgument ? std::string(textOf(argv[fromArgument])) : "expression";
+    std::string message = "Arithmetic overflow error converting " + from + " to data type " + std::string(to) + ".";
+    sqlite3_result_error(context, message.c_str(), -1);
+}
+
+/** The value rounded to a scale; text is read as a number. False, with the error set, when there is no number. */
+bool decimalOf(sqlite3_context* context, sqlite3_value* value, int scale, double& result)
+{
+    if (sqlite3_value_type(value) == SQLITE_TEXT) {
         auto number = readNumber(textOf(value));
         std::string_view text = textOf(value);
         if (!number || text.find_first_not_of(" \t") == std::string_view::npos) {
             sqlite3_result_error(context, "Error converting data type varchar to numeric.", -1);
-            return;
+            return false;
         }
     }
     NumberText number;
-    if (numberOf(context, value, "numeric", number)) {
-        sqlite3_result_double(context, roundDecimal(number.real, scale));
+    if (!numberOf(context, value, "numeric", number)) {
+        return false;
+    }
+    result = number.integral ? number.real : roundDecimal(number.real, scale);
+    return true;
+}
+
+/** A money or decimal result: an integer stays one (exact at any scale), anything else is the rounded double. */
+void resultExact(sqlite3_context* context, sqlite3_value* value, double rounded)
+{
+    if (sqlite3_value_type(value) == SQLITE_INTEGER) {
+        sqlite3_result_value(context, value);
+    } else {
+        sqlite3_result_double(context, rounded);
     }
 }
 
-/** tsql_decimal(value, scale) */
-void toDecimal(sqlite3_context* context, int, sqlite3_value** argv)
+/** tsql_decimal(value, scale[, precision[, from]]): rounded to the scale; beyond the precision or the exact range,
+ *  SQL Server's overflow error (from names the converted type in it, "expression" by default). */
+void toDecimal(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
-    resultDecimal(context, argv[0], sqlite3_value_int(argv[1]));
-}
-
-/** tsql_money(value): four decimals; text may carry a currency sign and thousands separators ('$1,234.50'). */
-void toMoney(sqlite3_context* context, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
-        resultDecimal(context, argv[0], 4);
+    if (isNull(argv[0])) {
+        sqlite3_result_null(context);
         return;
     }
-    std::string text(textOf(argv[0]));
-    std::erase(text, ',');
-    if (size_t sign = text.find('$'); sign != std::string::npos) {
-        text.erase(sign, 1);
+    int scale = sqlite3_value_int(argv[1]);
+    int precision = argc > 2 ? sqlite3_value_int(argv[2]) : -1;
+    double rounded = 0;
+    if (!decimalOf(context, argv[0], scale, rounded)) {
+        return;
     }
-    auto number = readNumber(text);
-    if (!number || text.find_first_not_of(" \t") == std::string::npos) {
-        sqlite3_result_error(context, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
-    } else if (number->integral) {
-        sqlite3_result_int64(context, number->integer);
-    } else {
-        sqlite3_result_double(context, roundDecimal(number->real, 4));
+    if (!fitsDecimal(rounded, scale, precision)) {
+        overflowError(context, argv, 3, argc, "numeric");
+        return;
     }
+    resultExact(context, argv[0], rounded);
+}
+
+/** tsql_money(value[, from]): four places; text may carry a currency sign and thousands separators ('$1,234.50'). */
+void toMoney(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    double rounded = 0;
+    if (isNull(argv[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        std::string text(textOf(argv[0]));
+        std::erase(text, ',');
+        if (size_t sign = text.find('$'); sign != std::string::npos) {
+            text.erase(sign, 1);
+        }
+        auto number = readNumber(text);
+        if (!number || text.find_first_not_of(" \t") == std::string::npos) {
+            sqlite3_result_error(
+                context, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
+            return;
+        }
+        rounded = number->integral ? number->real : roundDecimal(number->real, 4);
+    } else if (!decimalOf(context, argv[0], 4, rounded)) {
+        return;
+    }
+    if (!fitsDecimal(rounded, 4, -1)) {
+        overflowError(context, argv, 1, argc, "money");
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && rounded == std::trunc(rounded)) {
+        sqlite3_result_int64(context, static_cast<int64_t>(rounded));
+        return;
+    }
+    resultExact(context, argv[0], rounded);
+}
+
+/** tsql_trancheck(message): SQL Server's error `message` when no transaction is open (COMMIT without BEGIN TRAN). */
+void tranCheck(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_get_autocommit(sqlite3_context_db_handle(context))) {
+        sqlite3_result_error(context, std::string(textOf(argv[0])).c_str(), -1);
+        return;
+    }
+    sqlite3_result_int(context, 0);
 }
 
 void toBit(sqlite3_context* context, int, sqlite3_value** argv)
@@ -180,18 +245,6 @@ std::string fixedText(double value, int decimals)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, roundDecimal(value, decimals));
-    return buffer;
-}
-
-/** SQL Server's default date-time text: "Aug 14 2024 10:59PM". */
-std::string dateTimeText(const core::DateTime& value)
-{
-    static constexpr std::array<const char*, 12> months
-        = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    int hour = value.hour % 12 == 0 ? 12 : value.hour % 12;
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s %2d %04d %2d:%02d%s", months[value.month - 1], value.day, value.year, hour,
-        value.minute, value.hour < 12 ? "AM" : "PM");
     return buffer;
 }
 
@@ -252,6 +305,30 @@ void toVarchar(sqlite3_context* context, int, sqlite3_value** argv)
     resultText(context, text);
 }
 
+/** tsql_moneytext(value, style): money as CONVERT writes it: style 0 with two places, 1 with thousands separators
+ *  too ("1,234.56"), 2 with four places. */
+void moneyText(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    NumberText number;
+    if (isNull(argv[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (!numberOf(context, argv[0], "money", number)) {
+        return;
+    }
+    int style = sqlite3_value_int(argv[1]);
+    std::string text = fixedText(number.real, style == 2 ? 4 : 2);
+    if (style == 1) {
+        size_t digitsEnd = text.find('.');
+        size_t digitsStart = text.front() == '-' ? 1 : 0;
+        for (size_t at = digitsEnd; at > digitsStart + 3; at -= 3) {
+            text.insert(at - 3, ",");
+        }
+    }
+    resultText(context, text);
+}
+
 /** tsql_single(value), an aggregate: the one value of a scalar subquery, Null without rows, SQL Server's error
  *  when there are more. */
 struct Single {
@@ -296,10 +373,16 @@ void registerConversionFunctions(sqlite3* handle)
     define(handle, "tsql_int", 1, toInt);
     define(handle, "tsql_int", 2, toInt);
     define(handle, "tsql_intcheck", 1, intCheck);
+    define(handle, "tsql_intcheck", 2, intCheck);
     define(handle, "tsql_money", 1, toMoney);
+    define(handle, "tsql_money", 2, toMoney);
     define(handle, "tsql_float", 1, toFloat);
     define(handle, "tsql_decimal", 2, toDecimal);
+    define(handle, "tsql_decimal", 3, toDecimal);
+    define(handle, "tsql_decimal", 4, toDecimal);
     define(handle, "tsql_bit", 1, toBit);
+    define(handle, "tsql_moneytext", 2, moneyText);
+    define(handle, "tsql_trancheck", 1, tranCheck);
     if (sqlite3_create_function_v2(handle, "tsql_single", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
             singleStep, singleFinal, nullptr)
         != SQLITE_OK) {

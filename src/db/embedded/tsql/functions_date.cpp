@@ -1,11 +1,13 @@
 // Date functions: GETDATE, conversions to datetime and date, DATEADD, DATEPART, DATEDIFF on ISO date-time texts.
 #include "db/embedded/tsql/FunctionSupport.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace db::embedded::tsql::detail {
 
@@ -13,7 +15,23 @@ namespace {
 
 constexpr int64_t msPerDay = 86400000;
 
-void resultDateTime(sqlite3_context* context, const core::DateTime& value) { resultText(context, value.isoText()); }
+constexpr const char* monthNames[] = {"January", "February", "March", "April", "May", "June", "July", "August",
+    "September", "October", "November", "December"};
+
+/** datetime keeps 1/300 of a second: milliseconds end in 0, 3 or 7 (.998 is .997, .999 the next second). */
+core::DateTime roundedToTicks(core::DateTime value)
+{
+    static constexpr int nearest[10] = {0, 0, 3, 3, 3, 7, 7, 7, 7, 10};
+    int last = value.millisecond % 10;
+    int rounded = value.millisecond - last + nearest[last];
+    return rounded == value.millisecond ? value
+                                        : core::DateTime::fromSerialMs(value.serialMs() + rounded - value.millisecond);
+}
+
+void resultDateTime(sqlite3_context* context, const core::DateTime& value)
+{
+    resultText(context, roundedToTicks(value).isoText());
+}
 
 int64_t floorDiv(int64_t value, int64_t divisor)
 {
@@ -189,8 +207,6 @@ void datediff(sqlite3_context* context, int argc, sqlite3_value** argv)
     }
 }
 
-constexpr const char* monthNames[] = {"January", "February", "March", "April", "May", "June", "July", "August",
-    "September", "October", "November", "December"};
 constexpr const char* dayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 /** tsql_datename(part, value): the month and weekday by name, every other part as its number. */
@@ -215,7 +231,8 @@ void datename(sqlite3_context* context, int argc, sqlite3_value** argv)
     }
 }
 
-/** tsql_datetext(value, style): a date-time as CONVERT writes it with style 101, 103, 111, 112, 120 or 121. */
+/** tsql_datetext(value, style): a date-time as CONVERT writes it with style 0 or 100, 101, 102, 103, 105, 106, 108,
+ *  110, 111, 112, 120 or 121. */
 void datetext(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     core::DateTime v;
@@ -226,13 +243,29 @@ void datetext(sqlite3_context* context, int argc, sqlite3_value** argv)
     if (!dateTimeOf(context, argv[0], v)) {
         return;
     }
+    v = roundedToTicks(v);
     char buffer[32];
     switch (sqlite3_value_int(argv[1])) {
     case 101:
         std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", v.month, v.day, v.year);
         break;
+    case 102:
+        std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d", v.year, v.month, v.day);
+        break;
     case 103:
         std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", v.day, v.month, v.year);
+        break;
+    case 105:
+        std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", v.day, v.month, v.year);
+        break;
+    case 106:
+        std::snprintf(buffer, sizeof buffer, "%02d %.3s %04d", v.day, monthNames[v.month - 1], v.year);
+        break;
+    case 108:
+        std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", v.hour, v.minute, v.second);
+        break;
+    case 110:
+        std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", v.month, v.day, v.year);
         break;
     case 111:
         std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", v.year, v.month, v.day);
@@ -244,8 +277,11 @@ void datetext(sqlite3_context* context, int argc, sqlite3_value** argv)
         std::snprintf(
             buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", v.year, v.month, v.day, v.hour, v.minute, v.second);
         break;
-    default: // 121
+    case 121:
         resultText(context, v.isoText());
+        return;
+    default: // 0, 100
+        resultText(context, dateTimeText(v));
         return;
     }
     resultText(context, buffer);
@@ -274,9 +310,83 @@ void toDateTimeStyled(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_error(context, "Conversion failed when converting date and/or time from character string.", -1);
 }
 
+/** tsql_days(value): a date-time as a number of days since 1900-01-01, the time of day its fraction (CAST to float). */
+void days(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    core::DateTime value;
+    if (isNull(argv[0])) {
+        sqlite3_result_null(context);
+    } else if (dateTimeOf(context, argv[0], value)) {
+        sqlite3_result_double(context, static_cast<double>(value.serialMs()) / msPerDay);
+    }
+}
+
+/** A date in one of SQL Server's month-name forms, as M/D/YYYY followed by its time: "Mar 3 2025 7:05AM",
+ *  "March 3, 2025", "3 Mar 2025 10:00". Empty when the text is not one. */
+std::string monthNameDate(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : std::string(text) + ' ') {
+        bool separator = c == ' ' || c == ',' || c == '\t';
+        if (!separator) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    auto month = [](const std::string& name) {
+        for (int m = 0; m < 12; ++m) {
+            std::string_view full = monthNames[m];
+            bool matches = name.size() >= 3 && name.size() <= full.size();
+            for (size_t i = 0; matches && i < name.size(); ++i) {
+                matches = std::tolower(static_cast<unsigned char>(name[i])) == std::tolower(full[i]);
+            }
+            if (matches && (name.size() == 3 || name.size() == full.size())) {
+                return m + 1;
+            }
+        }
+        return 0;
+    };
+    auto number = [](const std::string& digits) {
+        bool all = !digits.empty() && digits.size() <= 4 && digits.find_first_not_of("0123456789") == std::string::npos;
+        return all ? std::stoi(digits) : -1;
+    };
+    if (words.size() < 3) {
+        return {};
+    }
+    int m = month(words[0]);
+    int day = number(words[m ? 1 : 0]);
+    m = m ? m : month(words[1]);
+    int year = number(words[2]);
+    if (m == 0 || day < 1 || year < 1000) {
+        return {};
+    }
+    std::string result = std::to_string(m) + '/' + std::to_string(day) + '/' + std::to_string(year);
+    for (size_t i = 3; i < words.size(); ++i) {
+        std::string time = words[i];
+        size_t meridiem = time.find_first_of("AaPp");
+        if (meridiem != std::string::npos && meridiem > 0) {
+            time.insert(meridiem, " "); // "7:05AM" is read as "7:05 AM"
+        }
+        result += ' ' + time;
+    }
+    return result;
+}
+
 void destroyClock(void* clock) { delete static_cast<std::function<core::DateTime()>*>(clock); }
 
 } // namespace
+
+std::string dateTimeText(const core::DateTime& value)
+{
+    int hour = value.hour % 12 == 0 ? 12 : value.hour % 12;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3s %2d %04d %2d:%02d%s", monthNames[value.month - 1], value.day, value.year,
+        hour, value.minute, value.hour < 12 ? "AM" : "PM");
+    return buffer;
+}
 
 bool dateTimeOf(sqlite3_context* context, sqlite3_value* value, core::DateTime& result)
 {
@@ -293,6 +403,10 @@ bool dateTimeOf(sqlite3_context* context, sqlite3_value* value, core::DateTime& 
             return true;
         }
         if (auto parsed = core::parseDateTime(text)) {
+            result = *parsed;
+            return true;
+        }
+        if (auto parsed = core::parseDateTime(monthNameDate(text))) {
             result = *parsed;
             return true;
         }
@@ -320,6 +434,7 @@ void registerDateFunctions(sqlite3* handle, std::function<core::DateTime()> cloc
     define(handle, "tsql_datename", 2, datename);
     define(handle, "tsql_datetext", 2, datetext);
     define(handle, "tsql_date", 1, toDate);
+    define(handle, "tsql_days", 1, days);
     define(handle, "tsql_dateadd", 3, dateadd);
     define(handle, "tsql_datepart", 2, datepart);
     define(handle, "tsql_datediff", 3, datediff);

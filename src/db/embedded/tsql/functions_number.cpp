@@ -20,7 +20,51 @@ void num(sqlite3_context* context, int, sqlite3_value** argv)
     }
 }
 
-void divide(sqlite3_context* context, int, sqlite3_value** argv)
+/** tsql_div(a, b[, places]): two integers divide as integers, unless places is given: then the quotient is a
+ *  fraction, cut to that many places when places >= 0 (money's quotient). */
+void divide(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    NumberText left;
+    NumberText right;
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (!numberOf(context, argv[0], "int", left) || !numberOf(context, argv[1], "int", right)) {
+        return;
+    }
+    int places = argc > 2 ? sqlite3_value_int(argv[2]) : -2;
+    if (right.real == 0) {
+        sqlite3_result_error(context, "Divide by zero error encountered.", -1);
+    } else if (places == -2 && left.integral && right.integral) {
+        sqlite3_result_int64(context, left.integer / right.integer); // integer division truncates, as in SQL Server
+    } else if (places >= 0) {
+        sqlite3_result_double(context, roundDecimal(left.real / right.real, places, true));
+    } else {
+        sqlite3_result_double(context, left.real / right.real);
+    }
+}
+
+/** The remainder of the decimals two doubles stand for (0.3 % 0.1 is 0, not the binary 0.09999...). */
+double decimalRemainder(double left, double right)
+{
+    for (int places = 0; places <= 15; ++places) {
+        if (roundDecimal(left, places) != left || roundDecimal(right, places) != right) {
+            continue;
+        }
+        double unit = std::pow(10.0, places);
+        double a = std::round(left * unit);
+        double b = std::round(right * unit);
+        if (std::fabs(a) >= 9007199254740992.0 || std::fabs(b) >= 9007199254740992.0) {
+            break;
+        }
+        return static_cast<double>(static_cast<int64_t>(a) % static_cast<int64_t>(b)) / unit;
+    }
+    return std::fmod(left, right);
+}
+
+/** tsql_mod(a, b): the remainder with the dividend's sign; a fraction is kept (8.5 % 3 is 2.5). */
+void modulo(sqlite3_context* context, int, sqlite3_value** argv)
 {
     NumberText left;
     NumberText right;
@@ -34,9 +78,9 @@ void divide(sqlite3_context* context, int, sqlite3_value** argv)
     if (right.real == 0) {
         sqlite3_result_error(context, "Divide by zero error encountered.", -1);
     } else if (left.integral && right.integral) {
-        sqlite3_result_int64(context, left.integer / right.integer); // integer division truncates, as in SQL Server
+        sqlite3_result_int64(context, right.integer == -1 ? 0 : left.integer % right.integer);
     } else {
-        sqlite3_result_double(context, left.real / right.real);
+        sqlite3_result_double(context, decimalRemainder(left.real, right.real));
     }
 }
 
@@ -199,6 +243,8 @@ void registerNumberFunctions(sqlite3* handle)
 {
     define(handle, "tsql_num", 1, num);
     define(handle, "tsql_div", 2, divide);
+    define(handle, "tsql_div", 3, divide);
+    define(handle, "tsql_mod", 2, modulo);
     define(handle, "tsql_round", 2, round);
     define(handle, "tsql_round", 3, round);
     define(handle, "tsql_floor", 1, wholeNumber<floorOf>);

@@ -84,6 +84,24 @@ void plus(sqlite3_context* context, int, sqlite3_value** argv)
     }
 }
 
+/** A LIKE pattern with an escape character written without it: each escaped character in brackets ([%], [_],
+ *  [[]), which match it alone. */
+std::string unescapedPattern(std::string_view pattern, std::string_view escape)
+{
+    std::string result;
+    for (size_t i = 0; i < pattern.size(); i += characterLength(pattern, i)) {
+        std::string_view c = pattern.substr(i, characterLength(pattern, i));
+        if (c != escape || i + c.size() >= pattern.size()) {
+            result += c;
+            continue;
+        }
+        i += c.size();
+        std::string_view escaped = pattern.substr(i, characterLength(pattern, i));
+        result += escaped == "]" ? std::string(escaped) : '[' + std::string(escaped) + ']';
+    }
+    return result;
+}
+
 void like(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv)) {
@@ -91,7 +109,18 @@ void like(sqlite3_context* context, int argc, sqlite3_value** argv)
         return;
     }
     std::string_view text = textOf(argv[0]);
-    std::string_view pattern = textOf(argv[1]);
+    std::string unescaped;
+    if (argc > 2) {
+        std::string_view escape = textOf(argv[2]);
+        if (escape.empty() || characterLength(escape, 0) != escape.size()) {
+            std::string message
+                = "The invalid escape character \"" + std::string(escape) + "\" was specified in a LIKE predicate.";
+            sqlite3_result_error(context, message.c_str(), -1);
+            return;
+        }
+        unescaped = unescapedPattern(textOf(argv[1]), escape);
+    }
+    std::string_view pattern = argc > 2 ? std::string_view(unescaped) : textOf(argv[1]);
     // Trailing blanks of the matched value do not count; those of the pattern do.
     std::string_view trimmed = text;
     while (!trimmed.empty() && trimmed.back() == ' ') {
@@ -229,6 +258,73 @@ void len(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_int64(context, characterCount(text));
 }
 
+/** tsql_padded(text, n): char(n), blanks added up to n characters. */
+void padded(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string text(textOf(argv[0]));
+    int64_t missing = sqlite3_value_int64(argv[1]) - characterCount(text);
+    text.append(static_cast<size_t>(std::max<int64_t>(missing, 0)), ' ');
+    resultText(context, text);
+}
+
+/** tsql_datalength(value, bytes): the bytes a value takes, its trailing blanks counted; bytes is the size of its
+ *  type when fixed, 0 for text (a byte a character, as varchar holds Windows-1252). */
+void datalength(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    int64_t bytes = sqlite3_value_int64(argv[1]);
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(context);
+        return;
+    case SQLITE_TEXT:
+        sqlite3_result_int64(context, bytes > 0 ? bytes : characterCount(textOf(argv[0])));
+        return;
+    default:
+        sqlite3_result_int64(context, bytes > 0 ? bytes : sqlite3_value_type(argv[0]) == SQLITE_INTEGER ? 4 : 8);
+    }
+}
+
+/** tsql_replicate(text, n): text n times, up to 8,000 characters; Null for a negative n. */
+void replicate(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv) || sqlite3_value_int64(argv[1]) < 0) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string_view text = textOf(argv[0]);
+    std::string result;
+    for (int64_t i = 0; i < sqlite3_value_int64(argv[1]) && result.size() + text.size() <= 8000; ++i) {
+        result += text;
+    }
+    resultText(context, result);
+}
+
+/** tsql_stuff(text, start, length, insert): length characters from start replaced by insert; Null for a start
+ *  outside the text or a negative length. */
+void stuff(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]) || isNull(argv[2])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string_view text = textOf(argv[0]);
+    int64_t start = sqlite3_value_int64(argv[1]);
+    int64_t length = sqlite3_value_int64(argv[2]);
+    int64_t count = characterCount(text);
+    if (start < 1 || start > count || length < 0) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string result(characters(text, 1, start - 1));
+    result += textOf(argv[3]);
+    result += characters(text, start + length, count);
+    resultText(context, result);
+}
+
 int collate(void*, int leftLength, const void* left, int rightLength, const void* right)
 {
     return compareText({static_cast<const char*>(left), static_cast<size_t>(leftLength)},
@@ -281,6 +377,11 @@ void registerTextFunctions(sqlite3* handle)
     }
     define(handle, "tsql_plus", 2, plus);
     define(handle, "tsql_like", 2, like);
+    define(handle, "tsql_like", 3, like);
+    define(handle, "tsql_padded", 2, padded);
+    define(handle, "tsql_datalength", 2, datalength);
+    define(handle, "tsql_replicate", 2, replicate);
+    define(handle, "tsql_stuff", 4, stuff);
     define(handle, "tsql_patindex", 2, patindex);
     define(handle, "tsql_charindex", 2, charindex);
     define(handle, "tsql_charindex", 3, charindex);

@@ -20,7 +20,7 @@ StatementPtr Parser::parseDeclare()
         if (isWord("TABLE") || isWord("CURSOR")) {
             unsupported("DECLARE ... " + std::string(peek().text), peek().pos);
         }
-        variable.type = parseType();
+        variable.type = parseType(1);
         if (acceptSymbol("=")) {
             variable.initial = parseExpr();
         }

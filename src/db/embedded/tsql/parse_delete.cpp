@@ -1,4 +1,4 @@
-// DELETE [FROM] table [WHERE ...]
+// DELETE [FROM] table [FROM sources] [WHERE ...]
 #include "db/embedded/tsql/DeleteStatement.h"
 #include "db/embedded/tsql/Parser.h"
 
@@ -9,8 +9,8 @@ StatementPtr Parser::parseDelete()
     SourcePos pos = take().pos;
     acceptWord("FROM");
     auto remove = std::make_unique<DeleteStatement>(pos, parseTableName());
-    if (isWord("FROM")) {
-        unsupported("DELETE with a FROM clause", peek().pos);
+    if (acceptWord("FROM")) {
+        remove->from = parseFrom();
     }
     if (acceptWord("WHERE")) {
         remove->where = parseExpr();

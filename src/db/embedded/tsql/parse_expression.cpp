@@ -130,10 +130,11 @@ ExprPtr Parser::parsePredicate()
     }
     if (acceptWord("LIKE")) {
         ExprPtr pattern = parseAdditive();
-        if (isWord("ESCAPE")) {
-            unsupported("LIKE ... ESCAPE", peek().pos);
+        auto like = std::make_unique<LikeExpr>(pos, std::move(left), std::move(pattern), negated);
+        if (acceptWord("ESCAPE")) {
+            like->escape = parseAdditive();
         }
-        return std::make_unique<LikeExpr>(pos, std::move(left), std::move(pattern), negated);
+        return like;
     }
     if (acceptWord("BETWEEN")) {
         ExprPtr low = parseAdditive();

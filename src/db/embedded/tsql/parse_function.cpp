@@ -4,7 +4,9 @@
 #include "db/embedded/tsql/FunctionExpr.h"
 #include "db/embedded/tsql/Parser.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <strings.h>
 
 namespace db::embedded::tsql {
@@ -19,7 +21,7 @@ struct FunctionSpec {
     DatePart part = DatePart::None; // YEAR, MONTH, DAY: DATEPART with a fixed part
 };
 
-constexpr std::array<FunctionSpec, 39> builtins = {{
+constexpr std::array<FunctionSpec, 42> builtins = {{
     {"ISNULL", FunctionId::IsNull, 2, 2}, {"COALESCE", FunctionId::Coalesce, 2, 16},
     {"NULLIF", FunctionId::NullIf, 2, 2}, {"GETDATE", FunctionId::CurrentTime, 0, 0},
     {"SCOPE_IDENTITY", FunctionId::LastIdentity, 0, 0}, {"ISNUMERIC", FunctionId::IsNumeric, 1, 1},
@@ -36,14 +38,18 @@ constexpr std::array<FunctionSpec, 39> builtins = {{
     {"AVG", FunctionId::Avg, 1, 1}, {"CONCAT", FunctionId::Concat, 2, 254}, {"CHAR", FunctionId::Char, 1, 1},
     {"STR", FunctionId::Str, 1, 3}, {"DATENAME", FunctionId::DateName, 2, 2},
     {"DB_NAME", FunctionId::DatabaseName, 0, 1},
+    {"DATALENGTH", FunctionId::DataLength, 1, 1}, {"REPLICATE", FunctionId::Replicate, 2, 2},
+    {"STUFF", FunctionId::Stuff, 4, 4},
     {"GETUTCDATE", FunctionId::CurrentTime, -1, -1}, // refused below: the embedded server keeps local time only
 }};
 
-/** The CONVERT styles of dates: mm/dd/yyyy, dd/mm/yyyy, yyyy/mm/dd, yyyymmdd, ODBC canonical with and without
- *  milliseconds. */
-bool isDateStyle(int style)
+/** CONVERT's styles: money's 0, 1 (thousands separators) and 2 (four places); of dates 100 (mon dd yyyy hh:miAM),
+ *  101 mm/dd/yyyy, 102 yyyy.mm.dd, 103 dd/mm/yyyy, 105 dd-mm-yyyy, 106 dd mon yyyy, 108 hh:mi:ss, 110 mm-dd-yyyy,
+ *  111 yyyy/mm/dd, 112 yyyymmdd, 120 and 121 (ODBC canonical without and with milliseconds). */
+bool isKnownStyle(int style)
 {
-    return style == 101 || style == 103 || style == 111 || style == 112 || style == 120 || style == 121;
+    static constexpr int styles[] = {0, 1, 2, 100, 101, 102, 103, 105, 106, 108, 110, 111, 112, 120, 121};
+    return std::find(std::begin(styles), std::end(styles), style) != std::end(styles);
 }
 
 bool isAggregate(FunctionId id)
@@ -167,15 +173,15 @@ ExprPtr Parser::parseCastOrConvert(bool isCast, SourcePos pos)
     if (isCast) {
         operand = parseExpr();
         expectWord("AS");
-        type = parseType();
+        type = parseType(30);
     } else {
-        type = parseType();
+        type = parseType(30);
         expectSymbol(",");
         operand = parseExpr();
         if (acceptSymbol(",")) {
             Token styleToken = peek();
             style = pinnedInteger(take());
-            if (!isDateStyle(style)) {
+            if (!isKnownStyle(style)) {
                 unsupported("CONVERT style " + std::to_string(style), styleToken.pos);
             }
         }

@@ -115,8 +115,9 @@ void Parser::parseSelectItems(SelectNode& select)
             item.expr = std::make_unique<StarExpr>(pos, std::move(qualifier));
         } else if (peek().kind == TokenKind::Variable && isSymbol("=", 1)) {
             unsupported("assigning a variable in a select list", pos);
-        } else if (atName() && isSymbol("=", 1)) {
-            item.alias = parseName(); // alias = expression
+        } else if ((atName() || peek().kind == TokenKind::String) && isSymbol("=", 1)) {
+            // alias = expression, the alias a name or a text ('Unit' = Location)
+            item.alias = atName() ? parseName() : aliasText(take());
             item.hasAlias = true;
             take();
             item.expr = parseExpr();

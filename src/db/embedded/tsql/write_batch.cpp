@@ -6,6 +6,8 @@
 #include "db/embedded/tsql/TransactionStatement.h"
 #include "db/embedded/tsql/Writer.h"
 
+#include <algorithm>
+
 namespace db::embedded::tsql {
 
 void Writer::writeSelectStatement(const SelectStatement& statement)
@@ -71,14 +73,33 @@ void Writer::writeExec(const ExecStatement& statement)
 void Writer::writeTransaction(const TransactionStatement& statement)
 {
     // A savepoint, so that a script's transaction also works inside the program's own.
+    std::string savePoint = quoteName("tsql_save_" + lowerName(statement.name));
+    bool toSavePoint
+        = std::find(m_savePoints.begin(), m_savePoints.end(), lowerName(statement.name)) != m_savePoints.end();
+    auto outsideTransaction = [this](std::string_view request) {
+        // SQLite's own message would name the savepoint: SQL Server's names the request.
+        beginStep(StepKind::Statement).sql = "SELECT 1 WHERE tsql_trancheck('The " + std::string(request)
+            + " TRANSACTION request has no corresponding BEGIN TRANSACTION.')";
+    };
     switch (statement.action) {
     case TransactionAction::Begin:
         beginStep(StepKind::Statement).sql = "SAVEPOINT tsql_transaction";
         break;
     case TransactionAction::Commit:
+        outsideTransaction("COMMIT");
         beginStep(StepKind::Statement).sql = "RELEASE tsql_transaction";
         break;
+    case TransactionAction::Save:
+        m_savePoints.push_back(lowerName(statement.name));
+        beginStep(StepKind::Statement).sql = "SAVEPOINT " + savePoint;
+        break;
     case TransactionAction::Rollback:
+        if (toSavePoint) {
+            // Back to the save point; the transaction goes on.
+            beginStep(StepKind::Statement).sql = "ROLLBACK TO " + savePoint;
+            break;
+        }
+        outsideTransaction("ROLLBACK");
         beginStep(StepKind::Statement).sql = "ROLLBACK TO tsql_transaction";
         beginStep(StepKind::Statement).sql = "RELEASE tsql_transaction";
         break;

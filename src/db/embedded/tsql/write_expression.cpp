@@ -14,7 +14,9 @@
 #include "db/embedded/tsql/OperatorExpr.h"
 #include "db/embedded/tsql/ParameterExpr.h"
 #include "db/embedded/tsql/SelectNode.h"
+#include "db/embedded/tsql/Shape.h"
 #include "db/embedded/tsql/SubqueryExpr.h"
+#include "db/embedded/tsql/TypeRules.h"
 #include "db/embedded/tsql/VariableExpr.h"
 #include "db/embedded/tsql/Writer.h"
 
@@ -64,70 +66,17 @@ SqlType literalType(const LiteralExpr& literal)
         // Not the literal's length: one cached translation serves every text of the statement's shape.
         return SqlType::text();
     case LiteralType::Integer:
-        if (literal.text.size() < 10 || (literal.text.size() == 10 && literal.text <= "2147483647")) {
-            return SqlType::of(TypeKind::Integer);
-        }
-        return {TypeKind::Decimal, -1, 0}; // beyond int, a whole number is a decimal, as in SQL Server
     case LiteralType::Decimal:
         break;
     }
     if (literal.text.find_first_of("eE") != std::string::npos) {
         return SqlType::of(TypeKind::Float);
     }
-    size_t point = literal.text.find('.');
-    int scale = point == std::string::npos ? 0 : static_cast<int>(literal.text.size() - point - 1);
-    return {TypeKind::Decimal, -1, scale};
-}
-
-/** The type of arithmetic on two numbers, by SQL Server's precedence. */
-SqlType promote(SqlType a, SqlType b)
-{
-    if (a.kind == TypeKind::Null) {
-        return b;
+    auto [precision, scale] = literalDigits(literal.text);
+    if (scale < 0 && (literal.text.size() < 10 || (literal.text.size() == 10 && literal.text <= "2147483647"))) {
+        return SqlType::of(TypeKind::Integer);
     }
-    if (b.kind == TypeKind::Null) {
-        return a;
-    }
-    if (a.kind == TypeKind::Unknown || b.kind == TypeKind::Unknown) {
-        return SqlType::of(TypeKind::Unknown);
-    }
-    if (a.kind == TypeKind::Float || b.kind == TypeKind::Float) {
-        return SqlType::of(TypeKind::Float);
-    }
-    bool aWhole = a.kind == TypeKind::Integer || a.kind == TypeKind::Bit;
-    bool bWhole = b.kind == TypeKind::Integer || b.kind == TypeKind::Bit;
-    if (aWhole && bWhole) {
-        // int with int is int; bigint (length 8) with either is bigint.
-        return {TypeKind::Integer, std::max(a.length, b.length), -1};
-    }
-    if ((a.kind == TypeKind::Money || aWhole) && (b.kind == TypeKind::Money || bWhole)) {
-        return SqlType{TypeKind::Money, -1, 4};
-    }
-    return {TypeKind::Decimal, -1, std::max({a.scale, b.scale, 0})};
-}
-
-/** The type of a product or quotient: decimals add their scales; a quotient keeps at least six places. */
-SqlType scaled(SqlType type, const SqlType& a, const SqlType& b, OperatorType op)
-{
-    if (type.kind != TypeKind::Decimal) {
-        return type;
-    }
-    int sum = std::max(a.scale, 0) + std::max(b.scale, 0);
-    type.scale = op == OperatorType::Multiply ? sum : std::max(6, sum + 1);
-    return type;
-}
-
-/** Money and decimal results are exact: each is rounded to its scale, so it stays the decimal it stands for (see
- *  README: exact numbers). Whole numbers of int are checked against int's range. */
-std::string exactResult(std::string sql, const SqlType& type)
-{
-    if (type.kind == TypeKind::Money || type.kind == TypeKind::Decimal) {
-        return "tsql_decimal(" + sql + ", " + std::to_string(std::max(type.scale, 0)) + ')';
-    }
-    if (type.kind == TypeKind::Integer && type.length != 8) {
-        return "tsql_intcheck(" + sql + ')';
-    }
-    return sql;
+    return SqlType::decimal(precision, std::max(scale, 0)); // beyond int, a whole number is a decimal
 }
 
 /** True when a query cannot return more than one row: TOP 1, no FROM, or aggregates without GROUP BY. */
@@ -160,6 +109,24 @@ bool singleRow(const QueryNode& query)
 }
 
 } // namespace
+
+/** Money and decimal results are exact: each is rounded to its scale, so it stays the decimal it stands for, and a
+ *  value beyond its precision or the exact range is an overflow error (see README: exact numbers). Whole numbers
+ *  are checked against their type's range. */
+std::string exactResult(std::string sql, const SqlType& type)
+{
+    switch (type.kind) {
+    case TypeKind::Money:
+        return "tsql_money(" + sql + ')';
+    case TypeKind::Decimal:
+        return "tsql_decimal(" + sql + ", " + std::to_string(scaleOf(type)) + ", " + std::to_string(precisionOf(type))
+            + ')';
+    case TypeKind::Integer:
+        return "tsql_intcheck(" + sql + (type.length == 8 ? ", 8)" : ")");
+    default:
+        return sql;
+    }
+}
 
 SqlType Writer::writeExpr(const Expr& expr, const Scope& scope, std::string& out)
 {
@@ -198,8 +165,20 @@ SqlType Writer::writeExpr(const Expr& expr, const Scope& scope, std::string& out
         const auto& cast = expr.as<CastExpr>();
         std::string operand;
         SqlType from = writeExpr(*cast.operand, scope, operand);
+        bool moneyStyle = cast.style >= 0 && cast.style <= 2;
         if (cast.style >= 0 && from.isDateTime() && cast.target.isText()) {
+            if (cast.style == 1 || cast.style == 2) {
+                unsupported("CONVERT style " + std::to_string(cast.style) + " of a date", cast.pos());
+            }
             operand = "tsql_datetext(" + operand + ", " + std::to_string(cast.style) + ')';
+            from = SqlType::text();
+        } else if (from.kind == TypeKind::Money && cast.target.isText() && cast.style > 0) {
+            if (!moneyStyle) {
+                throw TranslateError(std::to_string(cast.style)
+                        + " is not a valid style number when converting from money to a character string.",
+                    cast.pos());
+            }
+            operand = "tsql_moneytext(" + operand + ", " + std::to_string(cast.style) + ')';
             from = SqlType::text();
         } else if (cast.style >= 0 && cast.target.isDateTime() && from.maybeText()) {
             operand = "tsql_datetime(" + operand + ", " + std::to_string(cast.style) + ')';
@@ -268,6 +247,10 @@ SqlType Writer::writeExpr(const Expr& expr, const Scope& scope, std::string& out
         writeExpr(*like.operand, scope, out);
         out += ", ";
         writeExpr(*like.pattern, scope, out);
+        if (like.escape) {
+            out += ", ";
+            writeExpr(*like.escape, scope, out);
+        }
         out += "))";
         return SqlType::of(TypeKind::Bit);
     }
@@ -345,66 +328,94 @@ SqlType Writer::writeOperator(const OperatorExpr& op, const Scope& scope, std::s
     }
     std::string right;
     SqlType rightType = writeExpr(*op.right, scope, right);
-    bool leftDate = leftType.isDateTime();
-    bool rightDate = rightType.isDateTime();
+    if (leftType.isDateTime() || rightType.isDateTime()) {
+        return writeDateArithmetic(op, std::move(left), leftType, std::move(right), rightType, out);
+    }
+    if (op.op == OperatorType::Add && leftType.isText() && rightType.isText()) {
+        out += '(' + left + " || " + right + ')';
+        int length = leftType.length < 0 || rightType.length < 0 ? -1 : leftType.length + rightType.length;
+        return SqlType::text(length);
+    }
+    SqlType type = arithmeticType(op.op, leftType, rightType, op.pos());
+    bool numbers = (leftType.isNumeric() || leftType.kind == TypeKind::Null)
+        && (rightType.isNumeric() || rightType.kind == TypeKind::Null);
+    if (op.op == OperatorType::Add && !numbers) {
+        // Text with a number, or a type known only at run time: concatenated or added per value.
+        out += "tsql_plus(" + left + ", " + right + ')';
+        return type;
+    }
+    left = operand(std::move(left), leftType, type);
+    right = operand(std::move(right), rightType, type);
     switch (op.op) {
     case OperatorType::Add:
-        if (leftType.isText() && rightType.isText()) {
-            out += '(' + left + " || " + right + ')';
-            int length = leftType.length < 0 || rightType.length < 0 ? -1 : leftType.length + rightType.length;
-            return SqlType::text(length);
+        out += exactResult('(' + left + " + " + right + ')', type);
+        break;
+    case OperatorType::Subtract:
+        out += exactResult('(' + left + " - " + right + ')', type);
+        break;
+    case OperatorType::Multiply:
+        out += exactResult('(' + left + " * " + right + ')', type);
+        break;
+    case OperatorType::Divide:
+        // Integers divide as integers; any other type's quotient is a fraction whatever its operands' values are
+        // (45 as money / 4 is 11.25). Money's quotient is cut, not rounded, to its four places.
+        if (type.kind == TypeKind::Integer || type.kind == TypeKind::Unknown) {
+            out += "tsql_div(" + left + ", " + right + ')';
+        } else {
+            std::string places = type.kind == TypeKind::Money ? "4" : "-1";
+            out += exactResult("tsql_div(" + left + ", " + right + ", " + places + ')', type);
         }
-        if ((leftDate && rightType.isNumeric()) || (rightDate && leftType.isNumeric())) {
-            // datetime + n adds days.
-            out += "tsql_dateadd('day', " + (leftDate ? right : left) + ", " + (leftDate ? left : right) + ')';
-            return SqlType::of(TypeKind::DateTime);
-        }
-        if ((leftType.isNumeric() || leftType.kind == TypeKind::Null)
-            && (rightType.isNumeric() || rightType.kind == TypeKind::Null)) {
-            SqlType type = promote(leftType, rightType);
-            out += exactResult('(' + left + " + " + right + ')', type);
-            return type;
-        }
-        // Text with a number, or a type known only at run time: decided per value.
-        out += "tsql_plus(" + left + ", " + right + ')';
-        if (leftType.isText() || rightType.isText()) {
-            SqlType other = leftType.isText() ? rightType : leftType;
-            return other.isNumeric() ? other : SqlType::of(TypeKind::Unknown);
-        }
-        return SqlType::of(TypeKind::Unknown);
-    case OperatorType::Subtract: {
-        if (leftDate && rightType.isNumeric()) {
-            out += "tsql_dateadd('day', -(" + right + "), " + left + ')';
-            return SqlType::of(TypeKind::DateTime);
-        }
-        SqlType type = promote(leftType, rightType);
-        out += exactResult(
-            '(' + numeric(std::move(left), leftType) + " - " + numeric(std::move(right), rightType) + ')', type);
-        return type;
-    }
-    case OperatorType::Multiply: {
-        SqlType type = scaled(promote(leftType, rightType), leftType, rightType, op.op);
-        out += exactResult(
-            '(' + numeric(std::move(left), leftType) + " * " + numeric(std::move(right), rightType) + ')', type);
-        return type;
-    }
-    case OperatorType::Divide: {
-        SqlType type = scaled(promote(leftType, rightType), leftType, rightType, op.op);
-        std::string quotient
-            = "tsql_div(" + numeric(std::move(left), leftType) + ", " + numeric(std::move(right), rightType) + ')';
-        out += type.kind == TypeKind::Integer ? quotient : exactResult(std::move(quotient), type);
-        return type;
-    }
+        break;
     case OperatorType::Modulo:
-        out += '(' + numeric(std::move(left), leftType) + " % " + numeric(std::move(right), rightType) + ')';
-        return promote(leftType, rightType);
+        out += exactResult("tsql_mod(" + left + ", " + right + ')', type);
+        break;
     case OperatorType::Negate:
         break;
     }
-    throw TranslateError("Unsupported operator.", op.pos());
+    return type;
+}
+
+SqlType Writer::writeDateArithmetic(const OperatorExpr& op, std::string left, const SqlType& leftType,
+    std::string right, const SqlType& rightType, std::string& out)
+{
+    bool leftDate = leftType.isDateTime();
+    const SqlType& otherType = leftDate ? rightType : leftType;
+    std::string& date = leftDate ? left : right;
+    std::string& other = leftDate ? right : left;
+    bool subtract = op.op == OperatorType::Subtract && leftDate;
+    if ((op.op == OperatorType::Add || subtract) && (otherType.isNumeric() || otherType.kind == TypeKind::Null)) {
+        // datetime ± n moves by n days; a fraction of n is a part of a day.
+        bool whole = otherType.kind == TypeKind::Integer || otherType.kind == TypeKind::Bit;
+        out += whole ? "tsql_dateadd('day', " + std::string(subtract ? "-(" + other + ')' : other) + ", " + date + ')'
+                     : "tsql_datetime(tsql_days(" + date + (subtract ? ") - " : ") + ") + other + ')';
+        return SqlType::of(TypeKind::DateTime);
+    }
+    if (subtract && rightType.isDateTime()) {
+        // The difference is a datetime counted from 1900-01-01, as SQL Server gives it.
+        out += "tsql_datetime(tsql_days(" + left + ") - tsql_days(" + right + "))";
+        return SqlType::of(TypeKind::DateTime);
+    }
+    std::string operatorName = op.op == OperatorType::Add ? "add"
+        : op.op == OperatorType::Subtract                 ? "subtract"
+        : op.op == OperatorType::Multiply                 ? "multiply"
+        : op.op == OperatorType::Divide                   ? "divide"
+                                                          : "modulo";
+    const SqlType& invalid = leftDate ? leftType : rightType;
+    throw TranslateError(
+        "Operand data type " + typeName(invalid) + " is invalid for " + operatorName + " operator.", op.pos());
 }
 
 std::string Writer::numeric(std::string sql, SqlType type) { return type.isText() ? "tsql_num(" + sql + ')' : sql; }
+
+std::string Writer::operand(std::string sql, const SqlType& type, const SqlType& result)
+{
+    // Text becomes the other operand's type: '0.5' is no int, '$10' is money.
+    bool strict = result.kind == TypeKind::Integer || result.kind == TypeKind::Money;
+    if (type.isText() && strict) {
+        return convert(std::move(sql), type, result, ConversionPurpose::Cast);
+    }
+    return numeric(std::move(sql), type);
+}
 
 bool Writer::harmonize(std::string& left, SqlType& leftType, std::string& right, SqlType& rightType)
 {
@@ -485,33 +496,41 @@ SqlType Writer::writeCase(const Expr& expr, const Scope& scope, std::string& out
     if (caseExpr.operand) {
         operandType = writeExpr(*caseExpr.operand, scope, operand);
     }
+    // Every result takes the type of highest precedence among them: CASE WHEN … THEN 1 ELSE '' END is 0, not ''.
+    std::vector<std::string> results;
+    std::vector<SqlType> types;
     SqlType resultType = SqlType::of(TypeKind::Null);
     auto result = [&](const Expr& value) {
-        SqlType type = writeExpr(value, scope, out);
-        if (resultType.kind == TypeKind::Null) {
-            resultType = type;
-        } else if (type.kind != TypeKind::Null && type.kind != resultType.kind) {
-            resultType = resultType.isNumeric() && type.isNumeric() ? promote(resultType, type)
-                                                                    : SqlType::of(TypeKind::Unknown);
-        }
+        results.emplace_back();
+        types.push_back(writeExpr(value, scope, results.back()));
+        resultType = commonType(resultType, types.back());
     };
-    out += "CASE";
+    std::vector<std::string> conditions;
     for (const CaseExpr::When& when : caseExpr.whens) {
-        out += " WHEN ";
+        conditions.emplace_back();
         if (caseExpr.operand) {
             // CASE x WHEN v is written as CASE WHEN x = v, so that v compares as in a WHERE clause.
             std::string value;
             SqlType valueType = writeExpr(*when.condition, scope, value);
-            writeComparison(operand, operandType, "=", std::move(value), valueType, out);
+            writeComparison(operand, operandType, "=", std::move(value), valueType, conditions.back());
         } else {
-            writeExpr(*when.condition, scope, out);
+            writeExpr(*when.condition, scope, conditions.back());
         }
-        out += " THEN ";
         result(*when.result);
     }
     if (caseExpr.otherwise) {
-        out += " ELSE ";
         result(*caseExpr.otherwise);
+    }
+    auto converted = [&](size_t i) {
+        bool sameKind = types[i].kind == resultType.kind && (!resultType.isText() || !resultType.fixedLength);
+        return sameKind ? results[i] : convert(results[i], types[i], resultType, ConversionPurpose::Cast);
+    };
+    out += "CASE";
+    for (size_t i = 0; i < conditions.size(); ++i) {
+        out += " WHEN " + conditions[i] + " THEN " + converted(i);
+    }
+    if (caseExpr.otherwise) {
+        out += " ELSE " + converted(results.size() - 1);
     }
     out += " END";
     return resultType;

@@ -1,5 +1,6 @@
 // Functions: each neutral function kind and how SQLite spells it (built-ins, or tsql_* functions of Functions.h).
 #include "db/embedded/tsql/FunctionExpr.h"
+#include "db/embedded/tsql/TypeRules.h"
 #include "db/embedded/tsql/Writer.h"
 
 namespace db::embedded::tsql {
@@ -59,6 +60,8 @@ constexpr PlainFunction plainFunctions[] = {
     {FunctionId::RTrim, "rtrim", TypeKind::Text},
     {FunctionId::Replace, "tsql_replace", TypeKind::Text},
     {FunctionId::Length, "tsql_len", TypeKind::Integer},
+    {FunctionId::Replicate, "tsql_replicate", TypeKind::Text},
+    {FunctionId::Stuff, "tsql_stuff", TypeKind::Text},
     {FunctionId::Upper, "tsql_upper", TypeKind::Text},
     {FunctionId::Lower, "tsql_lower", TypeKind::Text},
     {FunctionId::Char, "tsql_char", TypeKind::Text},
@@ -73,6 +76,29 @@ constexpr PlainFunction plainFunctions[] = {
     {FunctionId::Min, "min", TypeKind::Unknown},
     {FunctionId::Avg, "avg", TypeKind::Unknown},
 };
+
+/** The bytes a value of a fixed-size type takes in SQL Server; 0 for text, whose characters count. */
+int storedBytes(const SqlType& type)
+{
+    switch (type.kind) {
+    case TypeKind::Integer:
+        return type.length == 8 ? 8 : type.precision == 5 ? 2 : type.precision == 3 ? 1 : 4;
+    case TypeKind::Bit:
+        return 1;
+    case TypeKind::Float:
+    case TypeKind::Money:
+    case TypeKind::DateTime:
+        return 8;
+    case TypeKind::Date:
+        return 3;
+    case TypeKind::Decimal: {
+        int precision = precisionOf(type);
+        return precision <= 9 ? 5 : precision <= 19 ? 9 : precision <= 28 ? 13 : 17;
+    }
+    default:
+        return 0;
+    }
+}
 
 } // namespace
 
@@ -119,22 +145,22 @@ SqlType Writer::writeFunction(const FunctionExpr& function, const Scope& scope, 
         out += "tsql_datename(" + std::string(partName(function.datePart)) + ", " + joined() + ')';
         return SqlType::text();
     case FunctionId::Sum:
-    case FunctionId::Avg:
-        if (function.id == FunctionId::Avg && (types[0].kind == TypeKind::Integer || types[0].kind == TypeKind::Bit)) {
-            // The average of integers is an integer, truncated.
-            out += "CAST(avg(" + std::string(function.distinct ? "DISTINCT " : "") + args[0] + ") AS INTEGER)";
-            return SqlType::of(TypeKind::Integer);
+    case FunctionId::Avg: {
+        SqlType type = function.id == FunctionId::Sum ? sumType(types[0]) : averageType(types[0]);
+        std::string name = function.id == FunctionId::Sum ? "sum(" : "avg(";
+        std::string call = name + (function.distinct ? "DISTINCT " : "") + args[0] + ')';
+        if (function.id == FunctionId::Avg && type.kind == TypeKind::Integer) {
+            out += "CAST(" + call + " AS INTEGER)"; // the average of integers is an integer, truncated
+        } else if (type.kind == TypeKind::Integer || type.kind == TypeKind::Money || type.kind == TypeKind::Decimal) {
+            // A sum of exact numbers is exact (rounded to its scale) and overflows as SQL Server's does.
+            out += exactResult(std::move(call), type);
+        } else {
+            out += call;
+            type = function.id == FunctionId::Avg && type.kind == TypeKind::Unknown ? SqlType::of(TypeKind::Float)
+                                                                                    : type;
         }
-        if (types[0].kind == TypeKind::Money || types[0].kind == TypeKind::Decimal) {
-            // A sum of exact numbers is exact: rounded to the scale it is written in. An average keeps six places.
-            int scale = std::max(types[0].scale, 0);
-            scale = function.id == FunctionId::Avg && types[0].kind == TypeKind::Decimal ? std::max(scale, 6) : scale;
-            std::string name = function.id == FunctionId::Sum ? "sum(" : "avg(";
-            out += "tsql_decimal(" + name + (function.distinct ? "DISTINCT " : "") + args[0] + "), "
-                + std::to_string(scale) + ')';
-            return {types[0].kind, -1, scale};
-        }
-        break;
+        return type;
+    }
     case FunctionId::DateAdd:
         out += "tsql_dateadd(" + std::string(partName(function.datePart)) + ", " + joined() + ')';
         return SqlType::of(TypeKind::DateTime);
@@ -159,6 +185,10 @@ SqlType Writer::writeFunction(const FunctionExpr& function, const Scope& scope, 
             out += " END";
         }
         return SqlType::text(128);
+    case FunctionId::DataLength:
+        // The bytes of the value as its type stores it: a character each for text, trailing blanks counted.
+        out += "tsql_datalength(" + args[0] + ", " + std::to_string(storedBytes(types[0])) + ')';
+        return SqlType::of(TypeKind::Integer);
     case FunctionId::Count:
         out += function.args.empty() ? "count(*)"
                                      : "count(" + std::string(function.distinct ? "DISTINCT " : "") + joined() + ')';
@@ -174,11 +204,12 @@ SqlType Writer::writeFunction(const FunctionExpr& function, const Scope& scope, 
         if (plain.result != TypeKind::Unknown) {
             return SqlType::of(plain.result);
         }
-        if (function.id == FunctionId::Coalesce && types[0].kind == TypeKind::Null && types.size() > 1) {
-            return types[1];
-        }
-        if (function.id == FunctionId::Avg) {
-            return SqlType::of(TypeKind::Float);
+        if (function.id == FunctionId::Coalesce) {
+            SqlType type = SqlType::of(TypeKind::Null);
+            for (const SqlType& argType : types) {
+                type = commonType(type, argType);
+            }
+            return type;
         }
         return types.empty() ? SqlType::of(TypeKind::Unknown) : types[0];
     }

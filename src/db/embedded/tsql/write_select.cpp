@@ -4,9 +4,11 @@
 #include "db/embedded/tsql/OuterJoins.h"
 #include "db/embedded/tsql/SelectNode.h"
 #include "db/embedded/tsql/StarExpr.h"
+#include "db/embedded/tsql/TypeRules.h"
 #include "db/embedded/tsql/UnionNode.h"
 #include "db/embedded/tsql/Writer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace db::embedded::tsql {
@@ -113,7 +115,9 @@ std::vector<ColumnInfo> Writer::writeSelect(
     }
     out += select.distinct ? "SELECT DISTINCT " : "SELECT ";
     std::vector<ColumnInfo> outputs;
+    std::vector<std::string> itemSql;
     auto addItem = [&](std::string sql, SqlType type, const std::string& name) {
+        itemSql.push_back(sql);
         if (storeTypes && outputs.size() < storeTypes->size()) {
             sql = convert(std::move(sql), type, (*storeTypes)[outputs.size()], ConversionPurpose::Store);
         }
@@ -179,6 +183,7 @@ std::vector<ColumnInfo> Writer::writeSelect(
         writeExpr(*select.having, scope, out);
     }
     scope.outputs = &outputs;
+    scope.distinctItems = select.distinct ? &itemSql : nullptr;
     writeOrderBy(select, scope, out);
     if (select.top) {
         out += " LIMIT ";
@@ -190,29 +195,41 @@ std::vector<ColumnInfo> Writer::writeSelect(
 std::vector<ColumnInfo> Writer::writeUnion(
     const UnionNode& node, const Scope* parent, std::string& out, const std::vector<SqlType>* storeTypes)
 {
-    auto branch = [&](const QueryNode& query) {
+    auto branch = [&](const QueryNode& query, std::string& sql, const std::vector<SqlType>* types) {
         // SQLite takes LIMIT only at the end of a compound query: a branch with TOP becomes a subquery.
         bool limited = query.kind() == QueryKind::Select && query.as<SelectNode>().top;
-        out += limited ? "SELECT * FROM (" : "";
-        std::vector<ColumnInfo> columns = writeQueryBody(query, parent, out, storeTypes);
-        out += limited ? ")" : "";
+        sql += limited ? "SELECT * FROM (" : "";
+        std::vector<ColumnInfo> columns = writeQueryBody(query, parent, sql, types);
+        sql += limited ? ")" : "";
         return columns;
     };
-    std::vector<ColumnInfo> left = branch(*node.left);
-    out += node.all ? " UNION ALL " : " UNION ";
-    std::vector<ColumnInfo> right = branch(*node.right);
+    std::string leftSql;
+    std::string rightSql;
+    std::vector<ColumnInfo> left = branch(*node.left, leftSql, storeTypes);
+    std::vector<ColumnInfo> right = branch(*node.right, rightSql, storeTypes);
     if (left.size() != right.size()) {
         throw TranslateError("All queries combined using a UNION operator must have an equal number of "
                              "expressions in their target lists.",
             node.pos());
     }
+    // Each column takes the type of highest precedence of its branches, and a branch whose values are of another
+    // kind is written again converting them (an int column refuses a text that is not a number).
+    std::vector<SqlType> common;
+    bool convertBranches = false;
     for (size_t i = 0; i < left.size(); ++i) {
-        if (left[i].type.kind == TypeKind::Null) {
-            left[i].type = right[i].type;
-        } else if (right[i].type.kind != TypeKind::Null && right[i].type.kind != left[i].type.kind) {
-            left[i].type = SqlType::of(TypeKind::Unknown);
-        }
+        common.push_back(commonType(left[i].type, right[i].type));
+        bool known = common[i].kind != TypeKind::Unknown && common[i].kind != TypeKind::Null;
+        convertBranches = convertBranches
+            || (known && (left[i].type.kind != common[i].kind || right[i].type.kind != common[i].kind));
+        left[i].type = common[i];
     }
+    if (convertBranches && !storeTypes) {
+        leftSql.clear();
+        rightSql.clear();
+        branch(*node.left, leftSql, &common);
+        branch(*node.right, rightSql, &common);
+    }
+    out += leftSql + (node.all ? " UNION ALL " : " UNION ") + rightSql;
     Scope scope;
     scope.outputs = &left;
     writeOrderBy(node, scope, out);
@@ -241,6 +258,12 @@ void Writer::writeOrderBy(const QueryNode& query, Scope& scope, std::string& out
             std::string sql;
             SqlType type = writeExpr(expr, scope, sql);
             collateComputedText(expr, type, sql);
+            const std::vector<std::string>* items = scope.distinctItems;
+            if (items && std::find(items->begin(), items->end(), sql) == items->end()) {
+                // The distinct rows have no value of it to order by.
+                throw TranslateError(
+                    "ORDER BY items must appear in the select list if SELECT DISTINCT is specified.", expr.pos());
+            }
             out += sql;
         }
         if (item.descending) {
