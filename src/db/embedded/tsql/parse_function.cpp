@@ -37,9 +37,8 @@ constexpr std::array<FunctionSpec, 42> builtins = {{
     {"SUM", FunctionId::Sum, 1, 1}, {"MAX", FunctionId::Max, 1, 1}, {"MIN", FunctionId::Min, 1, 1},
     {"AVG", FunctionId::Avg, 1, 1}, {"CONCAT", FunctionId::Concat, 2, 254}, {"CHAR", FunctionId::Char, 1, 1},
     {"STR", FunctionId::Str, 1, 3}, {"DATENAME", FunctionId::DateName, 2, 2},
-    {"DB_NAME", FunctionId::DatabaseName, 0, 1},
-    {"DATALENGTH", FunctionId::DataLength, 1, 1}, {"REPLICATE", FunctionId::Replicate, 2, 2},
-    {"STUFF", FunctionId::Stuff, 4, 4},
+    {"DB_NAME", FunctionId::DatabaseName, 0, 1}, {"DATALENGTH", FunctionId::DataLength, 1, 1},
+    {"REPLICATE", FunctionId::Replicate, 2, 2}, {"STUFF", FunctionId::Stuff, 4, 4},
     {"GETUTCDATE", FunctionId::CurrentTime, -1, -1}, // refused below: the embedded server keeps local time only
 }};
 
