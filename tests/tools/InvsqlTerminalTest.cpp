@@ -47,37 +47,45 @@ public:
 
     void type(const std::string& keys) { ASSERT_EQ(write(m_terminal, keys.data(), keys.size()), ssize_t(keys.size())); }
 
-    /** Reads until the screen shows text after what was already waited for; false after `patience` without it. */
-    bool waitFor(const std::string& text, std::chrono::milliseconds patience = std::chrono::minutes(1))
+    /** Reads until the screen shows one of texts after what was already waited for, and says which (the one that
+     *  comes first on the screen); -1 after `patience` without any. */
+    int waitForAny(const std::vector<std::string>& texts, std::chrono::milliseconds patience)
     {
         const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (m_screen.find(text, m_seen) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            pollfd ready{m_terminal, POLLIN, 0};
-            if (poll(&ready, 1, 100) <= 0)
-                continue;
-            char buffer[4096];
-            const ssize_t got = read(m_terminal, buffer, sizeof buffer);
-            if (got <= 0)
-                return false;
-            m_screen.append(buffer, static_cast<std::size_t>(got));
+        for (;;) {
+            std::size_t first = std::string::npos;
+            int found = -1;
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                if (const auto at = m_screen.find(texts[i], m_seen); at < first) {
+                    first = at;
+                    found = static_cast<int>(i);
+                }
+            }
+            if (found >= 0) {
+                m_seen = first + texts[static_cast<std::size_t>(found)].size();
+                return found;
+            }
+            if (std::chrono::steady_clock::now() > deadline || !readSome())
+                return -1;
         }
-        m_seen = m_screen.find(text, m_seen) + text.size();
-        return true;
     }
 
-    /** Presses keys every half second until the screen shows text; false after a minute without it. A key pressed
-     *  before the program reaches the point that reads it may be lost, as when a person presses Ctrl-C the
-     *  instant a statement starts. */
-    bool pressUntil(const std::string& keys, const std::string& text)
+    bool waitFor(const std::string& text, std::chrono::milliseconds patience = std::chrono::minutes(1))
+    {
+        return waitForAny({text}, patience) == 0;
+    }
+
+    /** Presses keys every half second until the screen shows one of texts, and says which; -1 after a minute
+     *  without any. A key pressed before the program reaches the point that reads it may be lost, as when a person
+     *  presses Ctrl-C the instant a statement starts. */
+    int pressUntil(const std::string& keys, const std::vector<std::string>& texts)
     {
         for (int tries = 0; tries < 120; ++tries) {
             type(keys);
-            if (waitFor(text, std::chrono::milliseconds(500)))
-                return true;
+            if (const int found = waitForAny(texts, std::chrono::milliseconds(500)); found >= 0)
+                return found;
         }
-        return false;
+        return -1;
     }
 
     /** The exit status once the program ends. */
@@ -92,6 +100,20 @@ public:
     const std::string& screen() const { return m_screen; }
 
 private:
+    /** Adds what the program wrote in the next tenth of a second to the screen; false once the terminal is closed. */
+    bool readSome()
+    {
+        pollfd ready{m_terminal, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0)
+            return true;
+        char buffer[4096];
+        const ssize_t got = read(m_terminal, buffer, sizeof buffer);
+        if (got <= 0)
+            return false;
+        m_screen.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+
     int m_terminal = -1;
     pid_t m_child = -1;
     std::string m_screen;
@@ -128,16 +150,22 @@ TEST_F(InvsqlTerminal, promptsRunsBatchesAtGoKeepsHistoryAndSurvivesCtrlC)
     terminal.type("GO\r");
     ASSERT_TRUE(terminal.waitFor("Numbers\r\n-------\r\n   1000\r\n\r\n(1 rows affected)\r\n1> ")) << terminal.screen();
 
-    // A trillion rows: Ctrl-C stops the statement, and the shell takes the next one.
-    terminal.type("SELECT COUNT(*) FROM tbNumber a, tbNumber b, tbNumber c, tbNumber d\rGO\r");
-    ASSERT_TRUE(terminal.waitFor("2> GO\r\n"));
-    ASSERT_TRUE(terminal.pressUntil("\x03", "Stopped: the batch was cancelled (Ctrl-C).\r\n")) << terminal.screen();
+    // A trillion rows: Ctrl-C stops the statement, and the shell takes the next one. A Ctrl-C that lands while GO
+    // is being read drops the batch before it starts, as at the prompt: then the batch is typed again.
+    const std::string stopped = "Stopped: the batch was cancelled (Ctrl-C).\r\n";
+    int outcome = 1;
+    for (int tries = 0; tries < 10 && outcome == 1; ++tries) {
+        terminal.type("SELECT COUNT(*) FROM tbNumber a, tbNumber b, tbNumber c, tbNumber d\rGO\r");
+        ASSERT_TRUE(terminal.waitFor("2> GO\r\n"));
+        outcome = terminal.pressUntil("\x03", {stopped, "\r\n1> "});
+    }
+    ASSERT_EQ(outcome, 0) << terminal.screen();
     ASSERT_TRUE(terminal.waitFor("1> ")) << terminal.screen();
 
     // At the prompt Ctrl-C drops the batch being typed.
     terminal.type("SELECT 'dropped'\r");
     ASSERT_TRUE(terminal.waitFor("2> "));
-    ASSERT_TRUE(terminal.pressUntil("\x03", "1> ")) << terminal.screen();
+    ASSERT_EQ(terminal.pressUntil("\x03", {"1> "}), 0) << terminal.screen();
     terminal.type("SELECT 'kept' AS Word\rGO 2\r");
     ASSERT_TRUE(terminal.waitFor("kept\r\n\r\n(1 rows affected)\r\n\r\nWord\r\n----\r\nkept\r\n")) << terminal.screen();
     EXPECT_EQ(terminal.screen().find("dropped\r\n\r\n"), std::string::npos) << terminal.screen();
