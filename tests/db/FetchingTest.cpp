@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -46,6 +47,32 @@ protected:
 
 const char* const kNumbers = "SELECT N FROM tbNumber ORDER BY N";
 // About a billion rows to count: seconds of work, so an interrupt always finds it running.
+/** Interrupts the connection every tenth of a second while it lives: one interrupt alone may come before the
+ *  statement it is meant for has started, and a statement forgets the interrupts that came before it. */
+class Interrupting {
+public:
+    explicit Interrupting(EmbeddedConnection& connection)
+        : m_typing([this, &connection] {
+            while (!m_done) {
+                connection.interrupt();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        })
+    {
+    }
+    ~Interrupting()
+    {
+        m_done = true;
+        m_typing.join();
+    }
+    Interrupting(const Interrupting&) = delete;
+    Interrupting& operator=(const Interrupting&) = delete;
+
+private:
+    std::atomic<bool> m_done = false;
+    std::thread m_typing;
+};
+
 const char* const kLongCount = "SELECT COUNT(*) FROM tbNumber A, tbNumber B, tbNumber C";
 
 TEST_F(Fetching, readsTheFirstRowsAtOnceAndTheRestOnDemandWhileOtherStatementsRun)
@@ -171,12 +198,10 @@ TEST_F(Fetching, interruptStopsTheRunningStatementFromAnotherThreadAndOnlyThatOn
 {
     // A result left open must not stop the statements after the interrupt.
     db::Recordset open = db().openFetching(kNumbers, 10);
-    std::thread typing([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        db().interrupt();
-    });
-    EXPECT_THROW(db().open(kLongCount), db::Interrupted);
-    typing.join();
+    {
+        Interrupting typing(db());
+        EXPECT_THROW(db().open(kLongCount), db::Interrupted);
+    }
 
     EXPECT_EQ(db().open("SELECT COUNT(*) FROM tbNumber").at(0, 0).toText(), "1000");
     db().interrupt(); // with nothing running: forgotten by the next statement
@@ -186,13 +211,12 @@ TEST_F(Fetching, interruptStopsTheRunningStatementFromAnotherThreadAndOnlyThatOn
 
 TEST_F(Fetching, interruptStopsAFetchingRead)
 {
-    std::thread typing([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        db().interrupt();
-    });
-    EXPECT_THROW(db().openFetching("SELECT A.N FROM tbNumber A, tbNumber B, tbNumber C WHERE A.N + B.N + C.N = 0", 10),
-        db::Interrupted);
-    typing.join();
+    {
+        Interrupting typing(db());
+        EXPECT_THROW(
+            db().openFetching("SELECT A.N FROM tbNumber A, tbNumber B, tbNumber C WHERE A.N + B.N + C.N = 0", 10),
+            db::Interrupted);
+    }
     EXPECT_EQ(db().openFetching(kNumbers, 10).recordCount(), 10u);
 }
 
