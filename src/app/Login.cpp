@@ -19,18 +19,27 @@ bool connectionStringHas(const std::string& connectionString, const std::string&
     return upper.starts_with(key + "=") || upper.find(";" + key + "=") != std::string::npos;
 }
 
-// A value in an ODBC connection string: braces keep ';' and '=' inside it from ending it.
-std::string connectionValue(const std::string& value)
+// A database login value as the installed FreeTDS reads it from the connection string: a plain value runs to the
+// next ';'; a braced one to the first "};" (or to the end of the text, brace included), with no "}}" escape; the
+// string is read as Latin-1 whatever the client charset. So a value goes plain when it can, braced and followed by
+// ';' when it must, and is refused when neither carries it unchanged.
+std::string connectionValue(const std::string& value, const std::string& what)
 {
-    if (value.find_first_of(";{}= ") == std::string::npos)
+    if (std::any_of(value.begin(), value.end(), [](unsigned char c) { return c < 0x20 || c > 0x7E; }))
+        throw LoginRefused(what
+                + " may hold only the letters, digits, blanks and signs of plain ASCII: the SQL Server driver would "
+                  "change the others.",
+            LoginField::DatabaseLogin);
+    const bool braced = value.find(';') != std::string::npos || value.starts_with('{') || value.starts_with(' ')
+        || value.ends_with(' ');
+    if (!braced)
         return value;
-    std::string braced = "{";
-    for (char c : value) {
-        braced += c;
-        if (c == '}')
-            braced += '}';
-    }
-    return braced + "}";
+    if (value.find('}') != std::string::npos)
+        throw LoginRefused(what
+                + " cannot hold '}' together with ';', a leading '{' or a leading or trailing blank: the SQL Server "
+                  "driver would read it wrongly.",
+            LoginField::DatabaseLogin);
+    return "{" + value + "}";
 }
 
 // Where the connection-string part that starts at start ends (its ';', or npos): a braced value may hold ';',
@@ -70,14 +79,16 @@ db::Parameter passwordParameter(const std::string& typed)
 
 bool isSqlServer(const std::string& server) { return server.starts_with("odbc:"); }
 
-std::string withSqlServerLogin(const std::string& server, const std::string& userID, const std::string& password)
+std::string withSqlServerLogin(
+    const std::string& server, const std::string& userID, const std::string& password, const std::string& origin)
 {
     if (!isSqlServer(server) || userID.empty() || connectionStringHas(server, "UID"))
         return server;
     std::string text = server;
     if (!text.ends_with(";") && !text.ends_with(":"))
         text += ';';
-    text += "UID=" + connectionValue(userID) + ";PWD=" + connectionValue(password);
+    text += "UID=" + connectionValue(userID, "The database user ID" + origin)
+        + ";PWD=" + connectionValue(password, "The database password" + origin) + ";";
     return text;
 }
 
@@ -107,6 +118,7 @@ LoginSession logIn(const LoginRequest& request, const std::string& departmentCod
     LoginSession session;
     session.userID = request.userID;
     session.serverPassword = request.serverPassword;
+    std::string origin;
     if (isSqlServer(request.server) && session.userID.empty()) {
         SqlServerLogin machine;
         try {
@@ -116,10 +128,11 @@ LoginSession logIn(const LoginRequest& request, const std::string& departmentCod
         }
         session.userID = machine.userID.toStdString();
         session.serverPassword = machine.password.toStdString();
+        origin = " in " + machineConfigPath().toStdString();
     }
 
     const db::Parameter password = passwordParameter(request.password);
-    session.connection = openServer(withSqlServerLogin(request.server, session.userID, session.serverPassword));
+    session.connection = openServer(withSqlServerLogin(request.server, session.userID, session.serverPassword, origin));
     const std::string code = sqlText(request.employeeCode);
     db::Recordset employee = session.connection->open(
         "SELECT EmployeeID, LastName, FirstName FROM PASSWORD..tbPasswordMain WHERE EmployeeID = '" + code

@@ -56,8 +56,11 @@ using LoginScreen = std::function<void(const QString& server, const QString& emp
 /** Whether a server text names a SQL Server (reached through ODBC) rather than an embedded server folder. */
 bool isSqlServer(const std::string& server);
 
-/** The server text with the SQL Server login added to its connection string (UID, PWD) when it names none. */
-std::string withSqlServerLogin(const std::string& server, const std::string& userID, const std::string& password);
+/** The server text with the SQL Server login added to its connection string (UID, PWD) when it names none, each
+ *  value as the driver reads it back unchanged. Throws LoginRefused, naming the value and its origin (" in FILE",
+ *  or nothing for the dialog), for a value the driver cannot carry unchanged. */
+std::string withSqlServerLogin(
+    const std::string& server, const std::string& userID, const std::string& password, const std::string& origin = {});
 
 /** The server text as it may be remembered: an ODBC connection string without its password (PWD). */
 std::string withoutPassword(const std::string& server);

@@ -150,7 +150,7 @@ private slots:
     void theSqlServerLoginJoinsTheConnectionString()
     {
         QCOMPARE(app::withSqlServerLogin("odbc:Driver=FreeTDS;Server=h", "inv", "p;w"),
-            std::string("odbc:Driver=FreeTDS;Server=h;UID=inv;PWD={p;w}"));
+            std::string("odbc:Driver=FreeTDS;Server=h;UID=inv;PWD={p;w};"));
         QCOMPARE(app::withSqlServerLogin("odbc:Driver=FreeTDS;UID=sa;PWD=x", "inv", "y"),
             std::string("odbc:Driver=FreeTDS;UID=sa;PWD=x"));
         QCOMPARE(app::withSqlServerLogin("/srv/demo", "inv", "y"), std::string("/srv/demo"));
