@@ -1,8 +1,8 @@
 #include "startup/Main.h"
 #include "db/Secrets.h"
+#include "printing/ReportExport.h"
 #include "request/document/ImportRequest.h"
 #include "request/frmMain.h"
-#include "request/printing/ReportExport.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -26,5 +26,5 @@ int main(int argc, char* argv[])
     db::hideSecretArguments(argc, argv);
     QApplication application(argc, qtArgv.data());
     return modInventory::Main(
-        application, &request::LoadMainScreen, &request::document::runImportRequest, &request::printing::ExportReport);
+        application, &request::LoadMainScreen, &request::document::runImportRequest, &printing::ExportReport);
 }

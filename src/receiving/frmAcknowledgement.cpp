@@ -4,8 +4,8 @@
 #include "app/ClassErrors.h"
 #include "app/SqlText.h"
 #include "db/Recordset.h"
+#include "printing/ReportRunner.h"
 #include "receiving/Posting.h"
-#include "request/printing/ReportRunner.h"
 #include "ui/BusyPointer.h"
 #include "ui/Prompter.h"
 #include "ui_frmAcknowledgement.h"
@@ -171,10 +171,10 @@ void frmAcknowledgement::cmdAcknowledge_Click()
 void frmAcknowledgement::PrintMRISReport(
     const std::string& targetLocation, const std::string& transferNumber, const std::string& record)
 {
-    request::printing::RunReport(request::printing::templatePath(QStringLiteral("\\rptMRISReport.rpt")),
+    printing::RunReport(printing::templatePath(QStringLiteral("\\rptMRISReport.rpt")),
         {QString::fromStdString(targetLocation).trimmed(), QString::fromStdString(transferNumber),
             QString::fromStdString(record)});
-    request::printing::ShowReport(false, QStringLiteral("MRIS Report"));
+    printing::ShowReport(false, QStringLiteral("MRIS Report"));
 }
 
 void frmAcknowledgement::cmdPrint_Click()

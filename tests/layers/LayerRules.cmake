@@ -1,7 +1,7 @@
 # Fails when a file under src/ includes a header of a layer above its own. Run by ctest as `layers`:
 #   cmake -DSOURCE_DIR=src -P LayerRules.cmake
 # Each layer lists the folders its files may include besides its own; a folder below a layer's folder belongs to
-# it (db/embedded/tsql is db) unless it is a layer of its own (request/document, request/printing).
+# it (db/embedded/tsql is db) unless it is a layer of its own (request/document).
 cmake_minimum_required(VERSION 3.25)
 
 set(below_core "")
@@ -10,15 +10,15 @@ set(below_app "db;core")
 set(below_records "app;db;core")
 set(below_request/document "records;app;db;core")
 set(below_ui "db;core")
-set(below_request/printing "ui;app;db;core")
+set(below_printing "ui;app;db;core")
 set(below_startup "ui;app;db;core")
 set(below_dialogs "startup;ui;records;app;db;core")
-set(below_receiving "request/printing;startup;ui;records;app;db;core")
-set(below_request "receiving;dialogs;request/document;request/printing;startup;ui;records;app;db;core")
+set(below_receiving "printing;startup;ui;records;app;db;core")
+set(below_request "receiving;dialogs;request/document;printing;startup;ui;records;app;db;core")
 
 function(layer_of path result)
-    if(path MATCHES "^request/(document|printing)/")
-        set(${result} "request/${CMAKE_MATCH_1}" PARENT_SCOPE)
+    if(path MATCHES "^request/document/")
+        set(${result} "request/document" PARENT_SCOPE)
     elseif(path MATCHES "^([a-z_]+)/")
         set(${result} "${CMAKE_MATCH_1}" PARENT_SCOPE)
     else()

@@ -4,8 +4,8 @@
 #include "RunningProgram.h"
 #include "Transfers.h"
 #include "core/DateTime.h"
+#include "printing/ReportRunner.h"
 #include "receiving/AcknowledgeNotifier.h"
-#include "request/printing/ReportRunner.h"
 #include "ui/FlexGrid.h"
 
 #include <QLineEdit>
@@ -318,9 +318,9 @@ private slots:
             program.prompter().queueAnswer(answer);
         const bool closed = onAcknowledgementScreen(program, [&](frmAcknowledgement& screen) {
             program.runner().queue([&](QDialog& viewer) {
-                for (const auto& field : request::printing::CurrentReport->parameterFields())
+                for (const auto& field : printing::CurrentReport->parameterFields())
                     parameters << field.currentValue.value_or(QString());
-                printedLines = static_cast<int>(request::printing::CurrentReport->data().recordCount());
+                printedLines = static_cast<int>(printing::CurrentReport->data().recordCount());
                 QCOMPARE(viewer.windowTitle(), QStringLiteral("MRIS Report"));
             });
             select(screen, "NEW");

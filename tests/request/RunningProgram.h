@@ -5,8 +5,8 @@
 #include "app/AppState.h"
 #include "app/ProgramOptions.h"
 #include "app/SettingsStore.h"
+#include "printing/ReportRunner.h"
 #include "request/frmMain.h"
-#include "request/printing/ReportRunner.h"
 #include "startup/Main.h"
 #include "ui/ErrorBox.h"
 #include "ui/ModalRunner.h"
@@ -31,7 +31,7 @@ public:
     RunningProgram()
     {
         app::useSettingsFile(m_settings.filePath(QStringLiteral("settings.ini")));
-        request::printing::setReportFolder(QStringLiteral(INVREQ_REPORTS_DIR));
+        printing::setReportFolder(QStringLiteral(INVREQ_REPORTS_DIR));
         app::resetState();
     }
 
@@ -39,7 +39,7 @@ public:
     {
         m_started.window.reset();
         app::resetState();
-        request::printing::setReportFolder({});
+        printing::setReportFolder({});
         app::useSettingsFile({});
     }
 
