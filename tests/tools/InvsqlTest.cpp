@@ -241,6 +241,15 @@ TEST_F(InvsqlOnServer, writesResultsToTheFileOfDashO)
     EXPECT_NE(message.find("cannot write"), std::string::npos) << message;
 }
 
+TEST_F(InvsqlOnServer, printsEveryPlaceOfADecimalQuotient)
+{
+    // decimal(10,2) / int is decimal(21,13) on SQL Server: thirteen places, not the four of money.
+    const auto [code, out, err]
+        = runInvsql({"--server", m_folder.string(), "-h", "-1", "-Q", "SELECT CAST(0.20 AS decimal(10,2)) / 7"});
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_EQ(out, "0.0285714285714\n");
+}
+
 /** Runs raw SQL on one database file of a server, as a program other than the server would. */
 void onFile(const fs::path& file, const std::string& sql)
 {

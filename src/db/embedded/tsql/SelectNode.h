@@ -11,7 +11,7 @@ struct SelectItem {
     bool hasAlias = false;
 };
 
-/** SELECT [DISTINCT] [TOP n] items [FROM ...] [WHERE ...] [GROUP BY ...] [HAVING ...]. */
+/** SELECT [DISTINCT] [TOP n [WITH TIES]] items [FROM ...] [WHERE ...] [GROUP BY ...] [HAVING ...]. */
 class SelectNode : public QueryNode {
 public:
     static constexpr QueryKind nodeKind = QueryKind::Select;
@@ -23,6 +23,7 @@ public:
 
     bool distinct = false;
     ExprPtr top;
+    bool withTies = false; // TOP n also keeps the rows that tie with the last by ORDER BY
     std::vector<SelectItem> items;
     TableRefPtr from;
     ExprPtr where;

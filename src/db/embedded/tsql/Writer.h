@@ -66,6 +66,12 @@ struct SourceInfo {
 };
 
 /** The names visible at one level of a query; parent is the enclosing query (for correlated subqueries). */
+/** An ORDER BY item: an item of the select list, or an expression of the query's own scope. */
+struct OrderKey {
+    int output = -1; // the select-list item it names, by name or position
+    std::string sql; // as the ORDER BY writes it
+};
+
 struct Scope {
     const Scope* parent = nullptr;
     std::vector<SourceInfo> sources;
@@ -112,6 +118,8 @@ public:
     std::vector<ColumnInfo> writeUnion(
         const UnionNode& node, const Scope* parent, std::string& out, const std::vector<SqlType>* storeTypes);
     void writeOrderBy(const QueryNode& query, Scope& scope, std::string& out);
+    OrderKey orderKey(const Expr& expr, Scope& scope);
+    void writeTopWithTies(const SelectNode& select, Scope& scope, std::string& out, size_t start, size_t itemsEnd);
     void writeTableRef(const TableRef& ref, Scope& scope, std::string& out);
     void writeBaseTable(const BaseTableRef& table, Scope& scope, std::string& out);
     void writeJoin(const JoinRef& join, Scope& scope, std::string& out);

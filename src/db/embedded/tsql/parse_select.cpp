@@ -75,8 +75,12 @@ std::unique_ptr<SelectNode> Parser::parseSelectCore()
     }
     if (acceptWord("TOP")) {
         select->top = isSymbol("(") ? parseParenthesized() : parsePrimary();
-        if (isWord("PERCENT") || isWord("WITH")) {
-            unsupported("TOP ... " + std::string(peek().text), peek().pos);
+        if (isWord("PERCENT")) {
+            unsupported("TOP ... PERCENT", peek().pos);
+        }
+        if (acceptWord("WITH")) {
+            expectWord("TIES");
+            select->withTies = true;
         }
     }
     parseSelectItems(*select);

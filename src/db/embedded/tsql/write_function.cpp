@@ -119,8 +119,10 @@ SqlType Writer::writeFunction(const FunctionExpr& function, const Scope& scope, 
     };
     switch (function.id) {
     case FunctionId::LastIdentity:
-        out += "nullif(last_insert_rowid(), 0)"; // Null until an insert made an identity value
-        return SqlType::of(TypeKind::Integer);
+        // No table here has an identity column (CREATE TABLE refuses one), so no insert ever makes a value: SQL
+        // Server's answer after inserts into tables without one. SQLite's last rowid is not an identity value.
+        out += "NULL";
+        return SqlType::decimal(38, 0);
     case FunctionId::RowCount:
         out += parameter({ParamSourceKind::RowCount, -1, {}});
         return SqlType::of(TypeKind::Integer);

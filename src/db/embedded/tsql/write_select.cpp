@@ -15,22 +15,29 @@ namespace db::embedded::tsql {
 
 namespace {
 
-/** True when an ORDER BY item is an unqualified name of the select list, which SQL Server looks up first. */
-bool namesOutput(const Expr& expr, const std::vector<ColumnInfo>& outputs)
+/** The select-list item an ORDER BY item names when it is an unqualified name of the list, which SQL Server looks up
+ *  first; -1 when it is not one. */
+int namedOutput(const Expr& expr, const std::vector<ColumnInfo>& outputs)
 {
     if (expr.kind() != ExprKind::ColumnRef || !expr.as<ColumnRefExpr>().qualifier.empty()) {
-        return false;
+        return -1;
     }
     const std::string& name = expr.as<ColumnRefExpr>().column;
-    int matches = 0;
-    for (const ColumnInfo& output : outputs) {
-        matches += sameName(output.name, name) ? 1 : 0;
+    int found = -1;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        if (!sameName(outputs[i].name, name)) {
+            continue;
+        }
+        if (found >= 0) {
+            throw TranslateError("Ambiguous column name '" + name + "'.", expr.pos());
+        }
+        found = static_cast<int>(i);
     }
-    if (matches > 1) {
-        throw TranslateError("Ambiguous column name '" + name + "'.", expr.pos());
-    }
-    return matches == 1;
+    return found;
 }
+
+/** The name a select item of TOP ... WITH TIES gets inside the queries that rank its rows. */
+std::string tieColumn(size_t item) { return quoteName("__c" + std::to_string(item + 1)); }
 
 } // namespace
 
@@ -97,6 +104,7 @@ std::vector<ColumnInfo> Writer::writeSelect(
 {
     Scope scope;
     scope.parent = parent;
+    const size_t start = out.size();
     std::string from;
     std::vector<std::string> groupConditions;
     if (select.from) {
@@ -122,7 +130,9 @@ std::vector<ColumnInfo> Writer::writeSelect(
             sql = convert(std::move(sql), type, (*storeTypes)[outputs.size()], ConversionPurpose::Store);
         }
         out += (outputs.empty() ? "" : ", ") + sql;
-        if (!name.empty()) {
+        if (select.withTies) {
+            out += " AS " + tieColumn(outputs.size());
+        } else if (!name.empty()) {
             out += " AS " + quoteName(name); // lets ORDER BY name the item in simple and compound queries
         }
         outputs.push_back({name, type});
@@ -160,6 +170,7 @@ std::vector<ColumnInfo> Writer::writeSelect(
                                                        : std::string();
         addItem(std::move(sql), type, name);
     }
+    const size_t itemsEnd = out.size();
     if (!from.empty()) {
         out += " FROM " + from;
     }
@@ -184,6 +195,10 @@ std::vector<ColumnInfo> Writer::writeSelect(
     }
     scope.outputs = &outputs;
     scope.distinctItems = select.distinct ? &itemSql : nullptr;
+    if (select.withTies) {
+        writeTopWithTies(select, scope, out, start, itemsEnd);
+        return outputs;
+    }
     writeOrderBy(select, scope, out);
     if (select.top) {
         out += " LIMIT ";
@@ -240,36 +255,75 @@ void Writer::writeOrderBy(const QueryNode& query, Scope& scope, std::string& out
 {
     for (size_t i = 0; i < query.orderBy.size(); ++i) {
         const OrderItem& item = query.orderBy[i];
-        out += i ? ", " : " ORDER BY ";
-        const Expr& expr = *item.expr;
-        const std::vector<ColumnInfo>& outputs = *scope.outputs;
-        if (expr.kind() == ExprKind::Literal && expr.as<LiteralExpr>().type == LiteralType::Integer) {
-            // A position in the select list (its literal is pinned: it is part of the cached SQL).
-            long position = std::stol(expr.as<LiteralExpr>().text);
-            if (position < 1 || position > static_cast<long>(outputs.size())) {
-                throw TranslateError("The ORDER BY position number " + std::to_string(position)
-                        + " is out of range of the number of items in the select list.",
-                    expr.pos());
-            }
-            out += std::to_string(position);
-        } else if (namesOutput(expr, outputs)) {
-            out += quoteName(expr.as<ColumnRefExpr>().column); // a select-list name comes first, as in SQL Server
-        } else {
-            std::string sql;
-            SqlType type = writeExpr(expr, scope, sql);
-            collateComputedText(expr, type, sql);
-            const std::vector<std::string>* items = scope.distinctItems;
-            if (items && std::find(items->begin(), items->end(), sql) == items->end()) {
-                // The distinct rows have no value of it to order by.
-                throw TranslateError(
-                    "ORDER BY items must appear in the select list if SELECT DISTINCT is specified.", expr.pos());
-            }
-            out += sql;
-        }
+        out += (i ? ", " : " ORDER BY ") + orderKey(*item.expr, scope).sql;
         if (item.descending) {
             out += " DESC";
         }
     }
+}
+
+OrderKey Writer::orderKey(const Expr& expr, Scope& scope)
+{
+    const std::vector<ColumnInfo>& outputs = *scope.outputs;
+    if (expr.kind() == ExprKind::Literal && expr.as<LiteralExpr>().type == LiteralType::Integer) {
+        // A position in the select list (its literal is pinned: it is part of the cached SQL).
+        long position = std::stol(expr.as<LiteralExpr>().text);
+        if (position < 1 || position > static_cast<long>(outputs.size())) {
+            throw TranslateError("The ORDER BY position number " + std::to_string(position)
+                    + " is out of range of the number of items in the select list.",
+                expr.pos());
+        }
+        return {static_cast<int>(position - 1), std::to_string(position)};
+    }
+    if (const int output = namedOutput(expr, outputs); output >= 0) {
+        return {output, quoteName(expr.as<ColumnRefExpr>().column)}; // a select-list name comes first, as in SQL Server
+    }
+    std::string sql;
+    SqlType type = writeExpr(expr, scope, sql);
+    collateComputedText(expr, type, sql);
+    const std::vector<std::string>* items = scope.distinctItems;
+    if (items && std::find(items->begin(), items->end(), sql) == items->end()) {
+        // The distinct rows have no value of it to order by.
+        throw TranslateError(
+            "ORDER BY items must appear in the select list if SELECT DISTINCT is specified.", expr.pos());
+    }
+    return {-1, std::move(sql)};
+}
+
+/** SQLite has no WITH TIES. The query, its items named by position and its ORDER BY expressions added as hidden
+ *  items, goes inside a query that ranks its rows by the ORDER BY; around that, the rows ranked within n are kept:
+ *  RANK() counts the rows strictly before a row, so a row that ties with the n-th has that row's rank. */
+void Writer::writeTopWithTies(const SelectNode& select, Scope& scope, std::string& out, size_t start, size_t itemsEnd)
+{
+    if (select.orderBy.empty()) {
+        throw TranslateError(
+            "The TOP N WITH TIES clause is not allowed without a corresponding ORDER BY clause.", select.pos());
+    }
+    std::string hidden;
+    std::string keys;
+    for (size_t i = 0; i < select.orderBy.size(); ++i) {
+        const OrderItem& item = select.orderBy[i];
+        OrderKey key = orderKey(*item.expr, scope);
+        std::string column = quoteName("__k" + std::to_string(i + 1));
+        if (key.output >= 0) {
+            column = tieColumn(static_cast<size_t>(key.output));
+        } else {
+            hidden += ", " + key.sql + " AS " + column;
+        }
+        keys += (i ? ", " : "") + column + (item.descending ? " DESC" : "");
+    }
+    std::string top;
+    writeExpr(*select.top, scope, top);
+    std::string items;
+    for (size_t i = 0; i < scope.outputs->size(); ++i) {
+        const std::string& name = (*scope.outputs)[i].name;
+        items += (i ? ", " : "") + tieColumn(i) + (name.empty() ? "" : " AS " + quoteName(name));
+    }
+    std::string inner = out.substr(start);
+    inner.insert(itemsEnd - start, hidden);
+    out.resize(start);
+    out += "SELECT " + items + " FROM (SELECT *, RANK() OVER (ORDER BY " + keys + ") AS \"__rank\" FROM (" + inner
+        + ")) WHERE \"__rank\" <= " + top + " ORDER BY " + keys;
 }
 
 } // namespace db::embedded::tsql
