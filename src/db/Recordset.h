@@ -10,11 +10,12 @@
 
 namespace db {
 
-/** A column of a result: its name as the server gives it (empty for an unaliased expression) and the type of
- *  its values. */
+/** A column of a result: its name as the server gives it (empty for an unaliased expression), the type of its
+ *  values and, for decimal and money columns, the places after the point their server type has. */
 struct Column {
     std::string name;
     ValueType type = ValueType::Text;
+    int scale = -1; // -1: not a decimal or money column, or the server does not say
 };
 
 class RowFetcher;

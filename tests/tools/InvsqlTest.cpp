@@ -241,13 +241,28 @@ TEST_F(InvsqlOnServer, writesResultsToTheFileOfDashO)
     EXPECT_NE(message.find("cannot write"), std::string::npos) << message;
 }
 
-TEST_F(InvsqlOnServer, printsEveryPlaceOfADecimalQuotient)
+TEST_F(InvsqlOnServer, printsDecimalsAndMoneyWithEveryPlaceOfTheirType)
 {
-    // decimal(10,2) / int is decimal(21,13) on SQL Server: thirteen places, not the four of money.
-    const auto [code, out, err]
-        = runInvsql({"--server", m_folder.string(), "-h", "-1", "-Q", "SELECT CAST(0.20 AS decimal(10,2)) / 7"});
-    EXPECT_EQ(code, 0) << err;
-    EXPECT_EQ(out, "0.0285714285714\n");
+    m_connection->execute("CREATE TABLE INVENTORY..tbPrice (Cost money, Rate decimal(6,3), Whole decimal(12,0))");
+    m_connection->execute("INSERT INTO tbPrice VALUES (45, 1.5, 123456789012), (-0.5, 0, -7)");
+    const struct {
+        const char* select;
+        const char* printed;
+    } cases[] = {
+        // decimal(10,2) / int is decimal(21,13): thirteen places, not the four of money.
+        {"SELECT CAST(0.20 AS decimal(10,2)) / 7", "0.0285714285714\n"},
+        {"SELECT CAST(10 AS decimal(10,2)) / 4", "2.5000000000000\n"},
+        {"SELECT CAST(45 AS money) / 4, CAST(2 AS money), 7.0 / 2, 7.0 / 2.0",
+            "11.2500\t2.0000\t3.500000000000\t3.500000\n"},
+        {"SELECT Cost, Rate, Whole FROM tbPrice ORDER BY Cost DESC",
+            "45.0000\t1.500\t123456789012\n-0.5000\t0.000\t-7\n"},
+        {"SELECT 7 / 2, CAST(1.5 AS float), NULL", "3\t1.5\tNULL\n"},
+    };
+    for (const auto& c : cases) {
+        const auto [code, out, err] = runInvsql({"--server", m_folder.string(), "-h", "-1", "-Q", c.select});
+        EXPECT_EQ(code, 0) << err;
+        EXPECT_EQ(out, c.printed) << c.select;
+    }
 }
 
 /** Runs raw SQL on one database file of a server, as a program other than the server would. */

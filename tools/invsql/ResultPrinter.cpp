@@ -1,5 +1,7 @@
 #include "invsql/ResultPrinter.h"
 
+#include "core/Convert.h"
+
 #include <algorithm>
 #include <ostream>
 #include <vector>
@@ -48,7 +50,7 @@ void printCsv(std::ostream& out, const db::Recordset& result, const PrintSetting
     if (settings.headerEvery >= 0)
         line([&](std::size_t c) { return result.column(c).name; });
     for (const auto& row : result.rows())
-        line([&](std::size_t c) { return row[c].isNull() ? std::string() : cellText(row[c]); });
+        line([&](std::size_t c) { return row[c].isNull() ? std::string() : cellText(row[c], result.column(c)); });
 }
 
 /** Tab-separated lines; a header line before the rows (and every headerEvery rows). */
@@ -65,7 +67,7 @@ void printTabs(std::ostream& out, const db::Recordset& result, const PrintSettin
         if (headerBefore(row, settings))
             header();
         for (std::size_t c = 0; c < values.size(); ++c)
-            out << (c ? separator : "") << cellText(values[c]);
+            out << (c ? separator : "") << cellText(values[c], result.column(c));
         out << '\n';
         ++row;
     }
@@ -85,7 +87,7 @@ void printTable(std::ostream& out, const db::Recordset& result, const PrintSetti
     for (const auto& row : result.rows()) {
         auto& texts = cells.emplace_back();
         for (std::size_t c = 0; c < row.size(); ++c) {
-            std::string text = cellText(row[c]);
+            std::string text = cellText(row[c], result.column(c));
             std::replace_if(
                 text.begin(), text.end(), [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
             widths[c] = std::max(widths[c], displayWidth(text));
@@ -125,12 +127,25 @@ void printTable(std::ostream& out, const db::Recordset& result, const PrintSetti
 
 } // namespace
 
-std::string cellText(const db::Value& value)
+std::string cellText(const db::Value& value, const db::Column& column)
 {
     if (value.isNull())
         return "NULL";
-    if (value.type() == db::ValueType::DateTime)
+    switch (value.type()) {
+    case db::ValueType::DateTime:
         return value.toDateTime().isoText();
+    case db::ValueType::Integer: // exact: a bigint does not go through a double
+        return column.scale > 0 ? value.toText() + '.' + std::string(static_cast<std::size_t>(column.scale), '0')
+                                : value.toText();
+    case db::ValueType::Currency:
+    case db::ValueType::Double:
+        if (column.scale >= 0)
+            return core::formatNumber(
+                value.toDouble(), column.scale ? "0." + std::string(static_cast<std::size_t>(column.scale), '0') : "0");
+        break;
+    default:
+        break;
+    }
     return value.toText();
 }
 

@@ -17,8 +17,9 @@ struct PrintSettings {
     int headerEvery = 0;
 };
 
-/** A value as SQL Server's own tools show it: NULL for Null, date-times as 2024-08-07 13:05:09.000. */
-std::string cellText(const db::Value& value);
+/** A value of a column as SQL Server's own tools show it: NULL for Null, date-times as 2024-08-07 13:05:09.000,
+ *  decimals and money with every place of their type (11.2500). */
+std::string cellText(const db::Value& value, const db::Column& column);
 
 /** Writes a result's rows in the format asked for; a table ends with "(N rows affected)" as on a terminal. */
 void printResult(std::ostream& out, const db::Recordset& result, const PrintSettings& settings);

@@ -157,6 +157,7 @@ RowReader::RowReader(sqlite3* handle, sqlite3_stmt* statement, const std::vector
                 + " were named.");
     for (int c = 0; c < count; ++c) {
         m_names.push_back(named[c].name);
+        m_scales.push_back(named[c].scale);
         const char* declaration = sqlite3_column_decltype(statement, c);
         m_declared.push_back(named[c].type ? named[c].type
                 : declaration              ? typeOfDeclaration(declaration)
@@ -185,6 +186,7 @@ std::vector<Column> RowReader::columns(const std::vector<Recordset::Row>& rows) 
     std::vector<Column> columns(m_names.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {
         columns[c].name = m_names[c];
+        columns[c].scale = m_scales[c];
         if (m_declared[c]) {
             columns[c].type = *m_declared[c];
             continue;

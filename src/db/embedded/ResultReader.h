@@ -19,6 +19,7 @@ std::optional<ValueType> typeOfDeclaration(std::string_view declaredType);
 struct NamedColumn {
     std::string name;
     std::optional<ValueType> type;
+    int scale = -1; // places of a decimal or money column (db::Column::scale)
 };
 
 /** Reads the rows of a statement as it steps: each value as its column's type, when the column has one. */
@@ -36,6 +37,7 @@ private:
     sqlite3* m_handle;
     sqlite3_stmt* m_statement;
     std::vector<std::string> m_names;
+    std::vector<int> m_scales;
     std::vector<std::optional<ValueType>> m_declared;
 };
 

@@ -34,6 +34,14 @@ std::optional<ValueType> valueType(const tsql::SqlType& type)
     return std::nullopt;
 }
 
+/** The places after the point of a decimal or money type; -1 for other types. */
+int placesOf(const tsql::SqlType& type)
+{
+    if (type.kind == tsql::TypeKind::Money)
+        return 4;
+    return type.kind == tsql::TypeKind::Decimal ? type.scale : -1;
+}
+
 } // namespace
 
 StepRunner::StepRunner(sqlite3* handle, tsql::TranslatedBatch batch, std::vector<Parameter> parameters)
@@ -88,7 +96,7 @@ std::vector<NamedColumn> StepRunner::resultColumns(const tsql::Step& step)
     std::vector<NamedColumn> columns;
     columns.reserve(step.columns.size());
     for (const tsql::ResultColumn& column : step.columns)
-        columns.push_back({column.name, valueType(column.type)});
+        columns.push_back({column.name, valueType(column.type), placesOf(column.type)});
     return columns;
 }
 

@@ -287,7 +287,8 @@ Column Statement::describe(int column, odbc::Fetch& fetch) const
     name.resize(static_cast<std::size_t>(nameLength));
     const odbc::ColumnKind kind = odbc::columnKind(dataType, digits);
     fetch = kind.fetch;
-    return Column{std::move(name), kind.type};
+    const bool exact = dataType == SQL_DECIMAL || dataType == SQL_NUMERIC; // money arrives as decimal(19,4)
+    return Column{std::move(name), kind.type, exact ? digits : -1};
 }
 
 Recordset Statement::readAll(int columnCount) const
