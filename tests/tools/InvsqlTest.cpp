@@ -366,6 +366,13 @@ TEST(InvsqlArguments, acceptsTheUsesAndRefusesTheRest)
         {{"--check"}, false},
         {{"--server", "odbc:Driver=FreeTDS;Server=h", "--check"}, false},
         {{"--server", "demo", "--check", "-Q", "SELECT 1"}, false},
+        {{"--server", "demo", "--upgrade"}, true},
+        {{"--upgrade"}, false},
+        {{"--server", "odbc:Driver=FreeTDS;Server=h", "--upgrade"}, false},
+        {{"--server", "demo", "--backup", "copy"}, true},
+        {{"--server", "demo", "--backup"}, false},
+        {{"--server", "demo", "--backup", "copy", "-Q", "SELECT 1"}, false},
+        {{"--server", "demo", "--backup", "copy", "--upgrade"}, false},
     };
     for (const auto& c : cases) {
         std::string joined;

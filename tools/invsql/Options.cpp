@@ -9,8 +9,8 @@ namespace invsql {
 
 namespace {
 
-const std::array<std::string_view, 10> valueSwitches
-    = {"--server", "-Q", "-i", "-o", "-s", "-h", "-v", "--create-server", "--site", "--scale"};
+const std::array<std::string_view, 11> valueSwitches
+    = {"--server", "-Q", "-i", "-o", "-s", "-h", "-v", "--create-server", "--site", "--scale", "--backup"};
 
 bool isWholeNumber(const std::string& text)
 {
@@ -25,6 +25,7 @@ bool* flag(Options& options, const std::string& argument)
 {
     return argument == "--help" || argument == "-?" ? &options.help
         : argument == "--check"                     ? &options.check
+        : argument == "--upgrade"                   ? &options.upgrade
         : argument == "--create-demo"               ? &options.createDemo
         : argument == "--allow-ddl"                 ? &options.allowDdl
         : argument == "-W"                          ? &options.trimTrailing
@@ -78,6 +79,7 @@ bool takeValue(Options& options, const std::string& argument, const std::string&
         : argument == "-i"                     ? &options.inputFile
         : argument == "-o"                     ? &options.outputFile
         : argument == "-s"                     ? &options.separator
+        : argument == "--backup"               ? &options.backupFolder
                                                : &options.createServer;
     if (!target->empty()) {
         problem = argument + " is given twice";
@@ -94,9 +96,14 @@ bool consistent(const Options& options, std::string& problem)
     if (options.createDemo || !options.site.empty() || options.scale != 0) {
         if (!options.createDemo || options.server.empty() || runs || !options.createServer.empty())
             problem = "--create-demo goes with --server DIR and, optionally, --site and --scale";
-    } else if (options.check) {
+    } else if (options.check + options.upgrade + !options.backupFolder.empty() > 1) {
+        problem = "give one of --check, --upgrade and --backup";
+    } else if (options.check || options.upgrade || !options.backupFolder.empty()) {
         if (options.server.empty() || runs || !options.createServer.empty() || options.server.starts_with("odbc:"))
-            problem = "--check goes with --server DIR, the folder of an embedded server";
+            problem = std::string(options.check ? "--check"
+                              : options.upgrade ? "--upgrade"
+                                                : "--backup")
+                + " goes with --server DIR, the folder of an embedded server";
     } else if (!options.createServer.empty()) {
         if (!options.server.empty() || runs)
             problem = "--create-server goes alone";
@@ -160,6 +167,10 @@ std::string usage()
            "                                          make a server in DIR filled with a demo hospital\n"
            "  invsql --server DIR --check             check the embedded server in DIR: SQLite's integrity and\n"
            "                                          foreign-key checks on its four databases\n"
+           "  invsql --server DIR --upgrade           bring the embedded server in DIR up to this program's schema\n"
+           "                                          version, and say what was added\n"
+           "  invsql --server DIR --backup COPY       copy the embedded server in DIR into the new folder COPY,\n"
+           "                                          consistent while programs use it\n"
            "  invsql --help                           show this text\n"
            "\n"
            "SERVER is the folder of an embedded server, or odbc:CONNECTION-STRING for SQL Server through ODBC,\n"
@@ -183,7 +194,11 @@ std::string usage()
            "script stops at its first failing batch; the server's message goes to standard error. Ctrl-C stops\n"
            "the running statement.\n"
            "\n"
-           "Exit status: 0 done, 1 a batch failed or the checked folder is not sound, 64 bad usage.\n";
+           "The program upgrades a folder of an older schema version as it opens it; invsql opens a folder as it\n"
+           "is, so that rows which stop an upgrade can be mended first.\n"
+           "\n"
+           "Exit status: 0 done, 1 a batch failed, the checked folder is not sound or the upgrade or backup\n"
+           "failed, 64 bad usage.\n";
 }
 
 } // namespace invsql

@@ -21,6 +21,8 @@ struct Options {
     bool createDemo = false; ///< fill a new server at --server with the demo hospital
     bool allowDdl = false; ///< open the embedded server so that CREATE and DROP run
     bool check = false; ///< check the embedded server at --server
+    bool upgrade = false; ///< upgrade the embedded server at --server to this program's schema version
+    std::string backupFolder; ///< --backup: copy the embedded server at --server into this new folder
     std::string site; ///< the demo's site code; empty for the default
     int scale = 0; ///< the demo's scale; 0 for the default
     std::optional<Format> format; ///< unset: a table on a terminal, tabs otherwise

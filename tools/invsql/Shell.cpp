@@ -2,8 +2,10 @@
 
 #include "db/ConnectionFactory.h"
 #include "db/Error.h"
+#include "db/Secrets.h"
 #include "db/embedded/EmbeddedConnection.h"
 #include "db/embedded/schema/DemoData.h"
+#include "db/embedded/schema/Schema.h"
 #include "db/embedded/tsql/Functions.h"
 #include "invsql/BatchRunner.h"
 #include "invsql/Interactive.h"
@@ -46,12 +48,46 @@ int createDemo(const Options& options, std::ostream& out, std::ostream& err)
     return 0;
 }
 
+using db::embedded::EmbeddedConnection;
+
+/** The embedded server in folder as it is: an administrator's shell neither upgrades it nor changes its schema
+ *  unless asked (--upgrade, --allow-ddl). */
+std::unique_ptr<EmbeddedConnection> openAsItIs(const std::string& folder,
+    EmbeddedConnection::SchemaChanges schemaChanges = EmbeddedConnection::SchemaChanges::Refused)
+{
+    return std::make_unique<EmbeddedConnection>(
+        folder, db::embedded::tsql::FunctionSettings{}, schemaChanges, EmbeddedConnection::Upgrade::Never);
+}
+
 std::unique_ptr<db::Connection> connect(const Options& options)
 {
-    if (!options.allowDdl)
+    if (options.server.starts_with("odbc:"))
         return db::openServer(options.server);
-    return std::make_unique<db::embedded::EmbeddedConnection>(options.server, db::embedded::tsql::FunctionSettings{},
-        db::embedded::EmbeddedConnection::SchemaChanges::Allowed);
+    return openAsItIs(options.server,
+        options.allowDdl ? EmbeddedConnection::SchemaChanges::Allowed : EmbeddedConnection::SchemaChanges::Refused);
+}
+
+int upgradeServer(const std::string& folder, std::ostream& out)
+{
+    const auto done = openAsItIs(folder)->upgrade();
+    const std::string version = std::to_string(db::embedded::schema::kSchemaVersion);
+    if (done.empty()) {
+        out << "The server in " << folder << " is at schema version " << version << ": nothing to upgrade.\n";
+        return 0;
+    }
+    out << "Upgraded the server in " << folder << " to schema version " << version << ":\n";
+    for (const auto& line : done)
+        out << "  " << line << '\n';
+    return 0;
+}
+
+int backupServer(const std::string& folder, const std::string& copy, std::ostream& out)
+{
+    openAsItIs(folder)->backup(copy);
+    out << "Copied the server in " << folder << " into " << copy
+        << ": its four databases as they stood at one moment. To restore it, stop every program using " << folder
+        << " and put the copy's files in its place.\n";
+    return 0;
 }
 
 /** Runs -Q, -i or what the console gives: a script stops at its first failure; the interactive shell goes on
@@ -101,8 +137,7 @@ int checkServer(const std::string& folder, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> problems;
     try {
-        db::embedded::EmbeddedConnection connection(folder);
-        problems = connection.checkIntegrity();
+        problems = openAsItIs(folder)->checkIntegrity();
     } catch (const db::Error& e) {
         err << "invsql: the server in " << folder << " cannot be opened: " << errorMessage(e) << '\n';
         return 1;
@@ -135,6 +170,10 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     if (options->check)
         return checkServer(options->server, out, err);
     try {
+        if (options->upgrade)
+            return upgradeServer(options->server, out);
+        if (!options->backupFolder.empty())
+            return backupServer(options->server, options->backupFolder, out);
         if (!options->createServer.empty()) {
             db::embedded::EmbeddedConnection::createServer(options->createServer);
             out << "Created an empty server in " << options->createServer << ".\n";
@@ -161,7 +200,8 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
         }
         return code;
     } catch (const db::Error& e) {
-        err << errorMessage(e) << '\n';
+        // A mistyped server text ("obdc:…;PWD=…") is taken for a folder and named in the message.
+        err << db::maskPasswords(errorMessage(e)) << '\n';
         return 1;
     }
 }

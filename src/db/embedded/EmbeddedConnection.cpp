@@ -2,9 +2,11 @@
 
 #include "db/embedded/LocalFolder.h"
 #include "db/embedded/ResultReader.h"
+#include "db/embedded/SchemaUpgrade.h"
 #include "db/embedded/ServerFolder.h"
 #include "db/embedded/StatementFetcher.h"
 #include "db/embedded/procedures/Procedures.h"
+#include "db/embedded/schema/Schema.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -17,6 +19,10 @@ namespace {
 /** How long a statement waits for another program's lock on the same folder before it fails. */
 constexpr int busyTimeoutMs = 5000;
 
+/** How long an upgrade or a backup waits for another program's write lock: the other program may be upgrading the
+ *  folder, which takes seconds on a large hospital. */
+constexpr int administrationWaitMs = 30000;
+
 /** How much of each database file is read through memory mapping. A search joins stock rows spread over the whole
  *  stock table; mapped pages come straight from the system's file cache, shared by every program on the folder,
  *  instead of a read call and a private copy per page. It is address space, not memory. */
@@ -25,18 +31,6 @@ constexpr long long mmapBytes = 1LL << 30;
 /** How often a running statement looks whether interrupt() asked it to stop: a few microseconds of work. */
 constexpr int stopCheckInstructions = 1000;
 
-/** A text as an SQLite string literal. */
-std::string quoted(const std::string& text)
-{
-    std::string literal = "'";
-    for (char c : text) {
-        literal += c;
-        if (c == '\'')
-            literal += '\'';
-    }
-    return literal + "'";
-}
-
 bool isSchemaChange(int action)
 {
     return (action >= SQLITE_CREATE_INDEX && action <= SQLITE_CREATE_VIEW)
@@ -44,53 +38,18 @@ bool isSchemaChange(int action)
         || action == SQLITE_CREATE_VTABLE || action == SQLITE_DROP_VTABLE;
 }
 
-void run(sqlite3* handle, const std::string& sql)
-{
-    if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw sqliteError(handle);
-}
-
-std::string queryText(sqlite3* handle, const std::string& sql)
-{
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
-        throw sqliteError(handle);
-    StatementPtr statement(raw);
-    if (sqlite3_step(raw) != SQLITE_ROW)
-        throw sqliteError(handle);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-    return text ? text : "";
-}
-
-std::vector<std::vector<std::string>> queryRows(sqlite3* handle, const std::string& sql)
-{
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
-        throw sqliteError(handle);
-    StatementPtr statement(raw);
-    std::vector<std::vector<std::string>> rows;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        auto& row = rows.emplace_back();
-        for (int i = 0; i < sqlite3_column_count(raw); ++i) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
-            row.emplace_back(text ? text : "");
-        }
-    }
-    if (rc != SQLITE_DONE)
-        throw sqliteError(handle);
-    return rows;
-}
-
 } // namespace
 
 EmbeddedConnection::EmbeddedConnection(
-    std::string folder, tsql::FunctionSettings functions, SchemaChanges schemaChanges)
+    std::string folder, tsql::FunctionSettings functions, SchemaChanges schemaChanges, Upgrade upgradeOnOpen)
     : m_folder(std::move(folder))
     , m_functions(std::move(functions))
 {
     m_readOnly = checkServerFolder(m_folder, databaseNames) == FolderAccess::ReadOnly;
     m_handle = openHandle();
+    refuseNewerSchema(m_handle.get(), m_folder);
+    if (upgradeOnOpen == Upgrade::OnOpen && !m_readOnly)
+        m_upgradedOnOpen = upgrade();
     analyzeUnanalyzedDatabases();
     m_catalog = std::make_unique<tsql::SqliteCatalog>(
         m_handle.get(), procedures::routineCatalog(), std::string(procedures::kRoutinesDatabase));
@@ -167,9 +126,46 @@ void EmbeddedConnection::createServer(const std::string& folder)
         if (rc != SQLITE_OK)
             throw raw ? sqliteError(raw) : serverError(rc, "The database " + std::string(name) + " cannot be made.");
         // Write-ahead logging is kept in the file; it lets readers go on while another program writes.
-        if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw sqliteError(raw);
+        run(raw, "PRAGMA journal_mode=WAL");
+        run(raw, "PRAGMA user_version = " + std::to_string(schema::kSchemaVersion));
     }
+}
+
+std::vector<std::string> EmbeddedConnection::upgrade()
+{
+    if (!needsUpgrade(m_handle.get()))
+        return {};
+    if (m_readOnly)
+        throw serverError(SQLITE_READONLY,
+            "The server folder '" + m_folder.string() + "' is read-only for this account: it cannot be upgraded.");
+    beginAdministration("The server folder '" + m_folder.string() + "' must be upgraded to schema version "
+        + std::to_string(schema::kSchemaVersion));
+    try {
+        auto done = upgradeSchema(m_handle.get(), m_folder);
+        run(m_handle.get(), "COMMIT");
+        if (m_catalog) {
+            m_catalog->clear();
+            m_translator->clearCache();
+        }
+        return done;
+    } catch (...) {
+        sqlite3_exec(m_handle.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void EmbeddedConnection::beginAdministration(const std::string& what)
+{
+    requireTransaction(false);
+    sqlite3_busy_timeout(m_handle.get(), administrationWaitMs);
+    const int rc = sqlite3_exec(m_handle.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(m_handle.get(), busyTimeoutMs);
+    if ((rc & 0xFF) == SQLITE_BUSY)
+        throw serverError(rc,
+            what + ", but another program has held the folder's write lock for "
+                + std::to_string(administrationWaitMs / 1000) + " seconds. Try again when it has finished.");
+    if (rc != SQLITE_OK)
+        throw sqliteError(m_handle.get());
 }
 
 void EmbeddedConnection::beginTrans()

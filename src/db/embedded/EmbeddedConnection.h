@@ -31,17 +31,37 @@ public:
      *  `invsql --allow-ddl` open a connection that allows them. */
     enum class SchemaChanges { Refused, Allowed };
 
+    /** Whether opening a folder of an older schema version upgrades it: the program's connections do; invsql
+     *  opens a folder as it is, so that an administrator can mend what stops an upgrade, and upgrades on demand. */
+    enum class Upgrade { OnOpen, Never };
+
     /** Opens the server in an existing folder; the default database is INVENTORY. functions gives GETDATE() its
      *  clock. Throws Error naming the folder or database file that is missing, cannot be read or is not a database;
      *  nothing is written to a folder that is not a server. A folder this account may not write opens for reading,
-     *  and a change then fails with an Error that says so. */
+     *  and a change then fails with an Error that says so. A folder of a newer schema version than this program's
+     *  is refused; one of an older version is upgraded (see upgrade()) unless upgradeOnOpen says Never or the
+     *  folder is read-only. */
     explicit EmbeddedConnection(std::string folder, tsql::FunctionSettings functions = {},
-        SchemaChanges schemaChanges = SchemaChanges::Refused);
+        SchemaChanges schemaChanges = SchemaChanges::Refused, Upgrade upgradeOnOpen = Upgrade::OnOpen);
     ~EmbeddedConnection() override;
 
-    /** Creates the folder (if needed) and the four databases in it, empty. Throws Error when the folder already
-     *  holds one of them or a file cannot be made. */
+    /** Creates the folder (if needed) and the four databases in it, empty, at this program's schema version.
+     *  Throws Error when the folder already holds one of them or a file cannot be made. */
     static void createServer(const std::string& folder);
+
+    /** Brings the databases of an older schema version up to this program's, once, in one transaction under the
+     *  server's write lock (another program opening the folder meanwhile waits, and then finds nothing to do).
+     *  Returns a line per database upgraded saying what was added; none when the folder was current. Throws Error,
+     *  with nothing changed, when the folder is read-only, when another program holds the write lock too long,
+     *  or when stored rows cannot enter a new index (the message names them). */
+    std::vector<std::string> upgrade();
+    /** What opening the folder upgraded: upgrade()'s lines; none when it was current. */
+    const std::vector<std::string>& upgradedOnOpen() const { return m_upgradedOnOpen; }
+
+    /** Copies the server into copyFolder, a new or empty folder, through SQLite's online backup: the four
+     *  databases as they stood at one moment, while other programs go on reading and writing. The copy is a server
+     *  folder. Throws Error when copyFolder holds anything or cannot be written; the files made are removed. */
+    void backup(const std::string& copyFolder);
 
     /** Starts a transaction over all four databases; throws Error when one is already open (they do not nest). */
     void beginTrans() override;
@@ -104,6 +124,9 @@ private:
     sqlite3* reader();
     void attachDatabases(sqlite3* handle);
     void analyzeUnanalyzedDatabases();
+    /** Takes the server's write lock for an upgrade or a backup, waiting longer than a statement does; what says
+     *  what waits, in the message when another program holds the lock too long. */
+    void beginAdministration(const std::string& what);
     void detachDatabases();
     bool inTransaction() const;
     void requireTransaction(bool open) const;
@@ -125,6 +148,7 @@ private:
     std::atomic<bool> m_stop = false; // set by interrupt(); cleared as each call starts
     std::unique_ptr<tsql::SqliteCatalog> m_catalog;
     std::unique_ptr<tsql::Translator> m_translator;
+    std::vector<std::string> m_upgradedOnOpen;
 };
 
 } // namespace db::embedded

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace db::embedded {
 
@@ -30,5 +31,20 @@ inline Error sqliteError(sqlite3* handle)
 
 /** An error of the embedded server itself, outside any statement. */
 inline Error serverError(int code, std::string description) { return Error(code, errorSource, std::move(description)); }
+
+/** A text as an SQLite string literal. */
+std::string quoted(const std::string& text);
+
+/** Runs statements that return no rows; throws the handle's error when one fails. */
+void run(sqlite3* handle, const std::string& sql);
+
+/** Prepares one statement; throws the handle's error when it cannot be. */
+StatementPtr prepare(sqlite3* handle, const std::string& sql);
+
+/** The first column of the first row of a query, as text (empty for Null); throws when there is no row. */
+std::string queryText(sqlite3* handle, const std::string& sql);
+
+/** Every row of a query, each value as text (empty for Null). */
+std::vector<std::vector<std::string>> queryRows(sqlite3* handle, const std::string& sql);
 
 } // namespace db::embedded

@@ -75,6 +75,8 @@ void createDatabase(sqlite3* db, const std::string& databaseName)
     exec(db, "BEGIN", "Cannot start creating " + databaseName);
     try {
         exec(db, sql.c_str(), "Cannot create the tables of " + databaseName);
+        exec(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str(),
+            "Cannot record the schema version of " + databaseName);
         exec(db, "COMMIT", "Cannot create the tables of " + databaseName);
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

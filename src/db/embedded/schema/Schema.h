@@ -10,6 +10,11 @@ struct sqlite3;
 
 namespace db::embedded::schema {
 
+/** The schema version this program writes, kept in each database as PRAGMA user_version: 1 the first tables and
+ *  indexes; 2 the request list's status index and the number-draw index. 0 is a database made before versions were
+ *  kept (version 1, or 2 without its number). */
+inline constexpr int kSchemaVersion = 2;
+
 /** The four databases of a server, in the order they are attached: INVENTORY, PASSWORD, PATIENT_DATA, Build_File. */
 const std::vector<std::string>& databaseNames();
 
@@ -20,8 +25,8 @@ std::string_view script(std::string_view databaseName);
 /** The file that holds a database of the server in folder: folder/NAME.db. */
 std::filesystem::path databaseFile(const std::filesystem::path& folder, const std::string& databaseName);
 
-/** Creates the tables and indexes of a database in the main schema of db, in one transaction. The collation
- *  TSQL_CI must already be registered on db. Throws db::Error when a statement fails; db is then unchanged. */
+/** Creates the tables and indexes of a database in the main schema of db, at kSchemaVersion, in one transaction. The
+ * collation TSQL_CI must already be registered on db. Throws db::Error when a statement fails; db is then unchanged. */
 void createDatabase(sqlite3* db, const std::string& databaseName);
 
 /** Called on each new database file before its tables are created; registers what the tables need (TSQL_CI). */
