@@ -20,23 +20,35 @@ void num(sqlite3_context* context, int, sqlite3_value** argv)
     }
 }
 
+/** The two operands of a division or modulo; false, with the result set (Null, the conversion error or divide by
+ *  zero), when there is nothing to compute. */
+bool divisionOperands(sqlite3_context* context, sqlite3_value** argv, NumberText& left, NumberText& right)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(context);
+        return false;
+    }
+    if (!numberOf(context, argv[0], "int", left) || !numberOf(context, argv[1], "int", right)) {
+        return false;
+    }
+    if (right.real == 0) {
+        sqlite3_result_error(context, "Divide by zero error encountered.", -1);
+        return false;
+    }
+    return true;
+}
+
 /** tsql_div(a, b[, places]): two integers divide as integers, unless places is given: then the quotient is a
  *  fraction, cut to that many places when places >= 0 (money's quotient). */
 void divide(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     NumberText left;
     NumberText right;
-    if (isNull(argv[0]) || isNull(argv[1])) {
-        sqlite3_result_null(context);
-        return;
-    }
-    if (!numberOf(context, argv[0], "int", left) || !numberOf(context, argv[1], "int", right)) {
+    if (!divisionOperands(context, argv, left, right)) {
         return;
     }
     int places = argc > 2 ? sqlite3_value_int(argv[2]) : -2;
-    if (right.real == 0) {
-        sqlite3_result_error(context, "Divide by zero error encountered.", -1);
-    } else if (places == -2 && left.integral && right.integral) {
+    if (places == -2 && left.integral && right.integral) {
         sqlite3_result_int64(context, left.integer / right.integer); // integer division truncates, as in SQL Server
     } else if (places >= 0) {
         sqlite3_result_double(context, roundDecimal(left.real / right.real, places, true));
@@ -68,16 +80,10 @@ void modulo(sqlite3_context* context, int, sqlite3_value** argv)
 {
     NumberText left;
     NumberText right;
-    if (isNull(argv[0]) || isNull(argv[1])) {
-        sqlite3_result_null(context);
+    if (!divisionOperands(context, argv, left, right)) {
         return;
     }
-    if (!numberOf(context, argv[0], "int", left) || !numberOf(context, argv[1], "int", right)) {
-        return;
-    }
-    if (right.real == 0) {
-        sqlite3_result_error(context, "Divide by zero error encountered.", -1);
-    } else if (left.integral && right.integral) {
+    if (left.integral && right.integral) {
         sqlite3_result_int64(context, right.integer == -1 ? 0 : left.integer % right.integer);
     } else {
         sqlite3_result_double(context, decimalRemainder(left.real, right.real));
