@@ -1,6 +1,7 @@
 #include "receiving/Posting.h"
 
 #include "app/SqlText.h"
+#include "app/UserLocations.h"
 #include "core/Convert.h"
 #include "core/DateTime.h"
 
@@ -154,6 +155,9 @@ PostedTransfer postTransfer(
     const std::string releasedBy = header.field("ReleasedBy").isNull() ? "" : text(header, "ReleasedBy");
     const std::string source = text(header, "LocationID");
     const std::string target = text(header, "TargetLocationID");
+    // Rights taken away since the list was read count: the claim above is rolled back with everything else.
+    if (!app::actsForLocation(connection, user.employeeCode, target))
+        return {HeaderPosting::NotAuthorised, {}};
     const std::string date = postingDate(header.field("Transdate"), user.serverDate);
     std::string transferNumber = text(header, "TransNum");
     if (upper(transferNumber) == "NEW") {

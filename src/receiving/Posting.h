@@ -67,6 +67,7 @@ enum class HeaderPosting {
     Posted, ///< received (pieces, WD, RT), numbered if it was "NEW", the plan lowered (Q7XB), status 'P'
     NotFound, ///< no header waiting with that record number and a known target location: nothing posted
     AlreadyAcknowledged, ///< someone acknowledged it first: nothing posted
+    NotAuthorised, ///< the user does not act for its target location: nothing posted
 };
 
 struct PostedTransfer {
@@ -79,7 +80,8 @@ struct PostedTransfer {
 /** Acknowledges the transfer in one transaction: records who acknowledges and when, numbers a "NEW" transfer,
  *  receives the chosen tagged lines as pieces, issues the transfer (WD), receives the rest (RT) when the target
  *  keeps stock (a warehouse or a dispensing area), lowers the Q7XB plan and sets status 'P'. Only a header still
- *  'F' is posted, so two acknowledgers never post one transfer twice. A failing statement, a piece line's among
+ *  'F' is posted, so two acknowledgers never post one transfer twice, and only by a user who acts for its target
+ *  location (tbInvUserLocation, read in the transaction). A failing statement, a piece line's among
  *  them, throws db::Error and leaves everything as it was, so acknowledging again posts the transfer whole. */
 PostedTransfer postTransfer(
     db::Connection& connection, const std::string& record, Pieces pieces, const Acknowledger& user);

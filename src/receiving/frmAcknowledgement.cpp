@@ -151,8 +151,12 @@ void frmAcknowledgement::cmdAcknowledge_Click()
         if (ui::Prompter::instance().message(
                 QStringLiteral("Acknowledge transfer?"), ui::Icon::Question, ui::Buttons::YesNo)
             == ui::Answer::Yes) {
-            if (PostWithdrawal(record, transferNumber) == HeaderPosting::AlreadyAcknowledged) {
-                ui::Prompter::instance().message(kAlreadyAcknowledged, ui::Icon::Information);
+            const HeaderPosting posted = PostWithdrawal(record, transferNumber);
+            if (posted == HeaderPosting::AlreadyAcknowledged || posted == HeaderPosting::NotAuthorised) {
+                ui::Prompter::instance().message(posted == HeaderPosting::AlreadyAcknowledged
+                        ? kAlreadyAcknowledged
+                        : QStringLiteral("User not Authorized for this Location."),
+                    ui::Icon::Information);
                 LoadMRISList();
                 return;
             }

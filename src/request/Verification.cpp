@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/SqlText.h"
+#include "app/UserLocations.h"
 #include "dialogs/frmDeletePassword.h"
 #include "request/Controls.h"
 #include "request/DetailLines.h"
@@ -18,12 +19,36 @@
 
 #include <QRadioButton>
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace request {
 
 namespace {
 
 std::string trimmed(const std::string& text) { return QString::fromStdString(text).trimmed().toStdString(); }
+
+// Who may act on a document: at HUW only the user who saved it, elsewhere a user who acts for its unit. The message
+// when the user may not.
+std::optional<QString> authorityRefusal(
+    const std::string& userId, const std::string& locationId, const std::string& documentUserId)
+{
+    if (app::state().ClientName == "HUW")
+        return documentUserId == userId ? std::nullopt
+                                        : std::optional(QStringLiteral("User not Authorized for this Transaction."));
+    if (app::actsForLocation(app::InvConnection(), userId, locationId))
+        return std::nullopt;
+    return QStringLiteral("User not Authorized for this Location.");
+}
+
+// The same of every row stored under the document, read inside the deletion's transaction.
+std::optional<QString> storedAuthorityRefusal(const document::StoredRows& stored)
+{
+    for (const auto& [unit, author] : stored.owners)
+        if (auto refusal = authorityRefusal(app::state().CurrentUser->Employeecode(), unit, author))
+            return refusal;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -35,20 +60,10 @@ Verification::Verification(::frmMain& form)
 bool Verification::CheckAuthority(
     const std::string& userId, const std::string& locationId, const std::string& documentUserId)
 {
-    if (app::state().ClientName == "HUW") {
-        if (documentUserId == userId)
-            return true;
-        ui::Prompter::instance().message(
-            QStringLiteral("User not Authorized for this Transaction."), ui::Icon::Information);
-        return false;
-    }
-    const db::Recordset assigned
-        = app::InvConnection().open("Select * from inventory..tbinvuserlocation where userid = '" + app::sqlText(userId)
-            + "' and Locationid = '" + app::sqlText(trimmed(locationId)) + "'");
-    if (assigned.recordCount() > 0)
-        return true;
-    ui::Prompter::instance().message(QStringLiteral("User not Authorized for this Location."), ui::Icon::Information);
-    return false;
+    const auto refusal = authorityRefusal(userId, locationId, documentUserId);
+    if (refusal)
+        ui::Prompter::instance().message(*refusal, ui::Icon::Information);
+    return !refusal;
 }
 
 bool Verification::isPostedRO(const std::string& documentNumber)
@@ -149,16 +164,17 @@ void Verification::cmdDeleteReq_Click()
             != ui::Answer::Yes)
             return;
         const std::string reason = withRequestOrder ? askJustification() : std::string();
-        if (!markDeleted(listed.documentNumber, reason))
-            prompter.message(QStringLiteral("Transaction already processed or verified. Deletion is prohibited."),
-                ui::Icon::Critical);
+        if (const auto refusal = markDeleted(listed.documentNumber, reason))
+            prompter.message(refusal->text, refusal->icon);
         m_form.requestList().loadList();
     });
 }
 
 // Marks the document deleted, and at Q7XB its request order, unless what is stored is no longer pending, unverified
-// and unposted: the list may be older than the rows. False when nothing was marked.
-bool Verification::markDeleted(const std::string& documentNumber, const std::string& reason)
+// and unposted, or no longer the user's to act on: the list and the authority check may be older than the rows and
+// the rights. The box that says why nothing was marked, when nothing was.
+std::optional<Verification::Refusal> Verification::markDeleted(
+    const std::string& documentNumber, const std::string& reason)
 {
     const bool consolidation = element<QRadioButton>(m_form, "optOptions", 4).isChecked();
     const bool withRequestOrder = app::state().ClientName == "Q7XB";
@@ -166,9 +182,16 @@ bool Verification::markDeleted(const std::string& documentNumber, const std::str
     const std::string document = app::sqlText(documentNumber);
     db::Connection& connection = app::InvConnection();
     db::Transaction deletion(connection);
-    if (!document::readStoredRows(connection, consolidation, documentNumber).editable
-        || (withRequestOrder && !document::readStoredRequestOrder(connection, documentNumber).editable))
-        return false;
+    std::vector<document::StoredRows> stored{document::readStoredRows(connection, consolidation, documentNumber)};
+    if (withRequestOrder)
+        stored.push_back(document::readStoredRequestOrder(connection, documentNumber));
+    for (const document::StoredRows& rows : stored) {
+        if (!rows.editable)
+            return Refusal{QStringLiteral("Transaction already processed or verified. Deletion is prohibited."),
+                ui::Icon::Critical};
+        if (auto refusal = storedAuthorityRefusal(rows))
+            return Refusal{*refusal, ui::Icon::Information};
+    }
     connection.execute(std::string("UPDATE INVENTORY..") + document::requestTable(consolidation)
         + " SET Status = 'D', ProcessDate = GETDATE(), ProcessBy = '" + user + "' WHERE DocumentNumber = '" + document
         + "'");
@@ -177,7 +200,7 @@ bool Verification::markDeleted(const std::string& documentNumber, const std::str
             "UPDATE INVENTORY..tbInvRequestOrder SET Status = 'D', ProcessDate = GETDATE(), ProcessBy = '" + user
             + "', Reason = '" + app::sqlText(reason) + "' WHERE DocumentNumber = '" + document + "'");
     deletion.commit();
-    return true;
+    return std::nullopt;
 }
 
 // Asked until it holds more than blanks and apostrophes, which are dropped, and fits the Reason column; a text too

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ui/Prompter.h"
+
+#include <QString>
+#include <optional>
 #include <string>
 
 class frmMain;
@@ -30,8 +34,14 @@ public:
     void cmdDeleteReq_Click();
 
 private:
+    /** A box that says why nothing was done. */
+    struct Refusal {
+        QString text;
+        ui::Icon icon;
+    };
+
     std::string askJustification();
-    bool markDeleted(const std::string& documentNumber, const std::string& reason);
+    std::optional<Refusal> markDeleted(const std::string& documentNumber, const std::string& reason);
 
     frmMain& m_form;
 };

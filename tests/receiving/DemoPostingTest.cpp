@@ -47,10 +47,13 @@ TEST(DemoPosting, everyWaitingTransferReceivesTheValueItIssued)
         folder, options, [](sqlite3* handle) { db::embedded::tsql::registerFunctions(handle); });
     db::embedded::EmbeddedConnection connection(folder);
 
+    // Each by an employee who acts for its target.
     const db::Recordset waiting = connection.open(
-        "SELECT RecordNumber FROM INVENTORY..tbInvWithdrawHeader WHERE Status = 'F' ORDER BY RecordNumber");
+        "SELECT h.RecordNumber, (SELECT MIN(u.UserID) FROM INVENTORY..tbInvUserLocation u WHERE u.LocationID = "
+        "h.TargetLocationID) FROM INVENTORY..tbInvWithdrawHeader h WHERE h.Status = 'F' ORDER BY h.RecordNumber");
     for (const auto& row : waiting.rows())
-        ASSERT_EQ(receiving::postTransfer(connection, row[0].toText(), {true, true}, {"1003", "", "DEMO"}).result,
+        ASSERT_EQ(
+            receiving::postTransfer(connection, row[0].toText(), {true, true}, {row[1].toText(), "", "DEMO"}).result,
             receiving::HeaderPosting::Posted);
 
     const db::Recordset ledger = connection.open(

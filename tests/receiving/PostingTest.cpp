@@ -86,6 +86,17 @@ TEST_F(Posting, aMissingHeaderOrTargetOrAHeaderNotWaitingPostsNothing)
     EXPECT_EQ(snapshot(), before);
 }
 
+// Transfer 9 waits for the ward 31, which is not the user's; 8 for the ward 30 once it is taken from the user. The
+// claim that records who acknowledges is rolled back with the rest.
+TEST_F(Posting, aUserWhoDoesNotActForTheTargetPostsNothing)
+{
+    const std::string before = snapshot();
+    EXPECT_EQ(receiving::postTransfer(*m_connection, "9", {true, true}, m_user).result, HeaderPosting::NotAuthorised);
+    m_server.exec("DELETE FROM INVENTORY..tbInvUserLocation WHERE LocationID = '30'");
+    EXPECT_EQ(receiving::postTransfer(*m_connection, "8", {true, true}, m_user).result, HeaderPosting::NotAuthorised);
+    EXPECT_EQ(snapshot(), before);
+}
+
 // Transfer 8 brings A1 to the ward on two lines, 3 and 2: the plan loses both.
 TEST_F(Posting, thePlanIsLoweredByEveryLineOfAnItemAtQ7XBOnly)
 {
@@ -122,7 +133,8 @@ TEST_F(Posting, aFailureAtAnyStatementLeavesTheTransferWaitingAndTheStockAsItWas
             EXPECT_EQ(m_server.everyRow(), before);
         }
     }
-    EXPECT_EQ(failAt - 1, 11) << "claim, header, numbering, item tags, piece line, its tag, kit tags, WD, RT, plan, P";
+    EXPECT_EQ(failAt - 1, 12)
+        << "claim, header, rights, numbering, item tags, piece line, its tag, kit tags, WD, RT, plan, P";
     EXPECT_EQ(headerField(7, "Status"), "P");
     EXPECT_EQ(onHand(m_server, "21", "B1PC"), 40.0);
     EXPECT_EQ(onHand(m_server, "21", "B1"), -1.0) << "the boxes came as pieces";

@@ -1,5 +1,6 @@
 #include "request/Verification.h"
 
+#include "ActingPrompter.h"
 #include "FixtureServer.h"
 #include "RunningProgram.h"
 #include "Wards.h"
@@ -135,6 +136,24 @@ private slots:
             form.verification().cmdDeleteReq_Click();
         QCOMPARE(program.prompter().shownTexts(), messages);
         QCOMPARE(marks("tbInvWithdrawRequest", document), stored);
+        QCOMPARE(program.ends(), 0);
+    }
+
+    // The authority is asked again where the request is marked: rights taken away while the user confirms leave it.
+    void aUnitTakenWhileTheUserConfirmsIsNotDeletedFrom()
+    {
+        FixtureServer server;
+        requesttest::wards(server);
+        savedRequest(server, "10", "NULL", "NULL");
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        selectDocument(program.find<ui::FlexGrid>("grdRequestList"), "10");
+        const QString sure = "Are you sure you want to delete this record?";
+        testing_support::ScopedActionOnBox revoke(
+            sure, [&] { server.exec("DELETE FROM INVENTORY..tbInvUserLocation WHERE UserID = '1001'"); });
+        program.find<QPushButton>("cmdDeleteReq").click();
+        QCOMPARE(program.prompter().shownTexts(), (QStringList{sure, "User not Authorized for this Location."}));
+        QCOMPARE(marks("tbInvWithdrawRequest", "10"), (QStringList{"//undated", "//undated"}));
         QCOMPARE(program.ends(), 0);
     }
 

@@ -43,16 +43,30 @@ private slots:
         QVERIFY(program.find<QTimer>("tmrAcknowledge").isActive()); // the switches were still loaded
     }
 
+    void theStoredDefaultLocationIsTheRequestingUnit_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a unit of the user") << "31"
+                                            << "31"
+                                            << "WARD B";
+        QTest::newRow("another user's unit: ignored") << "32" << QString() << QString();
+    }
+
     void theStoredDefaultLocationIsTheRequestingUnit()
     {
+        QFETCH(QString, stored);
+        QFETCH(QString, unit);
+        QFETCH(QString, shown);
         FixtureServer server;
         wards(server);
         RunningProgram program;
-        app::SaveSetting("Inventory Request", "Settings", "DefaultLocation", "31");
+        app::SaveSetting("Inventory Request", "Settings", "DefaultLocation", stored);
         program.start(server.folder(), "1001", "DEMO1234");
-        auto& unit = program.find<ui::DataCombo>("cboTargetLocation");
-        QCOMPARE(unit.BoundText(), QStringLiteral("31"));
-        QCOMPARE(unit.Text(), QStringLiteral("WARD B"));
+        auto& combo = program.find<ui::DataCombo>("cboTargetLocation");
+        QCOMPARE(combo.BoundText(), unit);
+        QCOMPARE(combo.Text(), shown);
     }
 
     void aUserOnTheCommandLineIsAskedLikeAnyOther()

@@ -225,6 +225,41 @@ private slots:
         QCOMPARE(program.ends(), 0);
     }
 
+    // The unit is checked again where the request is written: rights taken away while the request was entered
+    // leave nothing stored, whichever button saves it.
+    void aUnitTakenFromTheUserIsRefusedBySaveAndVerify_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("mayVerify");
+        QTest::newRow("SAVE") << "cmdSave" << true;
+        QTest::newRow("VERIFY") << "cmdVerify" << true;
+        QTest::newRow("VERIFY / SAVE") << "cmdVerified" << false;
+    }
+
+    void aUnitTakenFromTheUserIsRefusedBySaveAndVerify()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, mayVerify);
+        FixtureServer server;
+        hospital(server, "DEMO");
+        if (!mayVerify)
+            server.exec("UPDATE INVENTORY..tbInvUserSettings SET isVerifyInventoryRequest = 0 WHERE UserID = '1001'");
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        enterRequest(program, "DEMO");
+        server.exec("DELETE FROM INVENTORY..tbInvUserLocation WHERE UserID = '1001'");
+        if (button != u"cmdSave")
+            confirm(program, "1002", "SUPER123");
+        program.find<QPushButton>(button).click();
+        QCOMPARE(program.prompter().shownTexts(),
+            QStringList{"User not Authorized for this Location. (30) Nothing was saved."});
+        QCOMPARE(verifiers(), QStringList{});
+        QCOMPARE(server.open("SELECT RONumber FROM INVENTORY..tbInvCANumber").at(0, 0).toText(), std::string("0"));
+        QCOMPARE(program.find<QLineEdit>("txtDocNum").text(), QStringLiteral("NEW"));
+        QCOMPARE(program.find<QTabWidget>("SSTab").currentIndex(), 1);
+        QCOMPARE(program.ends(), 0);
+    }
+
     // The button of users without the right to verify: a supervisor's confirmation, then an ordinary save.
     void verifiedSavesOnceASupervisorConfirms()
     {

@@ -5,7 +5,7 @@
 #include "app/HospitalInfo.h"
 #include "app/ItemBarcode.h"
 #include "app/ProgramOptions.h"
-#include "app/SqlText.h"
+#include "app/UserLocations.h"
 #include "core/Convert.h"
 #include "records/clsItem.h"
 #include "records/clsLocation.h"
@@ -63,16 +63,6 @@ std::vector<FileLine> readFile(const std::string& path, std::string& malformed)
     if (lines.empty())
         malformed = path + " holds no line.";
     return lines;
-}
-
-bool actsFor(const std::string& unitID)
-{
-    return app::InvConnection()
-               .open("Select * from inventory..tbinvuserlocation where userid = '"
-                   + app::sqlText(app::state().CurrentUser->Employeecode()) + "' and Locationid = '"
-                   + app::sqlText(unitID) + "'")
-               .recordCount()
-        > 0;
 }
 
 /** Builds the request's lines from the file's, as item entry would, refusing those the screen would refuse. */
@@ -159,7 +149,8 @@ ImportResult importRequest(const ImportOptions& options, std::ostream& out, std:
         return kImportNothingSaved;
     }
     clsLocation source;
-    if (!actsFor(options.unitID)) {
+    // Asked before the lines are looked at; the save asks again in its transaction.
+    if (!app::actsForLocation(app::InvConnection(), app::state().CurrentUser->Employeecode(), options.unitID)) {
         err << "User not Authorized for this Location. (" << options.unitID << ")\n";
         return kImportNothingSaved;
     }

@@ -4,6 +4,7 @@
 #include "app/ClassErrors.h"
 #include "app/HospitalInfo.h"
 #include "app/SqlText.h"
+#include "app/UserLocations.h"
 #include "core/Convert.h"
 #include "core/DateTime.h"
 #include "db/Connection.h"
@@ -107,6 +108,7 @@ public:
     int step() const { return m_step; }
 
 private:
+    void checkUnit() const;
     void checkStored() const;
     void drawNumbers();
     void writeLines();
@@ -132,6 +134,7 @@ SavedDocument Save::run()
     m_step = 1;
     m_number = trimmed(m_document.documentNumber);
     m_roNumber = m_document.requestOrderNumber;
+    checkUnit();
     checkStored();
     drawNumbers();
     m_step = 4;
@@ -161,6 +164,15 @@ SavedDocument Save::run()
     if (app::state().ClientName == "Q7XB")
         saved.storedRequestOrderRows = readStoredRequestOrder(m_db, m_roNumber).text;
     return saved;
+}
+
+// Inside the transaction, so that rights taken away while the screen was open count: the unit the request is for
+// (the returning unit of a return) must be one the user acts for.
+void Save::checkUnit() const
+{
+    const std::string& unit = m_document.isRequest ? m_document.targetLocationId : m_document.locationId;
+    if (!app::actsForLocation(m_db, app::state().CurrentUser->Employeecode(), unit))
+        throw SaveRefused("User not Authorized for this Location. (" + trimmed(unit) + ") Nothing was saved.");
 }
 
 // Inside the transaction, before the DELETE: the stored document must still be the one the user opened, and one

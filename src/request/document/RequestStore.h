@@ -38,7 +38,8 @@ std::string getOrigUserID(db::Connection& connection, const std::string& documen
 /** Saves a request document on the current user's connection: draws its numbers when it has none, deletes its
  *  stored rows and writes them again with the site's and switches' further columns, its request order at Q7XB and
  *  its verification. Before anything is deleted it throws SaveRefused, storing nothing, when a line cannot be
- *  stored (no description, a quantity or cost that is no number), when the document has no line, when the stored
+ *  stored (no description, a quantity or cost that is no number), when the document has no line, when the current
+ *  user does not act for its unit (tbInvUserLocation, read in the transaction), when the stored
  *  rows are no longer those it was opened with (another user changed, verified or deleted it), when the stored
  *  document is no longer pending and unverified, or when a drawn number is already taken. Everything runs in one
  *  transaction, which on SQL Server first takes the application lock "INVENTORY.tbInvWithdrawRequest" so that

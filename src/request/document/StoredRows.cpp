@@ -45,6 +45,7 @@ StoredRows readRows(
         const bool posted = rows.hasField("isPosted") && db::NzValue(rows.field("isPosted"), false).toBool();
         if (!blank(rows.field("Status")) || !blank(rows.field("VerifiedBy")) || posted)
             stored.editable = false;
+        stored.owners.emplace(rows.field("TargetLocationID").toText(), rows.field("UserID").toText());
     }
     // The server gives the rows in no promised order.
     std::sort(texts.begin(), texts.end());

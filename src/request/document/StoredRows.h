@@ -1,6 +1,8 @@
 #pragma once
 
+#include <set>
 #include <string>
+#include <utility>
 
 namespace db {
 class Connection;
@@ -16,6 +18,8 @@ struct StoredRows {
     std::string text; ///< every column of every row: two reads are equal only when nothing changed between them
     bool exists = false; ///< the table holds a row of the document
     bool editable = true; ///< every row is pending (no status), unverified and, for a request order, unposted
+    /// each row's TargetLocationID and UserID: whose unit it is for and who saved it (a save writes one pair)
+    std::set<std::pair<std::string, std::string>> owners;
 };
 
 /** Reads the stored rows of a document (its trimmed number) in the request table or the consolidation table. */

@@ -18,7 +18,7 @@ namespace requesttest {
 using testing_support::FailingConnection;
 
 /** A fixture server with a hospital, two locations, three items and the counters, logged in as 0001 on a connection
- *  that a test can make fail at any statement. */
+ *  that a test can make fail at any statement; 0001 and 0002 act for the ward 30. */
 class DocumentServer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -33,6 +33,8 @@ protected:
         m_server->user("0002", "REYES", "BEN", "demo");
         m_server->location("20", "CENTRAL WAREHOUSE", true);
         m_server->location("30", "WARD A");
+        m_server->assign("0001", "30");
+        m_server->assign("0002", "30");
         m_server->exec("INSERT INTO INVENTORY..tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES (1, 'BOX')");
         m_server->exec("INSERT INTO INVENTORY..tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES (2, 'PC')");
         for (const char* item :

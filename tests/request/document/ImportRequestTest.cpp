@@ -18,7 +18,6 @@ protected:
     void SetUp() override
     {
         DocumentServer::SetUp();
-        server().assign("0001", "30");
         server().exec("UPDATE INVENTORY..tbInvMaster SET ListCost = 1.5, IsSeniorDiscounted = 0");
         for (const char* stock : {"'1001', 100, 0", "'1002', 5, 0", "'1003', 40, 1"})
             server().exec("INSERT INTO INVENTORY..tbInvent (ItemID, LocationID, OnHand, ItemStatus) VALUES ("

@@ -157,6 +157,38 @@ TEST_F(RequestStore, aDocumentWithoutRequestingUnitIsRefusedBeforeAnyNumberIsDra
     EXPECT_EQ(rowsOf("SELECT RONumber FROM INVENTORY..tbInvCANumber"), "14");
 }
 
+// The unit is checked in the save's transaction: for a return it is the returning unit, stored as LocationID.
+TEST_F(RequestStore, aSaveForAUnitTheUserDoesNotActForStoresNothing)
+{
+    const struct {
+        const char* name;
+        bool isRequest;
+        const char* rights; // run before the save
+        const char* unit;
+    } cases[] = {
+        {"a return from the warehouse to the user's ward", false, "", "20"},
+        {"a request after the unit was taken from the user", true, "DELETE INVENTORY..tbInvUserLocation", "30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RequestDocument document = requestFor({"1001"});
+        document.isRequest = c.isRequest;
+        if (!c.isRequest)
+            document.locationId = "20";
+        if (*c.rights)
+            db().execute(c.rights);
+        const std::string before = server().everyRow();
+        try {
+            saveRequest(document, {});
+            ADD_FAILURE() << "saved";
+        } catch (const SaveRefused& refusal) {
+            EXPECT_EQ(std::string(refusal.what()),
+                "User not Authorized for this Location. (" + std::string(c.unit) + ") Nothing was saved.");
+        }
+        EXPECT_EQ(server().everyRow(), before);
+    }
+}
+
 // What each site and switch adds to a save, read from the rows the server holds afterwards.
 TEST_F(RequestStore, theSitesAndSwitchesWriteTheirColumns)
 {
