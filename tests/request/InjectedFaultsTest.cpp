@@ -150,13 +150,13 @@ private slots:
             });
             program.find<QPushButton>("cmdVerify").click();
         };
-        QTest::newRow("saving a new request") << "DEMO" << newRequest << save << 16;
-        QTest::newRow("saving an opened request again") << "DEMO" << openRequest << save << 15;
-        QTest::newRow("saving at Q7XB, with its request order") << "Q7XB" << openRequest << save << 17;
-        QTest::newRow("verifying an opened request") << "DEMO" << openRequest << verify << 16;
-        QTest::newRow("verifying at Q7XB, with its request order") << "Q7XB" << openRequest << verify << 19;
-        QTest::newRow("deleting a request") << "DEMO" << selectRequest << erase << 3;
-        QTest::newRow("deleting a request order at Q7XB") << "Q7XB" << selectOrder << erase << 6;
+        QTest::newRow("saving a new request") << "DEMO" << newRequest << save << 17;
+        QTest::newRow("saving an opened request again") << "DEMO" << openRequest << save << 16;
+        QTest::newRow("saving at Q7XB, with its request order") << "Q7XB" << openRequest << save << 18;
+        QTest::newRow("verifying an opened request") << "DEMO" << openRequest << verify << 17;
+        QTest::newRow("verifying at Q7XB, with its request order") << "Q7XB" << openRequest << verify << 20;
+        QTest::newRow("deleting a request") << "DEMO" << selectRequest << erase << 4;
+        QTest::newRow("deleting a request order at Q7XB") << "Q7XB" << selectOrder << erase << 7;
     }
 
     void aFailedActionLeavesEveryStoredRowAsItWas()
@@ -187,8 +187,8 @@ private slots:
         QTest::addColumn<bool>("intoPieces");
         QTest::addColumn<int>("statements"); // up to the commit
         QTest::addColumn<QString>("ledger"); // rows by type after the last run; a ward's receipt is consumption
-        QTest::newRow("a kit received whole") << "20-8" << 8 << false << 10 << "WD|3";
-        QTest::newRow("kits received as their components") << "20-11" << 11 << true << 17 << "TP|5;WD|2";
+        QTest::newRow("a kit received whole") << "20-8" << 8 << false << 11 << "WD|3";
+        QTest::newRow("kits received as their components") << "20-11" << 11 << true << 18 << "TP|5;WD|2";
     }
 
     void aFailedAcknowledgementLeavesEveryStoredRowAsItWas()
