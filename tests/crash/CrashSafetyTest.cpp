@@ -55,7 +55,8 @@ TEST(CrashSafety, programsKilledAtAnyMomentLeaveEveryDocumentWholeOrAbsent)
 {
     FixtureServer server;
     receivingtest::hospitalWithTransfers(server);
-    server.demoUser(); // the saver's account
+    server.demoUser(); // the saver's account, for the ward
+    server.assign("0001", "30");
     server.exec("INSERT INTO INVENTORY..tbInvCANumber (RONumber) VALUES (0)");
     server.exec("UPDATE INVENTORY..tbInvent SET OnHand = 100000 WHERE LocationID = '20' AND ItemID = 'A1'");
     const unsigned seed = std::random_device{}();

@@ -20,6 +20,7 @@ TEST(ConcurrentSaves, fourProgramsDrawDistinctNumbersAndStoreEveryLine)
                 "VALUES ('FIXTURE HOSPITAL', 'DEMO', 0, 0)");
     server.exec("INSERT INTO INVENTORY..tbInvCANumber (RONumber) VALUES (0)");
     server.demoUser();
+    server.assign("0001", "30"); // the saver's unit
 
     std::vector<std::unique_ptr<QProcess>> running;
     for (int i = 0; i < programs; ++i) {
