@@ -2,6 +2,7 @@
 
 #include "app/SqlText.h"
 #include "db/Connection.h"
+#include "printing/ReadOnlyQuery.h"
 #include "printing/ReportLayout.h"
 #include "printing/TemplateParser.h"
 #include "printing/TemplateText.h"
@@ -54,7 +55,11 @@ void Report::retrieve(const ConnectionForLogon& connectionFor)
         if (!table.logon || table.logon->server != logon.server)
             throw std::runtime_error("The table " + table.name.toStdString()
                 + " of the report is not logged on to the server " + logon.server + ".");
-    m_data = connectionFor(logon).open(queryText());
+    // Checked again as it is sent, values and table locations in place: it may only read, on either server.
+    const std::string query = queryText();
+    if (const auto refusal = readOnlyRefusal(query))
+        throw TemplateError(m_template.file, m_template.queryLine, QString::fromStdString(*refusal));
+    m_data = connectionFor(logon).open(query);
     m_retrieved = true;
     m_pages.reset();
 }

@@ -2,6 +2,7 @@
 
 #include "app/ProgramOptions.h"
 #include "printing/PagePainter.h"
+#include "printing/ReportAuthority.h"
 #include "printing/ReportRunner.h"
 
 #include <QFileInfo>
@@ -52,6 +53,8 @@ int ExportReport(const app::ProgramOptions& options)
             throw std::runtime_error(QStringLiteral("The report template %1 was not found.").arg(path).toStdString());
         auto report = prepareReport(path, options.reportParameters);
         checkValueCount(*report, options.reportParameters.size());
+        if (const auto refusal = headlessRefusal(path, options.reportParameters))
+            throw std::runtime_error(refusal->toStdString());
         report->retrieve(&connectionForLogon);
         if (report->data().recordCount() == 0)
             throw std::runtime_error(QStringLiteral("Nothing matches the parameters of %1: no document was written.")

@@ -1,5 +1,6 @@
 #include "printing/TemplateParser.h"
 
+#include "printing/ReadOnlyQuery.h"
 #include "printing/TemplateText.h"
 
 #include <QFile>
@@ -422,10 +423,14 @@ private:
         return false;
     }
 
-    // The query names tables {Name} and parameters {?Name}; totals have no place there.
+    // The query names tables {Name} and parameters {?Name}; totals have no place there. A parameter's value is put
+    // between quotes where it stands, so it stands in the statement itself: inside a quoted text, a quoted name or a
+    // comment, a value could end them and go on as statement text. The query may only read.
     void checkQuery() const
     {
         const QStringList lines = m_template.query.split(QLatin1Char('\n'));
+        const std::vector<SqlPlace> places = sqlPlaces(m_template.query.toStdString());
+        qsizetype lineStart = 0; // in the query's UTF-8 bytes, as places counts them
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const int line = m_template.queryLine + static_cast<int>(i);
             QString message;
@@ -435,11 +440,39 @@ private:
             for (const Reference& reference : references) {
                 if (reference.kind == Reference::Kind::Parameter && !findParameter(reference.name))
                     fail(line, QStringLiteral("unknown parameter field {?%1}").arg(reference.name));
+                if (reference.kind == Reference::Kind::Parameter) {
+                    const auto place
+                        = places[static_cast<std::size_t>(lineStart + lines[i].left(reference.start).toUtf8().size())];
+                    if (place != SqlPlace::Code)
+                        fail(line,
+                            QStringLiteral("the parameter field {?%1} stands inside %2; its value is put between "
+                                           "quotes where it stands, so write it outside them (Name = {?%1})")
+                                .arg(reference.name, placeName(place)));
+                }
                 if (reference.kind == Reference::Kind::Field && !isTable(reference.name))
                     fail(line, QStringLiteral("unknown table {%1}").arg(reference.name));
                 if (reference.kind == Reference::Kind::Total)
                     fail(line, QStringLiteral("a total {=%1} cannot be used in the query").arg(reference.name));
             }
+            lineStart += lines[i].toUtf8().size() + 1;
+        }
+        // A reference becomes a name or a quoted value where it stands: neither adds a word to the statement.
+        QString unclosed; // none: every line was read above
+        const auto all = findReferences(m_template.query, unclosed);
+        const QString neutral = substitute(m_template.query, all, [](const Reference&) { return QStringLiteral("0"); });
+        if (const auto refusal = readOnlyRefusal(neutral.toStdString()))
+            fail(m_template.queryLine, QString::fromStdString(*refusal));
+    }
+
+    static QString placeName(SqlPlace place)
+    {
+        switch (place) {
+        case SqlPlace::QuotedText:
+            return QStringLiteral("a quoted text");
+        case SqlPlace::QuotedName:
+            return QStringLiteral("a quoted name");
+        default:
+            return QStringLiteral("a comment");
         }
     }
 

@@ -336,8 +336,9 @@ private slots:
         QFETCH(int, code);
         FixtureServer server;
         hospital(server, {{"500", 2}});
-        server.exec("INSERT INTO INVENTORY..tbInvRequestOrder (DocumentNumber, ItemID, Qty, UnitCost, TotalCost, "
-                    "ReqType) VALUES ('OF-1', 'IT1', 1, 5, 5, 3)");
+        server.exec(
+            "INSERT INTO INVENTORY..tbInvRequestOrder (DocumentNumber, TargetLocationID, ItemID, Qty, UnitCost, "
+            "TotalCost, ReqType) VALUES ('OF-1', '30', 'IT1', 1, 5, 5, 3)");
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
         QTemporaryDir folder;

@@ -82,6 +82,22 @@ TEST_F(WithdrawalRequest, AFieldTheQueryLacksIsATemplateErrorWithItsLine)
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Bad.pdf"))));
 }
 
+// A value is a quoted text where it stands in the query, whatever it holds: it selects nothing and writes nothing.
+TEST_F(WithdrawalRequest, ACraftedValueWritesNothing)
+{
+    hospital(server, 1);
+    withdrawalRequest(server, "WR-1", 1);
+    const std::string before = server.everyRow();
+    for (const QString& crafted : {QStringLiteral("WR-1'; UPDATE INVENTORY..tbInvLocation SET Location = 'X' --"),
+             QStringLiteral("WR-1\n; DELETE INVENTORY..tbInvWithdrawRequest /*")}) {
+        SCOPED_TRACE(crafted.toStdString());
+        const QString text = pdfText(renderPdf(server, sourceTemplate(QStringLiteral("DepartmentRequest.rpt")),
+            {QStringLiteral("H"), QStringLiteral("A"), crafted}, folder));
+        EXPECT_FALSE(text.contains(QLatin1String("ITEM IT001")));
+    }
+    EXPECT_EQ(server.everyRow(), before);
+}
+
 TEST_F(WithdrawalRequest, ALongRenderingStopsWhenToldAndLeavesNoFile)
 {
     hospital(server, 200);

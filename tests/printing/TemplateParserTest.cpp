@@ -52,7 +52,34 @@ INSTANTIATE_TEST_SUITE_P(Parser, TemplateErrors,
         ErrorCase{"query\nSELECT 1\nend\nband groupHeader Doc 5\nend\n",
             "Broken.rpt, line 4: no group on Doc is declared before this band"},
         ErrorCase{"total Page = count\nquery\nSELECT 1\nend\n", "Broken.rpt, line 1: the total name Page is taken"},
-        ErrorCase{"parameter A\nparameter a\n", "Broken.rpt, line 2: the parameter a is declared twice"}));
+        ErrorCase{"parameter A\nparameter a\n", "Broken.rpt, line 2: the parameter a is declared twice"},
+        ErrorCase{"parameter Ward\nquery\nSELECT 1\nWHERE Location LIKE '%{?Ward}%'\nend\n",
+            "Broken.rpt, line 4: the parameter field {?Ward} stands inside a quoted text; its value is put between "
+            "quotes where it stands, so write it outside them (Name = {?Ward})"},
+        ErrorCase{"parameter Ward\nquery\nSELECT 'it''s\n{?Ward}' AS Two\nend\n",
+            "Broken.rpt, line 4: the parameter field {?Ward} stands inside a quoted text; its value is put between "
+            "quotes where it stands, so write it outside them (Name = {?Ward})"},
+        ErrorCase{"parameter Ward\nquery\nSELECT 1 -- for {?Ward}\nend\n",
+            "Broken.rpt, line 3: the parameter field {?Ward} stands inside a comment; its value is put between "
+            "quotes where it stands, so write it outside them (Name = {?Ward})"},
+        ErrorCase{"parameter Ward\nquery\nSELECT 1 /* /* */ {?Ward} */\nend\n",
+            "Broken.rpt, line 3: the parameter field {?Ward} stands inside a comment; its value is put between "
+            "quotes where it stands, so write it outside them (Name = {?Ward})"},
+        ErrorCase{"parameter Ward\nquery\nSELECT 1 AS [{?Ward}]\nend\n",
+            "Broken.rpt, line 3: the parameter field {?Ward} stands inside a quoted name; its value is put between "
+            "quotes where it stands, so write it outside them (Name = {?Ward})"},
+        ErrorCase{"table L = INVENTORY.dbo.tbInvLocation\nquery\nUPDATE {L} SET Location = 'X'\nend\n",
+            "Broken.rpt, line 3: A query that only reads begins with SELECT or WITH, not UPDATE."},
+        ErrorCase{"table L = INVENTORY.dbo.tbInvLocation\nquery\nSELECT 1 AS One;\nDELETE {L}\nend\n",
+            "Broken.rpt, line 3: A query that only reads is one statement; a second one follows the \";\"."}));
+
+TEST(TemplateParser, AParameterAfterQuotesAndCommentsIsPartOfTheStatement)
+{
+    const auto parsed = parseTemplate(QStringLiteral("parameter Ward\nquery\n-- the ward's rows, 'quoted'\n"
+                                                     "SELECT 'a /* b' AS A /* it's */ WHERE x = {?Ward}\nend\n"),
+        QStringLiteral("Fine.rpt"));
+    EXPECT_EQ(parsed.queryLine, 3);
+}
 
 TEST(TemplateParser, ReadsEveryPartOfATemplate)
 {
