@@ -22,8 +22,10 @@ std::string errorDescription(const std::exception& error)
 
 db::Error sharedClassError(const std::exception& caught, const std::string& source, int line)
 {
-    return db::Error(
+    db::Error shared(
         kSharedClassError, source, errorDescription(caught) + "\nin " + source + " at line " + std::to_string(line));
+    shared.setStatement(db::failedStatement(caught));
+    return shared;
 }
 
 } // namespace app

@@ -30,7 +30,7 @@ std::string errorDescription(const std::exception& error);
 
 /** The error a shared class raises in place of one it caught: number base + 100, the class's source (such as
  *  "prjInventory.clsInvSwitches.load"), and the caught description followed by a line break,
- *  "in " + source + " " and "at line " + line. */
+ *  "in " + source + " " and "at line " + line; a failed statement's text goes with it, for the log. */
 db::Error sharedClassError(const std::exception& caught, const std::string& source, int line);
 
 } // namespace app

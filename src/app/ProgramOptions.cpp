@@ -23,13 +23,18 @@ QString programUsage()
         "                     exits 0 when every line was saved, 2 when some were refused, 1 when nothing was saved\n"
         "  --report TEMPLATE  render a report template (DepartmentRequest.rpt, or a path) to PDF without a window\n"
         "  --param VALUE      the next parameter of the report, in the template's order\n"
-        "  --pdf FILE         where --report writes the PDF\n");
+        "  --pdf FILE         where --report writes the PDF\n"
+        "  --log-level LEVEL  error (the default: errors shown, saves refused, postings failed) or debug (also every\n"
+        "                     statement and its time); or set INVREQ_LOG_LEVEL. The log is\n"
+        "                     $XDG_STATE_HOME/inventory-request/inventory-request.log (~/.local/state without it)\n");
 }
 
 std::optional<ProgramOptions> parseProgramOptions(const QStringList& arguments, QString& message)
 {
     ProgramOptions options;
-    options.password = QProcessEnvironment::systemEnvironment().value(QStringLiteral("INVREQ_PASSWORD"));
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    options.password = environment.value(QStringLiteral("INVREQ_PASSWORD"));
+    QString logLevel = environment.value(QStringLiteral("INVREQ_LOG_LEVEL"), QStringLiteral("error"));
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& name = arguments[i];
         if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
@@ -57,6 +62,8 @@ std::optional<ProgramOptions> parseProgramOptions(const QStringList& arguments, 
             target = &options.pdfPath;
         else if (name == QLatin1String("--param"))
             target = &options.reportParameters.emplace_back();
+        else if (name == QLatin1String("--log-level"))
+            target = &logLevel;
         if (!target) {
             message = QStringLiteral("Unknown option: %1").arg(name);
             return std::nullopt;
@@ -67,6 +74,12 @@ std::optional<ProgramOptions> parseProgramOptions(const QStringList& arguments, 
         }
         *target = arguments[++i];
     }
+    const auto level = db::logLevelNamed(logLevel.toStdString());
+    if (!level) {
+        message = QStringLiteral("The log level \"%1\" is neither error nor debug.").arg(logLevel);
+        return std::nullopt;
+    }
+    options.logLevel = *level;
     const bool importing = !options.importFile.isEmpty();
     if (importing && (options.unit.isEmpty() || options.source.isEmpty() || options.user.isEmpty())) {
         message = QStringLiteral("--import-request needs --unit, --source and --user.");

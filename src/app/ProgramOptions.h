@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/SupportLog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,7 @@ struct ProgramOptions {
     QString reportTemplate; ///< with --report: the template to render, by name or path
     QStringList reportParameters; ///< the values of --param, in order
     QString pdfPath; ///< with --pdf: where the rendered report goes
+    db::LogLevel logLevel = db::LogLevel::Error; ///< --log-level, or INVREQ_LOG_LEVEL in the environment
     bool help = false; ///< --help: print the usage and exit
 };
 

@@ -1,21 +1,48 @@
 #include "db/Connection.h"
 
 #include "db/Error.h"
+#include "db/SupportLog.h"
+
+#include <chrono>
 
 namespace db {
 
 namespace {
 
-// Runs one statement; a failure names the line of the caller's call, so that two statements of one routine are
-// told apart in the error box.
+// Logs a statement with the time it ran, at the log's debug level.
+class TimedStatement {
+public:
+    explicit TimedStatement(const std::string& sql)
+        : m_sql(sql)
+    {
+    }
+    ~TimedStatement()
+    {
+        if (logsStatements())
+            logStatement(m_sql, std::chrono::duration<double, std::milli>(Clock::now() - m_started).count());
+    }
+    TimedStatement(const TimedStatement&) = delete;
+    TimedStatement& operator=(const TimedStatement&) = delete;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    const std::string& m_sql;
+    Clock::time_point m_started = Clock::now();
+};
+
+// Runs one statement; a failure names the statement and the line of the caller's call, so that two statements of
+// one routine are told apart in the error box and the log.
 template <typename Run>
-auto atLine(const CallLine& where, Run&& run)
+auto atLine(const CallLine& where, const std::string& sql, Run&& run)
 {
+    TimedStatement timed(sql);
     try {
         return run();
     } catch (Error& error) {
         if (error.line() == 0)
             error.setLine(where.line());
+        if (error.statement().empty())
+            error.setStatement(sql);
         throw;
     }
 }
@@ -26,28 +53,28 @@ Recordset Connection::open(const std::string& sql, const std::vector<Parameter>&
 {
     std::lock_guard lock(m_running);
     trace(sql);
-    return atLine(where, [&] { return doOpen(sql, parameters); });
+    return atLine(where, sql, [&] { return doOpen(sql, parameters); });
 }
 
 long Connection::execute(const std::string& sql, const std::vector<Parameter>& parameters, CallLine where)
 {
     std::lock_guard lock(m_running);
     trace(sql);
-    return atLine(where, [&] { return doExecute(sql, parameters); });
+    return atLine(where, sql, [&] { return doExecute(sql, parameters); });
 }
 
 std::vector<StatementResult> Connection::openResults(const std::string& sql, CallLine where)
 {
     std::lock_guard lock(m_running);
     trace(sql);
-    return atLine(where, [&] { return doOpenResults(sql); });
+    return atLine(where, sql, [&] { return doOpenResults(sql); });
 }
 
 Recordset Connection::openFetching(const std::string& sql, std::size_t rows, CallLine where)
 {
     std::lock_guard lock(m_running);
     trace(sql);
-    return atLine(where, [&] { return doOpenFetching(sql, rows); });
+    return atLine(where, sql, [&] { return doOpenFetching(sql, rows); });
 }
 
 Recordset Connection::doOpenFetching(const std::string& sql, std::size_t) { return doOpen(sql, {}); }

@@ -35,6 +35,9 @@ public:
     /** The source line of the call that ran the failed statement; 0 when not known. */
     int line() const { return m_line; }
     void setLine(int line) { m_line = line; }
+    /** The text of the statement that failed; empty when the failure was not a statement's. */
+    const std::string& statement() const { return m_statement; }
+    void setStatement(std::string statement) { m_statement = std::move(statement); }
 
 private:
     int32_t m_number;
@@ -42,7 +45,15 @@ private:
     std::string m_description;
     std::string m_serverMessage;
     int m_line = 0;
+    std::string m_statement;
 };
+
+/** The statement whose failure this is, for the log; empty for an error that is not a failed statement's. */
+inline std::string failedStatement(const std::exception& error)
+{
+    const auto* failed = dynamic_cast<const Error*>(&error);
+    return failed ? failed->statement() : std::string();
+}
 
 /** A statement stopped by Connection::interrupt before it finished. */
 class Interrupted : public Error {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ClassErrors.h"
+#include "db/Error.h"
 #include "ui/ErrorBox.h"
 
 #include <QString>
@@ -18,8 +19,8 @@ void handled(const QString& screen, const char* procedure, Body&& body)
     try {
         body(line);
     } catch (const std::exception& error) {
-        ui::ShowErrorAndEnd(
-            QString::fromStdString(app::errorDescription(error)), screen, QString::fromLatin1(procedure), line);
+        ui::ShowErrorAndEnd(QString::fromStdString(app::errorDescription(error)), screen,
+            QString::fromLatin1(procedure), line, db::failedStatement(error));
     }
 }
 

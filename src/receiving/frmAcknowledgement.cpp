@@ -4,6 +4,7 @@
 #include "app/ClassErrors.h"
 #include "app/SqlText.h"
 #include "db/Recordset.h"
+#include "db/SupportLog.h"
 #include "printing/ReportRunner.h"
 #include "receiving/Posting.h"
 #include "ui/BusyPointer.h"
@@ -204,10 +205,13 @@ std::string frmAcknowledgement::currentCell(int col) const
 
 std::string frmAcknowledgement::currentRecord() const { return currentCell(m_ui->grdMRIS->Cols() - 2); }
 
-void frmAcknowledgement::reportError(const char* procedure, const std::exception& error)
+void frmAcknowledgement::reportError(const char* procedure, const std::exception& error, std::source_location where)
 {
-    // The screen's own box says what failed and where; the program goes on, and a failure posted nothing.
-    ui::Prompter::instance().message(QString::fromStdString(app::errorDescription(error))
+    // The screen's own box says what failed and where; the program goes on, and a failure posted nothing. The log
+    // keeps the statement that failed.
+    const std::string description = app::errorDescription(error);
+    db::logFailure(std::string("frmAcknowledgement.") + procedure, static_cast<int>(where.line()), description, error);
+    ui::Prompter::instance().message(QString::fromStdString(description)
             + QStringLiteral("\nin prjInventoryRequest.frmAcknowledgement.") + QString::fromLatin1(procedure),
         ui::Icon::Exclamation, ui::Buttons::Ok, QStringLiteral("Application Error"));
 }

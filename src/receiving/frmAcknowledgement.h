@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <exception>
 #include <memory>
+#include <source_location>
 #include <string>
 
 namespace db {
@@ -50,7 +51,8 @@ public:
 private:
     std::string currentCell(int col) const;
     std::string currentRecord() const;
-    void reportError(const char* procedure, const std::exception& error);
+    void reportError(const char* procedure, const std::exception& error,
+        std::source_location where = std::source_location::current());
 
     std::unique_ptr<Ui::frmAcknowledgement> m_ui;
     std::unique_ptr<db::Recordset> m_list;

@@ -10,17 +10,21 @@ namespace records {
 void raiseRecordError(const std::string& source)
 {
     std::string cause;
+    std::string statement;
     try {
         throw;
     } catch (const std::exception& caught) {
         cause = app::errorDescription(caught);
+        statement = db::failedStatement(caught);
     } catch (...) {
         cause = "unknown exception";
     }
     try {
         modInventory::RaiseClassError(app::kRecordClassError, source);
     } catch (const db::Error& raised) {
-        throw db::Error(raised.number(), raised.source(), raised.description(), cause);
+        db::Error error(raised.number(), raised.source(), raised.description(), cause);
+        error.setStatement(statement);
+        throw error;
     }
 }
 

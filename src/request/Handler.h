@@ -28,7 +28,7 @@ void guarded(const char* procedure, Body&& body, std::source_location where = st
         body();
     } catch (const std::exception& error) {
         ui::ShowErrorAndEnd(QString::fromStdString(app::errorDescription(error)), QStringLiteral("frmMain"),
-            QString::fromLatin1(procedure), failedLine(error, where));
+            QString::fromLatin1(procedure), failedLine(error, where), db::failedStatement(error));
     }
 }
 

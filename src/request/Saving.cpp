@@ -1,6 +1,7 @@
 #include "request/Saving.h"
 
 #include "app/AppState.h"
+#include "db/SupportLog.h"
 #include "dialogs/frmOFSupplier.h"
 #include "dialogs/frmRemarks.h"
 #include "request/DetailLines.h"
@@ -17,6 +18,8 @@
 #include "ui/Tag.h"
 #include "ui_frmMain.h"
 
+#include <source_location>
+
 namespace request {
 
 namespace {
@@ -27,6 +30,13 @@ std::string trimmedText(const QString& value) { return value.trimmed().toStdStri
 void inform(const QString& message, ui::Icon icon = ui::Icon::Information)
 {
     ui::Prompter::instance().message(message, icon, ui::Buttons::Ok, ui::kApplicationTitle);
+}
+
+// A save refused is told, and recorded in the support log for whoever the user calls.
+void refuse(const QString& message, ui::Icon icon, std::source_location where = std::source_location::current())
+{
+    db::logFailure("frmMain.saveData", static_cast<int>(where.line()), message.toStdString());
+    inform(message, icon);
 }
 
 } // namespace
@@ -81,7 +91,7 @@ bool Saving::saveData(const std::function<document::Verification()>& verify)
     Ui::frmMain& c = m_form.controls();
     // However a save is reached, a document that is only shown is not saved.
     if (m_form.state().ReadOnly) {
-        inform(QStringLiteral("Request %1 is only shown here: a request that is looked at, verified, processed or "
+        refuse(QStringLiteral("Request %1 is only shown here: a request that is looked at, verified, processed or "
                               "deleted cannot be saved.")
                    .arg(c.txtDocNum->text().trimmed()),
             ui::Icon::Critical);
@@ -95,8 +105,7 @@ bool Saving::saveData(const std::function<document::Verification()>& verify)
     const document::RequestDocument document = documentOnScreen();
     if (QString::fromStdString(document.targetLocationId).trimmed().isEmpty()) {
         busy.reset();
-        ui::Prompter::instance().message(
-            QStringLiteral("Requesting Unit is required."), ui::Icon::None, ui::Buttons::Ok, ui::kApplicationTitle);
+        refuse(QStringLiteral("Requesting Unit is required."), ui::Icon::None);
         (m_form.state().RequestMode ? c.cboTargetLocation : c.cboLocation)->setFocus();
         return false;
     }
@@ -104,7 +113,7 @@ bool Saving::saveData(const std::function<document::Verification()>& verify)
     // page: the user is told which and may mend it.
     if (const auto problem = document::unstorableText(document.remarks, 255, "purpose/justification")) {
         busy.reset();
-        inform(QString::fromStdString(*problem), ui::Icon::Exclamation);
+        refuse(QString::fromStdString(*problem), ui::Icon::Exclamation);
         c.txtRemarks->setFocus();
         return false;
     }
@@ -119,7 +128,7 @@ bool Saving::saveData(const std::function<document::Verification()>& verify)
         saved = document::saveRequest(document, verification);
     } catch (const document::SaveRefused& refusal) {
         busy.reset();
-        inform(QString::fromUtf8(refusal.what()), ui::Icon::Critical);
+        refuse(QString::fromUtf8(refusal.what()), ui::Icon::Critical);
         return false;
     }
     busy.reset();

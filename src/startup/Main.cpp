@@ -5,6 +5,7 @@
 #include "app/HospitalInfo.h"
 #include "app/ProgramOptions.h"
 #include "app/SettingsStore.h"
+#include "db/SupportLog.h"
 #include "startup/frmLogin.h"
 #include "ui/ConsolePrompter.h"
 #include "ui/Prompter.h"
@@ -64,6 +65,7 @@ void loadApplicationValues()
 // Start-up up to the loaded application values: nothing when it went on, else the exit code.
 std::optional<int> logInAndLoad(const app::ProgramOptions& options)
 {
+    db::openSupportLog(db::defaultLogFolder(), options.logLevel);
     auto& user = app::state().CurrentUser;
     user = std::make_unique<Tavrin_User::clsCurrentUser>();
     user->PasswordDeptCode = "4";
@@ -78,11 +80,13 @@ std::optional<int> logInAndLoad(const app::ProgramOptions& options)
         }
         return 0;
     }
+    db::setLogUser(user->Employeecode());
 
     try {
         loadApplicationValues();
     } catch (const std::exception& error) {
         // Start-up cannot go on without the hospital information or the switches.
+        db::logFailure("modInventory.Main", 0, app::errorDescription(error), error);
         ui::Prompter::instance().message(QString::fromStdString(app::errorDescription(error)), ui::Icon::Critical);
         return 1;
     }

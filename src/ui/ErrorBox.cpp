@@ -1,5 +1,7 @@
 #include "ui/ErrorBox.h"
 
+#include "db/Error.h"
+#include "db/SupportLog.h"
 #include "ui/Prompter.h"
 
 #include <cstdio>
@@ -49,8 +51,10 @@ QString errorBoxText(const QString& description, const QString& screen, const QS
         + procedure + QLatin1Char(' ') + QStringLiteral("at line ") + QString::number(line);
 }
 
-void ShowErrorAndEnd(const QString& description, const QString& screen, const QString& procedure, int line)
+void ShowErrorAndEnd(
+    const QString& description, const QString& screen, const QString& procedure, int line, const std::string& statement)
 {
+    db::logFailure((screen + QLatin1Char('.') + procedure).toStdString(), line, description.toStdString(), statement);
     Prompter::instance().message(errorBoxText(description, screen, procedure, line), Icon::Exclamation, Buttons::Ok,
         QStringLiteral("Application Error"));
     ProgramEnd::instance().end();
@@ -58,7 +62,7 @@ void ShowErrorAndEnd(const QString& description, const QString& screen, const QS
 
 void ShowErrorAndEnd(const std::exception& error, const QString& screen, const QString& procedure, int line)
 {
-    ShowErrorAndEnd(QString::fromStdString(error.what()), screen, procedure, line);
+    ShowErrorAndEnd(QString::fromStdString(error.what()), screen, procedure, line, db::failedStatement(error));
 }
 
 } // namespace ui

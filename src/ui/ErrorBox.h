@@ -3,6 +3,7 @@
 #include <QString>
 #include <exception>
 #include <memory>
+#include <string>
 
 namespace ui {
 
@@ -58,10 +59,12 @@ private:
 QString errorBoxText(const QString& description, const QString& screen, const QString& procedure, int line);
 
 /** The standard error box of a screen's handler (exclamation icon, OK, title "Application Error"), then the end of
- *  the program. In tests, where the end is recorded, it returns and the handler must return too. */
-void ShowErrorAndEnd(const QString& description, const QString& screen, const QString& procedure, int line);
+ *  the program. In tests, where the end is recorded, it returns and the handler must return too. The error goes to
+ *  the support log first, with the statement that failed, if any. */
+void ShowErrorAndEnd(const QString& description, const QString& screen, const QString& procedure, int line,
+    const std::string& statement = {});
 
-/** The same for a caught error, with its description. */
+/** The same for a caught error, with its description and, for a failed statement, its text. */
 void ShowErrorAndEnd(const std::exception& error, const QString& screen, const QString& procedure, int line);
 
 } // namespace ui

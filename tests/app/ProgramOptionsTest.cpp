@@ -50,4 +50,33 @@ TEST(ProgramOptions, passwordFromTheEnvironmentUnlessGiven)
     qunsetenv("INVREQ_PASSWORD");
 }
 
+TEST(ProgramOptions, logLevelFromTheCommandLineOrTheEnvironment)
+{
+    struct LevelCase {
+        const char* environment; // nullptr: unset
+        QStringList arguments;
+        std::optional<db::LogLevel> level; // nothing: refused
+    };
+    const LevelCase cases[] = {
+        {nullptr, {}, db::LogLevel::Error},
+        {"debug", {}, db::LogLevel::Debug},
+        {"debug", {"--log-level", "error"}, db::LogLevel::Error},
+        {nullptr, {"--log-level", "debug"}, db::LogLevel::Debug},
+        {nullptr, {"--log-level", "verbose"}, std::nullopt},
+        {"loud", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        if (c.environment)
+            qputenv("INVREQ_LOG_LEVEL", c.environment);
+        QString message;
+        const auto options = app::parseProgramOptions(c.arguments, message);
+        qunsetenv("INVREQ_LOG_LEVEL");
+        ASSERT_EQ(options.has_value(), c.level.has_value()) << c.arguments.join(' ').toStdString();
+        if (options)
+            EXPECT_EQ(options->logLevel, *c.level) << c.arguments.join(' ').toStdString();
+        else
+            EXPECT_TRUE(message.contains("neither error nor debug")) << message.toStdString();
+    }
+}
+
 } // namespace

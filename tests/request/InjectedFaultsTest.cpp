@@ -29,12 +29,24 @@ using Step = std::function<void(RunningProgram&)>;
 std::function<void()> countFromHere;
 
 /** What the runs of one action gave: how many statements it sends up to its commit, the failures after which the
- *  stored rows differed from before, and those the program did not report (in its error box, or the screen's). */
+ *  stored rows differed from before, those the program did not report (in its error box, or the screen's), and
+ *  those its support log does not hold with the failed statement and the user. */
 struct Outcome {
     int statements = 0;
     QStringList changed;
     QStringList untold;
+    QStringList unlogged;
 };
+
+bool logHolds(const QString& log, const std::string& statement)
+{
+    // A field's further lines are indented under the entry.
+    const QString field
+        = QStringLiteral("    statement: ") + QString::fromStdString(statement).replace(u'\n', "\n        ");
+    return log.contains(QStringLiteral(" user=1001 ")) && log.contains(QStringLiteral("injected failure"))
+        && log.contains(field) && !log.contains(QStringLiteral("DEMO1234"))
+        && !log.contains(QStringLiteral("SUPER123"));
+}
 
 // Starts the program afresh for each k, so that every run begins from the same screen. The first run whose
 // failure comes after the action committed its work (a failed refresh of the list) ends the series: the statements
@@ -67,6 +79,9 @@ Outcome failEachStatement(FixtureServer& server, const Step& prepare, const Step
             || program.prompter().shownTexts().join(u'\n').contains(QStringLiteral("injected failure"));
         if (!told)
             outcome.untold << statement;
+        // The k-th statement failed; the screens may run more after it.
+        if (!logHolds(program.log(), failing->statements().at(k - 1)))
+            outcome.unlogged << statement;
     }
     db::setConnectionWrapper({});
     countFromHere = nullptr;
@@ -174,6 +189,7 @@ private slots:
             static_cast<long long>(outcome.changed.size()));
         QCOMPARE(outcome.changed.join("\n"), QString());
         QCOMPARE(outcome.untold, QStringList{});
+        QCOMPARE(outcome.unlogged, QStringList{});
         QCOMPARE(outcome.statements, statements);
     }
 
@@ -224,6 +240,7 @@ private slots:
             static_cast<long long>(outcome.changed.size()));
         QCOMPARE(outcome.changed.join("\n"), QString());
         QCOMPARE(outcome.untold, QStringList{});
+        QCOMPARE(outcome.unlogged, QStringList{});
         QCOMPARE(outcome.statements, statements);
         const std::string r = std::to_string(record);
         QCOMPARE(QString::fromStdString(

@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "app/ProgramOptions.h"
 #include "app/SettingsStore.h"
+#include "db/SupportLog.h"
 #include "printing/ReportRunner.h"
 #include "request/frmMain.h"
 #include "startup/Main.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,8 +24,9 @@
 
 namespace requesttest {
 
-/** The whole program as Main starts it, for a test: the settings in a temporary file, the report templates of the
- *  source tree, the prompter and the modal runner scripted, the program's end and its statements recorded. start()
+/** The whole program as Main starts it, for a test: the settings in a temporary file and the user's state folder
+ *  (its log) beside it, the report templates of the source tree, the prompter and the modal runner scripted, the
+ *  program's end and its statements recorded. start()
  * answers the login dialog with the account and gives the loaded and shown frmMain. Queue answers on prompter() before
  * start() for boxes shown while it loads. */
 class RunningProgram {
@@ -31,6 +34,7 @@ public:
     RunningProgram()
     {
         app::useSettingsFile(m_settings.filePath(QStringLiteral("settings.ini")));
+        qputenv("XDG_STATE_HOME", m_settings.path().toUtf8());
         printing::setReportFolder(QStringLiteral(INVREQ_REPORTS_DIR));
         app::resetState();
     }
@@ -38,6 +42,8 @@ public:
     ~RunningProgram()
     {
         m_started.window.reset();
+        db::closeSupportLog();
+        qputenv("XDG_STATE_HOME", m_previousState);
         app::resetState();
         printing::setReportFolder({});
         app::useSettingsFile({});
@@ -78,6 +84,13 @@ public:
         return *found;
     }
 
+    /** What the program has written to its log. */
+    QString log() const
+    {
+        QFile file(m_settings.filePath(QStringLiteral("inventory-request/inventory-request.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
     ui::ScriptedPrompter& prompter() { return *m_prompter; }
     ui::ScriptedModalRunner& runner() { return *m_runner.operator->(); }
     /** How many times the program would have ended. */
@@ -86,6 +99,7 @@ public:
 private:
     testing_support::StatementLog m_statements;
     QTemporaryDir m_settings;
+    QByteArray m_previousState = qgetenv("XDG_STATE_HOME");
     ui::ScopedScriptedPrompter m_prompter;
     ui::ScopedScriptedModalRunner m_runner;
     ui::ScopedRecordedProgramEnd m_end;

@@ -185,9 +185,15 @@ private slots:
             QCOMPARE(program.prompter().shownTexts().constLast(), message);
             QCOMPARE(rowsOf(server, "SELECT ItemID, Quantity FROM INVENTORY..tbInvWithdrawRequest ORDER BY ItemID"),
                 QStringLiteral("1001|2;1002|8"));
+            QCOMPARE(program.log(), QString());
         } else {
             QCOMPARE(server.everyRow(), before);
             QCOMPARE(program.find<QTabWidget>("SSTab").currentIndex(), 1);
+            // Support finds the refusal in the user's log.
+            const QString log = program.log();
+            QVERIFY2(log.contains(QStringLiteral(" error user=1001 machine=")), qPrintable(log));
+            QVERIFY2(log.contains(QStringLiteral(" routine=frmMain.saveData line=")), qPrintable(log));
+            QVERIFY2(log.contains(QStringLiteral("    message: ") + message + u'\n'), qPrintable(log));
         }
         QCOMPARE(program.ends(), 0);
     }
