@@ -13,7 +13,7 @@ namespace printing {
 
 namespace {
 
-// A name alone is looked for beside the program, with or without its ".rpt"; a path is taken as it is.
+// A name alone is looked for among the program's templates, with or without its ".rpt"; a path is taken as it is.
 QString findTemplate(const QString& name)
 {
     if (name.contains(QLatin1Char('/')))

@@ -6,6 +6,8 @@
 #include "ui/Prompter.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace printing {
@@ -52,7 +54,15 @@ std::unique_ptr<Report> prepareReport(const QString& path, const QStringList& pa
     return report;
 }
 
-QString reportFolder() { return g_reportFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_reportFolder; }
+QString reportFolder()
+{
+    if (!g_reportFolder.isEmpty())
+        return g_reportFolder;
+    // Installed, the program is in bin/ and the templates in share/; in a build tree they are beside the program.
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString installed = programFolder.filePath(QStringLiteral("../share/inventory-request/reports"));
+    return QFileInfo(installed).isDir() ? QDir::cleanPath(installed) : programFolder.path();
+}
 
 void setReportFolder(const QString& folder) { g_reportFolder = folder; }
 

@@ -11,7 +11,8 @@ namespace printing {
 /** The report last opened by RunReport; the viewer shows it and releases it when it closes. */
 extern std::unique_ptr<Report> CurrentReport;
 
-/** The folder holding the report templates: the program's own directory unless set (tests, other programs). */
+/** The folder holding the report templates, unless set (tests, other programs): ../share/inventory-request/reports
+ *  from the program's directory where the program is installed, else the program's own directory (a build tree). */
 QString reportFolder();
 void setReportFolder(const QString& folder);
 
