@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 ./scripts/check-format.sh
 ./scripts/fuzz.sh 30
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DINVREQ_SANITIZE=ON >/dev/null
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DINVREQ_SANITIZE=ON -DINVREQ_BENCH=OFF >/dev/null
 cmake --build build/test -j "$(nproc)"
 cd build/test
 ctest --output-on-failure -j "$(nproc)" "$@"
