@@ -505,4 +505,42 @@ TEST_F(EmbeddedServer, aReadOnlyFolderOpensForReading)
     fs::permissions(m_folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
 }
 
+// A folder is a plain file name whatever it holds: SQLite's URI forms ("file:x", a query, a fragment, escapes)
+// name the folder itself, relative to the working folder, never another folder or an in-memory database.
+class ServerFolderNames : public ::testing::Test {
+protected:
+    ServerFolderNames() { fs::current_path(m_work); }
+    ~ServerFolderNames() override
+    {
+        fs::current_path(m_before);
+        fs::remove_all(m_work);
+    }
+
+    const fs::path m_before = fs::current_path();
+    const fs::path m_work = [] {
+        const fs::path work = fs::temp_directory_path() / ("invreq-names-" + std::to_string(std::random_device{}()));
+        fs::create_directories(work);
+        return work;
+    }();
+};
+
+TEST_F(ServerFolderNames, nameTheFolderItselfNeverAUri)
+{
+    for (const std::string& name : std::vector<std::string>{"file:srv", "file:srv?mode=memory", "file:srv?mode=ro",
+             "srv#x", "100%", "%73rv", "file:" + (m_work / "srv").string()}) {
+        SCOPED_TRACE(name);
+        EmbeddedConnection::createServer(name);
+        {
+            EmbeddedConnection server(
+                name, db::embedded::tsql::FunctionSettings{}, EmbeddedConnection::SchemaChanges::Allowed);
+            server.execute("CREATE TABLE tbNote (Note varchar(60))");
+            server.execute("INSERT INTO INVENTORY..tbNote (Note) VALUES ('" + name + "')");
+        }
+        EXPECT_TRUE(fs::exists(m_work / name / "INVENTORY.db"));
+        EXPECT_FALSE(fs::exists(m_work / "srv")) << "the folder a URI names was written";
+        EmbeddedConnection again(name);
+        EXPECT_EQ(again.open("SELECT Note FROM INVENTORY..tbNote").at(0, 0).toText(), name);
+    }
+}
+
 } // namespace

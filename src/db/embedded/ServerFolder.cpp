@@ -76,7 +76,8 @@ bool writable(const std::filesystem::path& path) { return access(path.c_str(), W
 
 std::filesystem::path databaseFile(const std::filesystem::path& folder, std::string_view database)
 {
-    return folder / (std::string(database) + ".db");
+    // Absolute, so that SQLite never reads a folder named like "file:x?mode=memory" as a URI.
+    return std::filesystem::absolute(folder) / (std::string(database) + ".db");
 }
 
 FolderAccess checkServerFolder(const std::filesystem::path& folder, std::span<const std::string_view> databases)

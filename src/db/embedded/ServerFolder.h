@@ -10,7 +10,8 @@ namespace db::embedded {
 /** How this program may use a server folder. */
 enum class FolderAccess { ReadWrite, ReadOnly };
 
-/** The file of one database of a server folder. */
+/** The file of one database of a server folder, by its absolute path: a plain file name to SQLite, whatever
+ *  characters the folder's name holds. */
 std::filesystem::path databaseFile(const std::filesystem::path& folder, std::string_view database);
 
 /** Checks, before anything in it is opened or written, that a folder is a server: a folder of this machine that

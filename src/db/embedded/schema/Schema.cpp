@@ -66,7 +66,8 @@ std::string_view script(std::string_view databaseName)
 
 std::filesystem::path databaseFile(const std::filesystem::path& folder, const std::string& databaseName)
 {
-    return folder / (databaseName + ".db");
+    // Absolute, so that SQLite never reads a folder named like "file:x?mode=memory" as a URI.
+    return std::filesystem::absolute(folder) / (databaseName + ".db");
 }
 
 void createDatabase(sqlite3* db, const std::string& databaseName)

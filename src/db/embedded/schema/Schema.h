@@ -22,7 +22,8 @@ const std::vector<std::string>& databaseNames();
  *  Throws db::Error for an unknown name. */
 std::string_view script(std::string_view databaseName);
 
-/** The file that holds a database of the server in folder: folder/NAME.db. */
+/** The file that holds a database of the server in folder: folder/NAME.db, by its absolute path (a plain file
+ *  name to SQLite, whatever characters the folder's name holds). */
 std::filesystem::path databaseFile(const std::filesystem::path& folder, const std::string& databaseName);
 
 /** Creates the tables and indexes of a database in the main schema of db, at kSchemaVersion, in one transaction. The
