@@ -11,12 +11,12 @@
 #include "records/clsLocation.h"
 #include "request/document/EnteredItem.h"
 #include "request/document/EntryRules.h"
+#include "request/document/ImportFile.h"
 #include "request/document/ItemFigures.h"
 #include "request/document/LineChecks.h"
 #include "request/document/RequestStore.h"
 
 #include <QString>
-#include <fstream>
 #include <iostream>
 #include <ostream>
 
@@ -24,46 +24,7 @@ namespace request::document {
 
 namespace {
 
-/** One line of the file. */
-struct FileLine {
-    int number = 0;
-    std::string code;
-    std::string quantity;
-    std::string remarks;
-};
-
 std::string trimmed(const std::string& text) { return QString::fromStdString(text).trimmed().toStdString(); }
-
-/** The file's lines; a message naming the first line that is not "code,quantity[,remarks]" when there is one. */
-std::vector<FileLine> readFile(const std::string& path, std::string& malformed)
-{
-    std::ifstream in(path);
-    if (!in) {
-        malformed = path + " cannot be read.";
-        return {};
-    }
-    std::vector<FileLine> lines;
-    std::string text;
-    for (int number = 1; std::getline(in, text); ++number) {
-        if (trimmed(text).empty())
-            continue;
-        const auto first = text.find(',');
-        const auto second = first == std::string::npos ? first : text.find(',', first + 1);
-        FileLine line{number, trimmed(text.substr(0, first)),
-            first == std::string::npos ? std::string() : trimmed(text.substr(first + 1, second - first - 1)),
-            second == std::string::npos ? std::string() : trimmed(text.substr(second + 1))};
-        if (line.code.empty() || first == std::string::npos)
-            malformed = "line " + std::to_string(number) + ": an item code and a quantity are needed.";
-        else if (!core::isNumeric(line.quantity))
-            malformed = "line " + std::to_string(number) + ": the quantity \"" + line.quantity + "\" is not a number.";
-        if (!malformed.empty())
-            return {};
-        lines.push_back(std::move(line));
-    }
-    if (lines.empty())
-        malformed = path + " holds no line.";
-    return lines;
-}
 
 /** Builds the request's lines from the file's, as item entry would, refusing those the screen would refuse. */
 class LineImport {
@@ -100,6 +61,8 @@ std::optional<RequestLine> LineImport::refuse(const FileLine& line, const std::s
 
 std::optional<RequestLine> LineImport::accept(const FileLine& line)
 {
+    if (!line.refusal.empty())
+        return refuse(line, line.refusal);
     // The look-up of the code button, with no lookup window to pick from, and the same figures and unit cost.
     const std::string code = modInventory::GetItemIDByBarcode(line.code);
     db::Connection& connection = app::InvConnection();
@@ -143,7 +106,7 @@ std::optional<RequestLine> LineImport::accept(const FileLine& line)
 ImportResult importRequest(const ImportOptions& options, std::ostream& out, std::ostream& err)
 {
     std::string malformed;
-    const std::vector<FileLine> lines = readFile(options.file, malformed);
+    const std::vector<FileLine> lines = readImportFile(options.file, malformed);
     if (!malformed.empty()) {
         err << options.file << ": " << malformed << " Nothing was imported.\n";
         return kImportNothingSaved;

@@ -19,12 +19,12 @@ struct ImportOptions {
 /** Exit codes of the import: everything saved, some lines refused (the rest saved), nothing saved. */
 enum ImportResult { kImportAllSaved = 0, kImportNothingSaved = 1, kImportSomeRefused = 2 };
 
-/** Reads lines "item code,quantity[,remarks]" and puts each through the item look-up and the line checks of the
- *  screen (a code that is unknown at the source or an inactive item is refused; a check that would ask the user
- *  refuses the line); the accepted lines are saved as one new request through the store, remarks with their line.
- *  Prints the document number and one line for each refused row with its message. A malformed file (a missing
- *  code or quantity, a quantity that is no number) or a unit the user does not act for changes nothing. Needs the
- *  current user logged in with the hospital information loaded. */
+/** Reads lines "item code,quantity[,remarks]" (readImportFile) and puts each through the text checks, the item
+ *  look-up and the line checks of the screen (a text the screen refuses, a code that is unknown at the source or an
+ *  inactive item is refused; a check that would ask the user refuses the line); the accepted lines are saved as one
+ *  new request through the store, remarks with their line. Prints the document number and one line for each
+ *  refused row with its message. A malformed file (see readImportFile) or a unit the user does not act for changes
+ *  nothing. Needs the current user logged in with the hospital information loaded. */
 ImportResult importRequest(const ImportOptions& options, std::ostream& out, std::ostream& err);
 
 /** --import-request of the command line: the import on the standard output and error; a database error is reported
