@@ -61,7 +61,7 @@ run("invsql --create-demo" "${invsql}" --server "${server}" --create-demo)
 set(pdf "${WORK_DIR}/request.pdf")
 run("inventory-request --report" "${CMAKE_COMMAND}" -E env INVREQ_PASSWORD=DEMO1234 "XDG_STATE_HOME=${WORK_DIR}/state"
     "${program}" --server "${server}" --user 1001 --report DepartmentRequest --param "MERCY VALLEY GENERAL HOSPITAL"
-    --param "MAIN ROAD" --param 1000 --pdf "${pdf}")
+    --param "MAIN ROAD" --param 100 --pdf "${pdf}")
 file(READ "${pdf}" head LIMIT 5)
 expect_match("the rendered report" "${head}" "^%PDF-")
 run("pdftotext" pdftotext "${pdf}" -)
