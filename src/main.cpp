@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ int main(int argc, char* argv[])
         qtArgv.push_back(copy.data());
     qtArgv.push_back(nullptr);
     db::hideSecretArguments(argc, argv);
+    std::optional<modInventory::DisplayOpening> opening(std::in_place);
     QApplication application(argc, qtArgv.data());
+    opening.reset();
     return modInventory::Main(
         application, &request::LoadMainScreen, &request::document::runImportRequest, &printing::ExportReport);
 }

@@ -26,7 +26,9 @@ QString programUsage()
         "  --pdf FILE         where --report writes the PDF\n"
         "  --log-level LEVEL  error (the default: errors shown, saves refused, postings failed) or debug (also every\n"
         "                     statement and its time); or set INVREQ_LOG_LEVEL. The log is\n"
-        "                     $XDG_STATE_HOME/inventory-request/inventory-request.log (~/.local/state without it)\n");
+        "                     $XDG_STATE_HOME/inventory-request/inventory-request.log (~/.local/state without it)\n"
+        "\n"
+        "Exit status: 0 done, 1 failed (and says why), 2 the import refused some lines, 64 bad usage.\n");
 }
 
 std::optional<ProgramOptions> parseProgramOptions(const QStringList& arguments, QString& message)

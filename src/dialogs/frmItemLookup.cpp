@@ -60,6 +60,8 @@ void frmItemLookup::SourceLocationID(const std::string& id) { m_sourceLocationID
 
 bool frmItemLookup::DirectHit() const { return m_directHit; }
 
+bool frmItemLookup::Found() const { return m_found; }
+
 void frmItemLookup::Load() { Form_Load(); }
 
 void frmItemLookup::Show() { ui::ModalRunner::instance().run(*this); }

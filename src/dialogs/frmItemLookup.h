@@ -44,6 +44,8 @@ public:
     void SourceLocationID(const std::string& id) override;
     /** True when a search since Load found exactly one item. */
     bool DirectHit() const override;
+    /** True when the last search found at least one item. */
+    bool Found() const override;
 
     /** Loads the screen: clears DirectHit and LookupResult, shows the location and the search text, and searches. */
     void Load() override;
@@ -80,6 +82,7 @@ private:
     void showResult(const db::Recordset& records);
     void showNoResult();
     void applyColumnLayout();
+    void fitFigures();
     void formatListCost();
 
     std::unique_ptr<Ui::frmItemLookup> m_ui;
@@ -87,8 +90,10 @@ private:
     std::unique_ptr<ui::SearchRunner> m_search;
     QTimer m_typing;
     std::string m_searchString;
+    QString m_searched; ///< the text of the running search, trimmed
     std::string m_locationName;
     std::string m_locationID;
     std::string m_sourceLocationID;
     bool m_directHit = false;
+    bool m_found = false; ///< kept when the screen closes and lets its rows go
 };

@@ -98,11 +98,14 @@ std::string frmItemLookup::Search_Query(const std::string& s) const
         sql += "         )";
     }
     sql += "     AND ISNULL(C.IsFixedAsset, 0) <> 1";
+    const bool byName = !s.empty() && !core::isNumeric(s);
     if (core::isNumeric(s))
         sql += "     AND A.ItemID = '" + app::sqlText(s) + "'";
-    else if (!s.empty())
-        sql += "     AND A.ItemName LIKE '%" + app::sqlText(s) + "%'";
-    sql += " ORDER BY A.ItemName";
+    else if (byName)
+        sql += "     AND (A.ItemName LIKE '%" + app::sqlText(s) + "%' OR A.ItemID = '" + app::sqlText(s) + "')";
+    // A code that is not a number (P-0001) is found as a code too, first, before the names that hold it.
+    sql += byName ? " ORDER BY CASE WHEN A.ItemID = '" + app::sqlText(s) + "' THEN 0 ELSE 1 END, A.ItemName"
+                  : std::string(" ORDER BY A.ItemName");
     sql += "     ,A.ItemDesc";
     return sql;
 }
@@ -111,11 +114,12 @@ bool frmItemLookup::SearchData(const QString& s)
 {
     startSearch(s);
     m_search->finish();
-    return m_records && m_records->recordCount() > 0;
+    return Found();
 }
 
 void frmItemLookup::startSearch(const QString& s)
 {
+    m_searched = s.trimmed();
     dialogs::handled(kScreen, "SearchData", [&](int& line) {
         line = 1;
         m_search->start(app::InvConnection(), Search_Query(s.toStdString()), ui::FlexGrid::kFirstRows,
@@ -129,13 +133,16 @@ void frmItemLookup::showSearch(std::future<db::Recordset>& result)
         line = 1;
         m_records.reset();
         m_records = std::make_unique<db::Recordset>(result.get());
-        if (m_records->recordCount() == 0) {
+        m_found = m_records->recordCount() > 0;
+        if (!m_found) {
             line = 2;
             showNoResult();
             return;
         }
         line = 3;
-        if (m_records->recordCount() == 1) {
+        // One item, or the item whose code was typed whole, is a direct hit.
+        const QString firstCode = QString::fromStdString(m_records->at(0, 0).toText()).trimmed();
+        if (m_records->recordCount() == 1 || firstCode.compare(m_searched, Qt::CaseInsensitive) == 0) {
             m_directHit = true;
             m_searchString = m_records->at(0, 0).toText();
         }
@@ -161,6 +168,7 @@ void frmItemLookup::showResult(const db::Recordset& records)
     grid.setDataSource(records);
     applyColumnLayout();
     formatListCost();
+    fitFigures();
     grid.setRedraw(true);
 }
 
@@ -188,6 +196,17 @@ void frmItemLookup::applyColumnLayout()
         // The item classification moves next to the stock figures, and what then stands last gets 1000.
         header.moveSection(header.visualIndex(grid.Cols() - 1), kMovkatClassPosition);
         grid.setColWidth(header.logicalIndex(grid.Cols() - 1), kMovkatLastWidth);
+    }
+}
+
+// Codes, stock figures, markups and costs are shown whole; the names keep their widths and are cut at the right.
+void frmItemLookup::fitFigures()
+{
+    ui::FlexGrid& grid = *m_ui->grdLookup;
+    static const QStringList kTexts{"Product Name", "Description", "Supplier", "Item Classification"};
+    for (int col = 0; col < grid.Cols(); ++col) {
+        if (!kTexts.contains(grid.TextMatrix(0, col)))
+            grid.setColFitsTexts(col);
     }
 }
 

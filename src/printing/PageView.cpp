@@ -326,10 +326,24 @@ void ReportViewer::exportReport()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("PDF files (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(window()->windowTitle() + QStringLiteral(".pdf"));
+    dialog.selectFile(suggestedFileName());
     if (ui::ModalRunner::instance().run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     exportPdf(dialog.selectedFiles().constFirst());
+}
+
+QString ReportViewer::suggestedFileName() const
+{
+    QString name = window()->windowTitle();
+    if (m_report) {
+        for (const Report::Parameter& parameter : m_report->parameterFields()) {
+            const bool numbers = parameter.fieldName == u"DocumentNumber" || parameter.fieldName == u"TransNum";
+            if (numbers && parameter.currentValue && !parameter.currentValue->trimmed().isEmpty())
+                name += u' ' + parameter.currentValue->trimmed();
+        }
+    }
+    // A number may hold a slash, which a file name cannot.
+    return name.replace(u'/', u'-') + QStringLiteral(".pdf");
 }
 
 bool ReportViewer::exportPdf(const QString& path)

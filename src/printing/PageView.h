@@ -60,8 +60,11 @@ public:
 
     /** Prints through the system's print dialog. */
     void printReport();
-    /** Asks for a file and exports the pages to PDF. */
+    /** Asks for a file, offering suggestedFileName(), and exports the pages to PDF. */
     void exportReport();
+    /** The caption and the number of the document shown ("Withdrawal Request 1002.pdf"), so that the files of two
+     *  documents differ. */
+    QString suggestedFileName() const;
     /** Exports the pages to this PDF file, with progress; false after an error (shown) or a cancel. */
     bool exportPdf(const QString& path);
 

@@ -51,6 +51,7 @@ public:
     void setCompany(const QString& company) { m_company = company; }
     std::vector<Table>& databaseTables() { return m_tables; }
     std::vector<Parameter>& parameterFields() { return m_parameters; }
+    const std::vector<Parameter>& parameterFields() const { return m_parameters; }
 
     /** The query with the tables at their locations and the parameters' values in place. Throws TemplateError when
      *  a parameter field has no value. */

@@ -21,6 +21,7 @@ const char* const kListFormat = "   |<MRIS #                |<Transaction Date  
 const char* const kDetailsFormat = "    |<Code         |<Product Name                                             "
                                    "                                 |<UOM     |<Quantity";
 constexpr int kTransNumCol = 1;
+constexpr int kTransDateCol = 2;
 constexpr int kRecordCol = 5;
 constexpr int kTargetCol = 6;
 
@@ -79,6 +80,9 @@ void frmAcknowledgement::LoadMRISList()
         grid.setFormatString(grid.FormatString());
         grid.setColWidth(grid.Cols() - 1, 0);
         grid.setColWidth(grid.Cols() - 2, 0);
+        // Transfer numbers and dates are shown whole.
+        for (int col : {kTransNumCol, kTransDateCol})
+            grid.setColFitsTexts(col);
     } catch (const std::exception& error) {
         reportError("LoadMRISList", error);
     }

@@ -35,6 +35,8 @@ std::optional<std::string> pickItem(ItemLookup& lookup, bool acceptDirectHit)
     lookup.Load();
     if (acceptDirectHit && lookup.DirectHit())
         app::state().LookupResult = db::Value(lookup.SearchString());
+    else if (!lookup.Found() && !lookup.SearchString().empty())
+        return std::nullopt;
     else
         lookup.Show();
     return pickedCode();

@@ -25,6 +25,8 @@ public:
     virtual void SourceLocationID(const std::string& id) = 0;
     /** True when the last search found exactly one item. */
     virtual bool DirectHit() const = 0;
+    /** True when the last search found at least one item. */
+    virtual bool Found() const = 0;
 
     /** Loads the screen: clears DirectHit and LookupResult and searches for SearchString. */
     virtual void Load() = 0;
@@ -43,7 +45,8 @@ ItemLookupFactory setItemLookupFactory(ItemLookupFactory factory);
 std::unique_ptr<ItemLookup> newItemLookup();
 
 /** Loads the lookup, which runs its first search. A direct hit that the caller accepts goes into LookupResult
- *  without showing the screen; otherwise the screen is shown modally. Returns the picked
+ *  without showing the screen; a search text that found nothing shows no screen (an empty list offers nothing to
+ *  pick; the caller tells the user); otherwise the screen is shown modally. Returns the picked
  *  code, or nothing when the user picked none (LookupResult empty, or the number 0 of the Close button). Errors of
  *  the screen pass to the caller. */
 std::optional<std::string> pickItem(ItemLookup& lookup, bool acceptDirectHit);

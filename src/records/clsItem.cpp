@@ -143,6 +143,7 @@ bool clsItem::SearchItem(const std::string& lstrItemCode, const std::string& lst
         lookup->SearchString(lstrItemCode);
         lookup->SourceLocationID(SourceLocationID);
         picked = records::pickItem(*lookup, !lstrItemCode.empty());
+        m_foundNothing = !lookup->Found();
     }
     return picked && LoadItem(*picked, SourceLocationID);
 }

@@ -79,9 +79,12 @@ public:
     bool LoadItem(const std::string& itemID, const std::string& LocationID);
 
     /** Lets the user find the item in the item lookup (a direct hit on a non-empty code is taken without showing
-     *  it), then loads the pick at SourceLocationID. False, the record unchanged, when nothing was picked. */
+     *  it), then loads the pick at SourceLocationID. False, the record unchanged, when nothing was picked; a code
+     *  that finds no item shows no lookup and sets FoundNothing. */
     bool SearchItem(const std::string& lstrItemCode, const std::string& lstrLocationName,
         const std::string& lstrLocationID, const std::string& SourceLocationID);
+    /** True when the last SearchItem's code found no item at its locations. */
+    bool FoundNothing() const { return m_foundNothing; }
 
     /** The reset: clears the values that a reset clears. */
     void Class_Initialize();
@@ -96,4 +99,5 @@ private:
     std::string m_locationID; ///< LocationID of the loaded stock row
     /** The item and location of the last complete load; a load of the same pair reads nothing. */
     std::optional<std::pair<std::string, std::string>> m_loaded;
+    bool m_foundNothing = false;
 };

@@ -1,27 +1,30 @@
 #pragma once
 
+#include "request/ScreenError.h"
+
 #include <QObject>
 #include <QString>
-#include <stdexcept>
+#include <source_location>
 
 namespace request {
 
-/** The control of the form with this object name ("name(index)" for an element of a control array). Throws
- *  std::logic_error when the form has none, which the caller's error box then reports. */
+/** The control of the form with this object name ("name(index)" for an element of a control array). Throws a
+ *  ScreenError at the caller's line when the form has none, which the caller's error box then reports. */
 template <typename Control>
-Control& control(const QObject& form, const QString& name)
+Control& control(const QObject& form, const QString& name, std::source_location where = std::source_location::current())
 {
     auto* found = form.findChild<Control*>(name);
     if (!found)
-        throw std::logic_error("The screen has no control " + name.toStdString() + ".");
+        throw ScreenError("The screen has no control " + name.toStdString() + ".", where);
     return *found;
 }
 
 /** An element of a control array: control<Control>(form, "name(index)"). */
 template <typename Control>
-Control& element(const QObject& form, const char* name, int index)
+Control& element(
+    const QObject& form, const char* name, int index, std::source_location where = std::source_location::current())
 {
-    return control<Control>(form, QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));
+    return control<Control>(form, QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index), where);
 }
 
 } // namespace request

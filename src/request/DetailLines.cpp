@@ -50,6 +50,9 @@ void DetailLines::initGrid(bool keepRows)
         }
         if (app::state().ClientName != "TZRA")
             grid.setColWidth(2, 0);
+        // Codes and figures are shown whole, however many digits they have.
+        for (int col : {0, 3, 4, 5, 8})
+            grid.setColFitsTexts(col);
     });
 }
 
@@ -142,12 +145,20 @@ void DetailLines::grdDetails_RowColChange()
     });
 }
 
+// A line's quantity is double-clicked to change it: the typing goes to the in-cell editor (Switch92) or to the
+// entry's quantity, not to the code.
 void DetailLines::grdDetails_DblClick()
 {
     guarded("grdDetails_DblClick", [&] {
         Ui::frmMain& c = m_form.controls();
+        const ui::FlexGrid& grid = *c.grdDetails;
         m_form.itemEntry().loadToText(false);
-        if (c.txtProdCode->isVisible())
+        const bool onQuantity = grid.Col() == 3 && !grid.TextMatrix(grid.Row(), 0).trimmed().isEmpty();
+        if (onQuantity && app::state().InvSwitches.Switch92())
+            grdDetails_Click();
+        else if (onQuantity && c.txtWithdraw->isVisible() && c.txtWithdraw->isEnabled())
+            c.txtWithdraw->setFocus();
+        else if (c.txtProdCode->isVisible())
             c.txtProdCode->setFocus();
         DisplayLineNumber();
     });

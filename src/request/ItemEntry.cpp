@@ -107,6 +107,9 @@ void ItemEntry::cmdCode_Click()
             }
             offerItem(item);
         } else {
+            if (item.FoundNothing())
+                show(document::unknownCodeNotice(text(*c.txtProdCode), c.cboTargetLocation->Text().toStdString(),
+                    search.sourceLocationID.empty() ? std::string() : c.cboLocation->Text().toStdString()));
             clearItem();
             c.cmdOK->setText(QStringLiteral("ADD TO LIST"));
             c.txtProdCode->setFocus();

@@ -131,7 +131,7 @@ void MainScreen::showTransactionDate(const std::string& dateText)
     }
     const auto date = core::parseDateTime(dateText);
     if (!date)
-        throw std::runtime_error("The date \"" + dateText + "\" cannot be read.");
+        throw ScreenError("The date \"" + dateText + "\" cannot be read.");
     shown.setDateTime(
         QDateTime(QDate(date->year, date->month, date->day), QTime(date->hour, date->minute, date->second)));
 }

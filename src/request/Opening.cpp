@@ -289,7 +289,20 @@ void Opening::cmdNew_Click()
         (app::state().ClientName == "KLWE" ? c.cboTargetLocation : c.cboLocation)->setFocus();
         bool refused = false;
         m_form.locations().cboLocation_Validate(refused);
+        if (!refused)
+            firstFieldToFill().setFocus();
     });
+}
+
+// A new request starts where the user types first: a location still to choose, else the item code.
+QWidget& Opening::firstFieldToFill() const
+{
+    Ui::frmMain& c = m_form.controls();
+    for (ui::DataCombo* location : {c.cboTargetLocation, c.cboLocation}) {
+        if (location->isEnabled() && location->BoundText().trimmed().isEmpty())
+            return *location;
+    }
+    return *c.txtProdCode;
 }
 
 // The list a document is opened from decides the table it is read from, saved into and marked in.

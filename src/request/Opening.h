@@ -4,6 +4,7 @@
 
 #include <string>
 
+class QWidget;
 class frmMain;
 
 namespace ui {
@@ -44,6 +45,7 @@ private:
     void showEditable();
     void forgetDocument();
     void openListed();
+    QWidget& firstFieldToFill() const;
 
     frmMain& m_form;
 };

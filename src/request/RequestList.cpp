@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 #include <source_location>
 #include <vector>
 
@@ -295,11 +296,24 @@ void RequestList::tmrRefresh_Timer()
     if (grid.Cols() == static_cast<int>(widths.size())) {
         for (int col = 0; col < grid.Cols(); ++col)
             grid.setColWidth(col, widths[static_cast<std::size_t>(col)]);
+        grid.growColToTexts(kDateCol); // a longer date may have come
     }
     const int row = readOnTo(document);
     while (grid.Rows() <= topRow && grid.fetchRows()) { }
     if (topRow < grid.Rows())
         grid.setTopRow(topRow);
+    if (row > 0)
+        grid.setRow(row);
+}
+
+void RequestList::selectDocument(const std::string& document, int orElseRow)
+{
+    ui::FlexGrid& grid = *m_form.controls().grdRequestList;
+    int row = readOnTo(document);
+    if (row == 0) {
+        while (grid.Rows() <= orElseRow && grid.fetchRows()) { }
+        row = std::min(orElseRow, grid.Rows() - 1);
+    }
     if (row > 0)
         grid.setRow(row);
 }

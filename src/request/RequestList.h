@@ -46,6 +46,10 @@ public:
     /** Opens the chosen unverified request for editing when the user is authorised for its requesting unit. */
     void grdRequestList_DblClick();
 
+    /** Selects the document's row, reading the list on until it comes; when the list does not hold it, the row
+     *  at orElseRow (or the last). */
+    void selectDocument(const std::string& document, int orElseRow = 1);
+
     /** The document of the list's current row. */
     ListedDocument selectedDocument() const;
 

@@ -78,6 +78,7 @@ void Saving::cmdSave_Click()
         if (!saveData())
             return;
         m_form.requestList().loadList();
+        m_form.requestList().selectDocument(c.txtDocNum->text().trimmed().toStdString());
         c.SSTab->setCurrentIndex(0);
         if (app::state().ClientName == "Q7XB") {
             m_form.requestOrders().setfgRO(true);

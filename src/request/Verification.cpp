@@ -116,6 +116,7 @@ void Verification::cmdVerify_Click()
             return;
         m_form.printing().cmdView_Click();
         m_form.requestList().loadList();
+        m_form.requestList().selectDocument(c.txtDocNum->text().trimmed().toStdString());
         c.SSTab->setCurrentIndex(0);
         if (app::state().ClientName == "Q7XB") {
             m_form.requestOrders().setfgRO(true);
@@ -163,10 +164,14 @@ void Verification::cmdDeleteReq_Click()
                 QStringLiteral("Are you sure you want to delete this record?"), ui::Icon::Question, ui::Buttons::YesNo)
             != ui::Answer::Yes)
             return;
-        const std::string reason = withRequestOrder ? askJustification() : std::string();
-        if (const auto refusal = markDeleted(listed.documentNumber, reason))
+        std::optional<std::string> reason;
+        if (withRequestOrder && !(reason = askJustification()))
+            return; // cancelled: the request stays as it is
+        if (const auto refusal = markDeleted(listed.documentNumber, reason.value_or(std::string())))
             prompter.message(refusal->text, refusal->icon);
+        const int row = c.grdRequestList->Row();
         m_form.requestList().loadList();
+        m_form.requestList().selectDocument(listed.documentNumber, row);
     });
 }
 
@@ -204,16 +209,18 @@ std::optional<Verification::Refusal> Verification::markDeleted(
 }
 
 // Asked until it holds more than blanks and apostrophes, which are dropped, and fits the Reason column; a text too
-// long is offered again to be shortened.
-std::string Verification::askJustification()
+// long is offered again to be shortened. Nothing when the user cancels.
+std::optional<std::string> Verification::askJustification()
 {
     constexpr qsizetype kReasonLength = 255;
     ui::Prompter& prompter = ui::Prompter::instance();
     QString offered;
     for (;;) {
-        QString typed
+        std::optional<QString> typed
             = prompter.input(QStringLiteral("Enter justification for deleting."), QStringLiteral("Remarks"), offered);
-        const QString justification = typed.remove(u'\'').trimmed();
+        if (!typed)
+            return std::nullopt;
+        const QString justification = typed->remove(u'\'').trimmed();
         if (justification.size() > kReasonLength) {
             prompter.message(QStringLiteral("The justification may hold at most %1 characters.").arg(kReasonLength),
                 ui::Icon::Information);

@@ -30,7 +30,8 @@ public:
     void cmdVerified_Click();
     /** Deletes the listed document by marking it 'D', after the user confirms; refused when it is posted,
      *  processed or verified, or not the user's to act on. At Q7XB the request order is marked too, with a
-     *  justification the user must give. */
+     *  justification the user must give; cancelling it abandons the deletion. Afterwards the list selects the
+     *  document, or, once it is gone, the row that took its place. */
     void cmdDeleteReq_Click();
 
 private:
@@ -40,7 +41,7 @@ private:
         ui::Icon icon;
     };
 
-    std::string askJustification();
+    std::optional<std::string> askJustification();
     std::optional<Refusal> markDeleted(const std::string& documentNumber, const std::string& reason);
 
     frmMain& m_form;

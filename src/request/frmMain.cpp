@@ -14,6 +14,7 @@
 #include "request/RequestOrders.h"
 #include "request/RequestPrinting.h"
 #include "request/Saving.h"
+#include "request/TabOrder.h"
 #include "request/Verification.h"
 #include "ui/DataCombo.h"
 #include "ui/KeyHandling.h"
@@ -77,6 +78,7 @@ frmMain::frmMain(QWidget* parent)
     connectEntry();
     connectDetailLines();
     watchValidation();
+    request::orderTabStops(*this);
 }
 
 frmMain::~frmMain() = default;
@@ -132,6 +134,8 @@ void frmMain::connectLocations()
     connect(m_ui->cboTargetLocation, &ui::DataCombo::Change, this, [this] { m_locations->cboTargetLocation_Change(); });
     connect(m_ui->cmdOfficer, &QPushButton::clicked, this, [this] { m_officers->cmdOfficer_Click(); });
     connect(m_ui->cmdReq, &QPushButton::clicked, this, [this] { m_officers->cmdReq_Click(); });
+    connect(m_ui->txtOfficer, &QLineEdit::returnPressed, this, [this] { m_officers->cmdOfficer_Click(); });
+    connect(m_ui->txtReqID, &QLineEdit::returnPressed, this, [this] { m_officers->cmdReq_Click(); });
 }
 
 void frmMain::connectList()
@@ -195,6 +199,11 @@ void frmMain::connectEntry()
     connect(m_ui->txtWithdraw, &QLineEdit::textChanged, this, [this] { m_itemEntry->txtWithdraw_Change(); });
     connect(m_ui->txtUnitCost, &QLineEdit::textChanged, this, [this] { m_itemEntry->txtUnitCost_Change(); });
     connect(m_ui->txtUnitCost, &QLineEdit::returnPressed, this, [this] { m_itemEntry->txtUnitCost_KeyPress(13); });
+    // A long name shows its start, where the words that tell items apart stand.
+    connect(m_ui->txtProdName, &QLineEdit::textChanged, this, [this] {
+        if (!m_ui->txtProdName->hasFocus())
+            m_ui->txtProdName->setCursorPosition(0);
+    });
 }
 
 void frmMain::connectDetailLines()

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -93,6 +94,25 @@ std::optional<int> logInAndLoad(const app::ProgramOptions& options)
     return std::nullopt;
 }
 
+QtMessageHandler qtMessages = nullptr;
+
+// Qt ends a start whose display does not answer with a fatal message, that is an abort; the user gets a sentence
+// and an exit code instead. Other messages go where they went.
+void endWhenNoDisplayOpens(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtFatalMsg) {
+        qtMessages(type, context, text);
+        return;
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    std::fprintf(stderr,
+        "Inventory Request cannot open the display%s%s: no display server answers there.\n"
+        "Check DISPLAY (or WAYLAND_DISPLAY), or use --smoke PNG to save a picture of the main window offscreen.\n",
+        display.isEmpty() ? "" : " ", display.constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 } // namespace
 
 void loadHospitalInfoOnScreen()
@@ -117,13 +137,17 @@ bool answersBoxesItself(const app::ProgramOptions& options)
     return !options.smokeShotPath.isEmpty() || !options.importFile.isEmpty() || !options.reportTemplate.isEmpty();
 }
 
+DisplayOpening::DisplayOpening() { qtMessages = qInstallMessageHandler(&endWhenNoDisplayOpens); }
+
+DisplayOpening::~DisplayOpening() { qInstallMessageHandler(qtMessages); }
+
 std::optional<int> EndBeforeDisplay(const QStringList& arguments)
 {
     QString message;
     const auto options = app::parseProgramOptions(arguments, message);
     if (!options) {
         std::fprintf(stderr, "%s\n%s", qPrintable(message), qPrintable(app::programUsage()));
-        return 2;
+        return kBadUsage;
     }
     if (options->help) {
         std::printf("%s", qPrintable(app::programUsage()));
@@ -151,7 +175,7 @@ int Main(QApplication& application, const MainScreenFactory& createMainScreen, c
     const auto options = app::parseProgramOptions(application.arguments().mid(1), message);
     if (!options) {
         std::fprintf(stderr, "%s\n%s", qPrintable(message), qPrintable(app::programUsage()));
-        return 2;
+        return kBadUsage;
     }
     // A person at the screen answers every question; a user given on the command line is no exception.
     if (answersBoxesItself(*options))

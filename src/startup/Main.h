@@ -42,7 +42,21 @@ StartedProgram StartProgram(const app::ProgramOptions& options, const MainScreen
  *  and report commands, which have no screen. A user logged in from the command line is asked like any other. */
 bool answersBoxesItself(const app::ProgramOptions& options);
 
-/** What the command line settles before a display is opened: bad usage (2, with the usage), --help (the usage, 0),
+/** The exit code of a command line the program cannot read; the import's 2 means some lines were refused. */
+constexpr int kBadUsage = 64;
+
+/** While it lives, a display that cannot be opened (DISPLAY naming no server) ends the program with a plain message
+ *  and exit code 1 instead of an abort. Lives around the construction of the application object. */
+class DisplayOpening {
+public:
+    DisplayOpening();
+    ~DisplayOpening();
+    DisplayOpening(const DisplayOpening&) = delete;
+    DisplayOpening& operator=(const DisplayOpening&) = delete;
+};
+
+/** What the command line settles before a display is opened: bad usage (kBadUsage, with the usage), --help (the
+ *  usage, 0),
  *  or no display for a run that needs one (1, saying so). Runs that need no screen are sent offscreen. Nothing
  *  when the program should go on. */
 std::optional<int> EndBeforeDisplay(const QStringList& arguments);

@@ -5,6 +5,8 @@
 #include "ui/Prompter.h"
 #include "ui_frmLogin.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 frmLogin::frmLogin(Attempt attempt, QWidget* parent)
@@ -31,6 +33,18 @@ void frmLogin::setStartValues(const QString& server, const QString& employeeCode
         m_ui->txtEmployeeCode->setFocus();
     else
         m_ui->txtPassword->setFocus();
+}
+
+// As on the main screen, Enter in a field moves on to the next one; only the last field's Enter logs in.
+void frmLogin::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QWidget* last = m_ui->frameSqlServer->isVisible() ? m_ui->txtServerPassword : m_ui->txtPassword;
+    if (enter && qobject_cast<QLineEdit*>(focusWidget()) && focusWidget() != last) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmLogin::txtServer_Change()

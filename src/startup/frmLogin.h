@@ -23,8 +23,11 @@ namespace Ui {
 class frmLogin;
 }
 
-/** The login dialog: server, employee code and password, and for SQL Server the database login. OK tries the
- *  login and stays open with a message when it is refused; Cancel leaves without logging in. */
+class QKeyEvent;
+
+/** The login dialog: server, employee code and password, and for SQL Server the database login. Enter moves from
+ *  field to field and, in the last one, presses OK. OK tries the login and stays open with a message when it is
+ *  refused; Cancel leaves without logging in. */
 class frmLogin : public QDialog {
     Q_OBJECT
 
@@ -39,6 +42,9 @@ public:
     void setStartValues(const QString& server, const QString& employeeCode);
 
     void cmdOK_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void txtServer_Change();

@@ -18,10 +18,10 @@ Answer ConsolePrompter::message(const QString& text, Icon, Buttons buttons, cons
     }
 }
 
-QString ConsolePrompter::input(const QString& prompt, const QString& title, const QString&)
+std::optional<QString> ConsolePrompter::input(const QString& prompt, const QString& title, const QString&)
 {
     std::fprintf(stderr, "[%s] %s (no answer)\n", qPrintable(title), qPrintable(prompt));
-    return {};
+    return std::nullopt;
 }
 
 } // namespace ui

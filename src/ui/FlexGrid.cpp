@@ -44,6 +44,10 @@ FlexGrid::FlexGrid(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &FlexGrid::onSectionResized);
     connect(this, &QAbstractItemView::clicked, this, &FlexGrid::Click);
     connect(this, &QAbstractItemView::doubleClicked, this, &FlexGrid::DblClick);
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex& first, const QModelIndex& last) { fitCols(first.column(), last.column()); });
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this,
+        [this](Qt::Orientation, int first, int last) { fitCols(first, last); });
     m_model->onFetchFailed([this](const QString& description) { emit FetchFailed(description); });
     m_model->onRowsFetched([this](int first, int last) { emit RowsFetched(first, last); });
     moveTo(1, 1);
@@ -172,14 +176,33 @@ void FlexGrid::setColWidth(int col, int twips)
         throw std::invalid_argument("FlexGrid: a column width cannot be " + std::to_string(twips) + " twips.");
     m_widthTwips[static_cast<std::size_t>(col)] = twips;
     applyColumn(col);
+    fitCols(col, col);
 }
 
 void FlexGrid::growColToTexts(int col)
 {
     checkCol(col);
     const int needed = sizeHintForColumn(col);
-    if (ColWidth(col) > 0 && needed > columnWidth(col))
-        setColWidth(col, needed * kTwipsPerPixel);
+    if (ColWidth(col) > 0 && needed > columnWidth(col)) {
+        m_widthTwips[static_cast<std::size_t>(col)] = needed * kTwipsPerPixel;
+        applyColumn(col);
+    }
+}
+
+void FlexGrid::setColFitsTexts(int col)
+{
+    checkCol(col);
+    if (std::find(m_fittedCols.begin(), m_fittedCols.end(), col) == m_fittedCols.end())
+        m_fittedCols.push_back(col);
+    growColToTexts(col);
+}
+
+void FlexGrid::fitCols(int first, int last)
+{
+    for (int col : m_fittedCols) {
+        if (col >= first && col <= last && col < Cols())
+            growColToTexts(col);
+    }
 }
 
 void FlexGrid::applyColumn(int col)

@@ -70,6 +70,9 @@ public:
     /** Widens a column narrower than its texts to the widest of them (those Qt measures: the rows in view, or the
      *  first thousand); a hidden or wide enough column stays as it is. */
     void growColToTexts(int col);
+    /** Grows the column to its texts now, and from now on whenever cells are written or its width is set. Rows
+     *  bound or read as the grid scrolls are not measured: a width change there would make the view read on. */
+    void setColFitsTexts(int col);
 
     ColumnAlignment ColAlignment(int col) const;
     void setColAlignment(int col, ColumnAlignment alignment);
@@ -138,11 +141,13 @@ private:
     void onSectionResized(int col, int oldSize, int newSize);
     void applyAllColumns();
     void checkCol(int col) const;
+    void fitCols(int first, int last);
     int defaultWidthTwips() const;
     int textWidthTwips(const QString& text) const;
 
     FlexGridModel* m_model;
     std::vector<int> m_widthTwips; // per column; -1 for the default
+    std::vector<int> m_fittedCols;
     QString m_formatString;
     int m_fixedCols = 1;
     int m_row = 1;

@@ -1,5 +1,7 @@
 #include "ui/ModalRunner.h"
 
+#include "ui/ScreenPlacement.h"
+
 #include <QApplication>
 #include <QDialog>
 
@@ -25,12 +27,17 @@ std::unique_ptr<ModalRunner> ModalRunner::replace(std::unique_ptr<ModalRunner> r
     return runner;
 }
 
-int ExecModalRunner::run(QDialog& dialog) { return dialog.exec(); }
+int ExecModalRunner::run(QDialog& dialog)
+{
+    placeInsideScreen(dialog);
+    return dialog.exec();
+}
 
 int ScriptedModalRunner::run(QDialog& dialog)
 {
     m_shown << dialog.objectName();
     dialog.setResult(QDialog::Rejected);
+    placeInsideScreen(dialog);
     dialog.show();
     QApplication::processEvents();
     if (!m_actions.empty()) {

@@ -82,12 +82,14 @@ Answer WidgetPrompter::message(const QString& text, Icon icon, Buttons buttons, 
     return answerOf(box.exec());
 }
 
-QString WidgetPrompter::input(const QString& prompt, const QString& title, const QString& defaultText)
+std::optional<QString> WidgetPrompter::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool accepted = false;
     const QString text
         = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &accepted);
-    return accepted ? text : QString();
+    if (!accepted)
+        return std::nullopt;
+    return text;
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -30,8 +31,8 @@ public:
         const QString& title = kApplicationTitle)
         = 0;
 
-    /** Shows a modal input box; returns the typed text, or "" when the user cancelled. */
-    virtual QString input(
+    /** Shows a modal input box; returns the typed text (perhaps empty), or nothing when the user cancelled. */
+    virtual std::optional<QString> input(
         const QString& prompt, const QString& title = kApplicationTitle, const QString& defaultText = {})
         = 0;
 
@@ -45,7 +46,7 @@ public:
 class WidgetPrompter : public Prompter {
 public:
     Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title) override;
-    QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
 };
 
 } // namespace ui

@@ -23,12 +23,12 @@ Answer ScriptedPrompter::message(const QString& text, Icon icon, Buttons buttons
                                                                         : Answer::Ok;
 }
 
-QString ScriptedPrompter::input(const QString& prompt, const QString& title, const QString& defaultText)
+std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
     m_shown.push_back({prompt, Icon::None, Buttons::OkCancel, title, true, defaultText});
     if (m_inputs.empty())
-        return {};
-    const QString text = m_inputs.front();
+        return std::nullopt;
+    const std::optional<QString> text = m_inputs.front();
     m_inputs.pop_front();
     return text;
 }

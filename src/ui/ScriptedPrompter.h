@@ -20,22 +20,24 @@ struct ShownBox {
 };
 
 /** A prompter for tests: answers from a queue prepared beforehand and records every box. A message box with no
- *  queued answer gets its first button (OK or Yes); an input box with none gets "". */
+ *  queued answer gets its first button (OK or Yes); an input box with none is cancelled. */
 class ScriptedPrompter : public Prompter {
 public:
     void queueAnswer(Answer answer) { m_answers.push_back(answer); }
     void queueInput(const QString& text) { m_inputs.push_back(text); }
+    /** The next input box is cancelled. */
+    void queueCancelledInput() { m_inputs.push_back(std::nullopt); }
 
     const std::vector<ShownBox>& shown() const { return m_shown; }
     /** The texts of the boxes shown so far, in order. */
     QStringList shownTexts() const;
 
     Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title) override;
-    QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
 
 private:
     std::deque<Answer> m_answers;
-    std::deque<QString> m_inputs;
+    std::deque<std::optional<QString>> m_inputs;
     std::vector<ShownBox> m_shown;
 };
 

@@ -43,8 +43,12 @@ inline const std::string kMasterHead
 
 inline const std::string kOrder = " ORDER BY A.ItemName     ,A.ItemDesc";
 
-/** The filter a name search adds. */
-inline std::string nameFilter(const std::string& text) { return "     AND A.ItemName LIKE '%" + text + "%'"; }
+/** The end of a search for a text that is not a number: part of a name, or a whole code listed first. */
+inline std::string nameSearch(const std::string& text)
+{
+    return "     AND (A.ItemName LIKE '%" + text + "%' OR A.ItemID = '" + text + "') ORDER BY CASE WHEN A.ItemID = '"
+        + text + "' THEN 0 ELSE 1 END, A.ItemName     ,A.ItemDesc";
+}
 
 /** Result rows of the stock list: code, name and list cost given, the other columns filled in. */
 inline db::Recordset stockRows(const std::vector<std::vector<std::string>>& items)

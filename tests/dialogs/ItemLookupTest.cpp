@@ -65,8 +65,7 @@ private slots:
 
     void oneItemFoundIsADirectHitWithItsCode()
     {
-        m_db->answer(
-            kStockHead + nameFilter("PARACETAMOL 5") + kOrder, stockRows({{"1001", "PARACETAMOL 500 MG", "1.5"}}));
+        m_db->answer(kStockHead + nameSearch("PARACETAMOL 5"), stockRows({{"1001", "PARACETAMOL 500 MG", "1.5"}}));
         frmItemLookup lookup;
         setWard(lookup);
         lookup.SearchString("PARACETAMOL 5");
@@ -81,7 +80,7 @@ private slots:
 
     void typingNarrowsTheGridWithOneSearchPerBurst()
     {
-        m_db->answer(kStockHead + nameFilter("PAR") + kOrder,
+        m_db->answer(kStockHead + nameSearch("PAR"),
             stockRows({{"1001", "PARACETAMOL 500 MG", "1.5"}, {"1002", "PARACETAMOL 250 MG", "0.75"}}));
         frmItemLookup lookup;
         setWard(lookup);
@@ -102,7 +101,7 @@ private slots:
 
     void nothingFoundSwitchesTheGridAndSelectOff()
     {
-        m_db->answer(kStockHead + nameFilter("XYZ") + kOrder, stockRows({}));
+        m_db->answer(kStockHead + nameSearch("XYZ"), stockRows({}));
         frmItemLookup lookup;
         setWard(lookup);
         lookup.SearchString("XYZ");
@@ -157,7 +156,7 @@ private slots:
 
     void enterInTheSearchTextSearches()
     {
-        m_db->answer(kStockHead + nameFilter("GAUZE") + kOrder, stockRows({{"2001", "GAUZE PAD", "12"}}));
+        m_db->answer(kStockHead + nameSearch("GAUZE"), stockRows({{"2001", "GAUZE PAD", "12"}}));
         frmItemLookup lookup;
         setWard(lookup);
         lookup.Load();
@@ -165,7 +164,7 @@ private slots:
         QSignalBlocker quiet(searchOf(lookup)); // no typing search: Enter alone must search
         searchOf(lookup).setText("GAUZE");
         QTest::keyClick(&searchOf(lookup), Qt::Key_Return);
-        QCOMPARE(m_db->statements().back(), kStockHead + nameFilter("GAUZE") + kOrder);
+        QCOMPARE(m_db->statements().back(), kStockHead + nameSearch("GAUZE"));
         QVERIFY(gridOf(lookup).hasFocus());
         QVERIFY(lookup.isVisible());
     }
@@ -175,7 +174,7 @@ private slots:
         auto& prompter = *m_prompter;
         auto& end = *m_end;
         m_expectedBoxes = 1;
-        m_db->fail(kStockHead + nameFilter("BAD") + kOrder, "Timeout expired");
+        m_db->fail(kStockHead + nameSearch("BAD"), "Timeout expired");
         frmItemLookup lookup;
         setWard(lookup);
         lookup.SearchString("BAD");
@@ -233,7 +232,9 @@ private slots:
         const QHeaderView& header = *grid.horizontalHeader();
         QCOMPARE(header.visualIndex(12), 5); // Item Classification
         QCOMPARE(header.visualIndex(11), 12); // Stock Level, now last
-        QCOMPARE(grid.ColWidth(11), 1000);
+        // 1000, or what "With Stock" needs to show whole.
+        QVERIFY(grid.ColWidth(11) >= 1000);
+        QVERIFY(grid.columnWidth(11) >= static_cast<QAbstractItemView&>(grid).sizeHintForColumn(11));
         QCOMPARE(grid.ColWidth(4), 0);
         QCOMPARE(grid.ColWidth(5), 0);
         lookup.cmdSearch_Click(); // a second search moves the same column, not the next one along
@@ -274,8 +275,7 @@ private slots:
     {
         dialogs::installLookupScreens();
         ui::ScopedScriptedModalRunner runner;
-        m_db->answer(
-            kStockHead + nameFilter("PARACETAMOL 5") + kOrder, stockRows({{"1001", "PARACETAMOL 500 MG", "1.5"}}));
+        m_db->answer(kStockHead + nameSearch("PARACETAMOL 5"), stockRows({{"1001", "PARACETAMOL 500 MG", "1.5"}}));
         const auto direct = records::newItemLookup();
         setWard(*direct);
         direct->SearchString("PARACETAMOL 5");

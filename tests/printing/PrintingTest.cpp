@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -412,6 +414,27 @@ private slots:
             QVERIFY(area > 600);
         }
         QVERIFY(widths[1].first > widths[0].first + 200);
+    }
+
+    void exportOffersAFileNamedAfterTheDocument()
+    {
+        FixtureServer server;
+        hospital(server, {{"1002", 2}});
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        QString offered;
+        program.runner().queue([&](QDialog& dialog) {
+            dialog.show();
+            static_cast<frmReportViewer&>(dialog).crViewer().exportReport();
+            dialog.reject();
+        });
+        program.runner().queue([&](QDialog& files) {
+            offered = QFileInfo(static_cast<QFileDialog&>(files).selectedFiles().value(0)).fileName();
+            files.reject();
+        });
+        printing::RunReport(printing::templatePath(QStringLiteral("\\DepartmentRequest.rpt")), {"H", "A", "1002"});
+        printing::ShowReport(false, QStringLiteral("Withdrawal Request"));
+        QCOMPARE(offered, QStringLiteral("Withdrawal Request 1002.pdf"));
     }
 
     void viewerExportsThePagesItShows()

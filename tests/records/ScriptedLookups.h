@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace testing_support {
  *  that one code; any other text finds several rows. */
 struct LookupScript {
     std::map<std::string, std::string> directHits;
+    std::set<std::string> findNothing; ///< search texts that find no item
     std::vector<std::string> searches; ///< SearchString at each load
     std::string locationName;
     std::string locationID;
@@ -82,6 +84,10 @@ public:
     void LocationName(const std::string& name) override { m_script.locationName = name; }
     void LocationID(const std::string& id) override { m_script.locationID = id; }
     void SourceLocationID(const std::string& id) override { m_script.sourceLocationID = id; }
+    bool Found() const override
+    {
+        return m_script.searches.empty() || !m_script.findNothing.contains(m_script.searches.back());
+    }
 };
 
 class ScriptedCodeLookup : public ScriptedLookup<records::CodeLookup> {

@@ -189,6 +189,27 @@ private slots:
         QCOMPARE(marks("tbInvRequestOrder", "RO-2026-2"), QStringList{"//undated"});
     }
 
+    // Cancel at the justification is the user's No: nothing is marked and the list keeps the request.
+    void cancellingTheJustificationAbandonsTheDeletion()
+    {
+        FixtureServer server;
+        requesttest::wards(server);
+        server.site("Q7XB");
+        requestOrder(server, "RO-2026-1", false);
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        program.find<QRadioButton>("optRequestOrder(1)").setChecked(true);
+        auto& list = program.find<ui::FlexGrid>("grdRequestList");
+        selectDocument(list, "RO-2026-1");
+        program.prompter().queueCancelledInput();
+        program.find<QPushButton>("cmdDeleteReq").click();
+        QCOMPARE(program.prompter().shownTexts(),
+            (QStringList{"Are you sure you want to delete this record?", "Enter justification for deleting."}));
+        QCOMPARE(marks("tbInvRequestOrder", "RO-2026-1"), QStringList{"//undated"});
+        QCOMPARE(list.TextMatrix(list.Row(), 1), QStringLiteral("RO-2026-1"));
+        QCOMPARE(program.ends(), 0);
+    }
+
     // Blanks and apostrophes alone are no justification, and one longer than the Reason column is offered again to
     // be shortened; the one given is stored without its apostrophes.
     void theJustificationIsAskedUntilOneIsGiven()

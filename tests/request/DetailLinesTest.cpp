@@ -108,6 +108,23 @@ private slots:
         QCOMPARE(program.prompter().shownTexts(), QStringList());
     }
 
+    // A 7-digit code and a 9-digit total are shown whole, in the line written and in the one opened after it.
+    void codesAndFiguresAreNotCutOff()
+    {
+        EntryServer server;
+        server.item("1234567", "PARACETAMOL", 5000, 99999.99);
+        RunningProgram program;
+        frmMain& form = openRequest(program, server.folder());
+        requesttest::addLine(form, "1234567", "3333");
+        ui::FlexGrid& grid = *requesttest::EntryControls(form).grdDetails;
+        QCOMPARE(grid.TextMatrix(1, 5), QString("333,299,966.6700"));
+        for (int col : {0, 3, 4, 5}) {
+            // What the cells' own drawing needs so as not to cut the text short with an ellipsis.
+            QVERIFY2(grid.columnWidth(col) >= static_cast<QAbstractItemView&>(grid).sizeHintForColumn(col),
+                qPrintable(QStringLiteral("%1 in %2 px").arg(grid.TextMatrix(1, col)).arg(grid.columnWidth(col))));
+        }
+    }
+
     void savingChecksTheQuantitiesAndThatThereAreLines()
     {
         EntryServer server;
@@ -132,6 +149,43 @@ private slots:
         QCOMPARE(grid.Row(), 3);
         grid.setTextMatrix(3, 3, "2");
         QVERIFY(lines.checkQty());
+    }
+
+    // What is typed after a double-click on a quantity changes that quantity, never the item code.
+    void aDoubleClickedQuantityTakesTheTyping_data()
+    {
+        QTest::addColumn<bool>("switch92");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typingGoesTo");
+        QTest::newRow("the entry's quantity") << false << 3 << "txtWithdraw";
+        QTest::newRow("the in-cell editor with Switch92") << true << 3 << "txtEntry";
+        QTest::newRow("another cell loads the line for a new code") << false << 1 << "txtProdCode";
+    }
+
+    void aDoubleClickedQuantityTakesTheTyping()
+    {
+        QFETCH(bool, switch92);
+        QFETCH(int, col);
+        QFETCH(QString, typingGoesTo);
+        EntryServer server;
+        if (switch92)
+            server.switchOn(92);
+        server.item("1001", "PARACETAMOL", 100);
+        RunningProgram program;
+        frmMain& form = openRequest(program, server.folder());
+        const requesttest::EntryControls c(form);
+        requesttest::addLine(form, "1001", "3");
+        ui::FlexGrid& grid = *c.grdDetails;
+        const QPoint cell = grid.viewport()->mapFrom(&grid, grid.cellRect(1, col).center());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+        QWidget* under = QApplication::widgetAt(grid.viewport()->mapToGlobal(cell));
+        QTest::mouseDClick(under, Qt::LeftButton, {}, under->mapFromGlobal(grid.viewport()->mapToGlobal(cell)));
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), typingGoesTo);
+        auto* typedInto = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QTest::keyClicks(typedInto, "7");
+        QVERIFY(typedInto->text().endsWith(u'7'));
+        QCOMPARE(c.txtProdCode->text() == u"1001", typingGoesTo != u"txtProdCode");
+        QCOMPARE(c.txtWithdraw->text() == u"3", typingGoesTo != u"txtWithdraw");
     }
 
     void theInCellEditorEditsQuantitiesWithSwitch92()

@@ -337,7 +337,8 @@ private slots:
             << QStringList{"Item is already entered.  Please select another item."} << ""
             << QStringList{"txtProdCode=1001", "txtProdName=", "txtWithdraw=", "txtUnitCost=", "cmdOK=disabled"};
         QTest::newRow("a code that finds nothing leaves no item to write")
-            << QStringList{"new", "look 1001", "quantity 2", "look 999"} << QStringList{} << ""
+            << QStringList{"new", "look 1001", "quantity 2", "look 999"}
+            << QStringList{"No item with code 999 is stocked at WARD A and CENTRAL WAREHOUSE."} << ""
             << QStringList{"txtProdName=", "txtWithdraw=", "txtOnhand=", "cmdOK=disabled"};
         QTest::newRow("NEW after an opened request shows an empty request")
             << QStringList{"open 996", "leave", "new"} << QStringList{"Do you want to leave without saving?"} << ""

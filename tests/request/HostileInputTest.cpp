@@ -81,14 +81,18 @@ private slots:
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
 
-        // The search boxes: the request list's, and the item lookup's behind the item code.
+        // The search boxes: the request list's, the item code's (which finds nothing and says so, naming the text),
+        // and the item lookup's, which an empty code opens.
         paste(program.find<QLineEdit>("txtSearch"), text);
         paste(program.find<QLineEdit>("txtSearch"), {});
         program.find<QPushButton>("cmdNew").click();
         program.find<ui::DataCombo>("cboLocation").setBoundText("20");
         program.find<ui::DataCombo>("cboTargetLocation").setBoundText("31");
-        program.runner().queue([&](QDialog& lookup) { paste(*lookup.findChild<QLineEdit*>("txtSearch"), text); });
         paste(program.find<QLineEdit>("txtProdCode"), text);
+        QVERIFY(program.prompter().shownTexts().contains(
+            "No item with code " + text.trimmed() + " is stocked at WARD B and CENTRAL WAREHOUSE."));
+        program.runner().queue([&](QDialog& lookup) { paste(*lookup.findChild<QLineEdit*>("txtSearch"), text); });
+        paste(program.find<QLineEdit>("txtProdCode"), {});
         QVERIFY(program.runner().shownDialogs().contains("frmItemLookup"));
         QCOMPARE(program.ends(), 0);
         const qsizetype shownBefore = program.prompter().shownTexts().size();

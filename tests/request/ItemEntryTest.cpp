@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using requesttest::addLine;
@@ -24,10 +25,13 @@ namespace {
 
 const QString kItem = QStringLiteral("1001");
 
-// The control that has the focus in the main window (a dialog shown in between may leave it inactive).
+// The control that has the focus in the main window (a dialog shown in between may leave it inactive); the part of
+// a control that takes the focus for it (a combo's text box) is named by the control.
 QString focusName(const QWidget& form)
 {
     const QWidget* focus = form.focusWidget();
+    while (focus && (focus->objectName().isEmpty() || focus->objectName().startsWith(u"qt_")))
+        focus = focus->parentWidget();
     return focus ? focus->objectName() : QString();
 }
 
@@ -327,15 +331,94 @@ private slots:
         QCOMPARE(program.runner().shownDialogs().mid(1), QStringList()); // after the login
     }
 
-    void anUnknownCodeLeavesNothingToAdd()
+    // On a screen smaller than the look-up is designed for, it stays whole inside it.
+    void theLookUpOpensInsideTheScreen()
     {
         EntryServer server;
+        server.item("1002", "GAUZE", 100);
+        server.item("1003", "GAUZE PAD", 100);
         RunningProgram program;
         frmMain& form = openRequest(program, server.folder());
-        lookUp(form, "999");
+        const QRect area = form.screen()->availableGeometry();
+        QRect lookUp;
+        program.runner().queue([&](QDialog& dialog) { lookUp = dialog.frameGeometry(); });
+        requesttest::lookUp(form, "GAUZE");
         QCOMPARE(program.runner().shownDialogs().mid(1), QStringList{"frmItemLookup"});
-        QVERIFY(!requesttest::EntryControls(form).cmdOK->isEnabled());
-        QTRY_COMPARE(focusName(form), QString("txtProdCode"));
+        QVERIFY2(area.contains(lookUp),
+            qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                           .arg(lookUp.x())
+                           .arg(lookUp.y())
+                           .arg(lookUp.width())
+                           .arg(lookUp.height())
+                           .arg(area.width())
+                           .arg(area.height())));
+    }
+
+    // NEW starts in the first field to fill, and Tab then follows the entry of a request.
+    void tabFollowsTheEntryOfARequest()
+    {
+        EntryServer server;
+        server.item(kItem.toStdString(), "PARACETAMOL", 100);
+        RunningProgram program;
+        frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const requesttest::EntryControls c(form);
+        program.find<QPushButton>("cmdNew").click();
+        QTRY_COMPARE(focusName(form), QString("cboTargetLocation"));
+        c.cboTargetLocation->setBoundText("30");
+        c.cboLocation->setBoundText("20");
+        lookUp(form, kItem);
+        c.cboTargetLocation->setFocus();
+        QStringList walked{focusName(form)};
+        while (walked.size() < 20 && walked.last() != u"cmdSave") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << focusName(form);
+        }
+        QCOMPARE(walked.join(u' '),
+            QStringLiteral("cboTargetLocation cboLocation txtProdCode txtWithdraw txtUnitCost optConsumed(0) cmdOK "
+                           "txtRemarks cmdSave"));
+        QCOMPARE(program.prompter().shownTexts(), QStringList());
+    }
+
+    // A code is found as a code whatever its characters; one that finds nothing says so, with no empty look-up.
+    void aTypedCodeIsFoundOrToldMissing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name"); // "" when nothing is loaded
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("dialogs");
+        const QStringList none;
+        QTest::newRow("a number that finds nothing")
+            << "999"
+            << "" << QStringList{"No item with code 999 is stocked at WARD A and CENTRAL WAREHOUSE."} << none;
+        QTest::newRow("a text that finds nothing")
+            << "P-0999"
+            << "" << QStringList{"No item with code P-0999 is stocked at WARD A and CENTRAL WAREHOUSE."} << none;
+        QTest::newRow("a P-code named in another item's name is taken exactly") << "P-0001"
+                                                                                << "GAUZE PAD TABLET" << none << none;
+        QTest::newRow("part of two names still offers the look-up") << "P"
+                                                                    << "" << none << QStringList{"frmItemLookup"};
+    }
+
+    void aTypedCodeIsFoundOrToldMissing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, dialogs);
+        EntryServer server;
+        server.item("P-0001", "GAUZE PAD", 100);
+        server.item("1002", "SPLINT FOR P-0001", 100);
+        RunningProgram program;
+        frmMain& form = openRequest(program, server.folder());
+        lookUp(form, typed);
+        const requesttest::EntryControls c(form);
+        QCOMPARE(program.prompter().shownTexts().join(u'|'), shown.join(u'|'));
+        QCOMPARE(program.runner().shownDialogs().mid(1), dialogs);
+        QCOMPARE(c.txtProdName->text(), name);
+        QCOMPARE(c.cmdOK->isEnabled(), !name.isEmpty());
+        QTRY_COMPARE(focusName(form), name.isEmpty() ? QString("txtProdCode") : QString("txtWithdraw"));
     }
 
     void aKitExpandsIntoItsComponents_data()

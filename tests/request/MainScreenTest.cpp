@@ -5,6 +5,7 @@
 #include "Wards.h"
 #include "app/SettingsStore.h"
 #include "request/LocationHandlers.h"
+#include "request/Verification.h"
 #include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
 
@@ -548,6 +549,31 @@ private slots:
             const QString text = program.prompter().shown().at(0).text;
             const QRegularExpressionMatch match
                 = QRegularExpression("cboDepartment_Validate at line (\\d+)$").match(text);
+            QVERIFY2(match.hasMatch(), qPrintable(text));
+            lines << match.captured(1);
+        }
+        QVERIFY2(lines[0] != lines[1], qPrintable(lines.join(" and ")));
+    }
+
+    // A fault that is no statement's (here a control the screen lacks) names the line of the routine that met it.
+    void twoFaultsOfOneRoutineThatAreNoStatementsNameTheirOwnLines()
+    {
+        QStringList lines;
+        for (const char* lost : {"optRequestOrder(1)", "optOptions(6)"}) {
+            FixtureServer server;
+            hospital(server);
+            server.exec("INSERT INTO INVENTORY..tbInvWithdrawRequest (DocumentNumber, ItemID, Quantity, UnitCost, "
+                        "LocationID, TargetLocationID, TransDate, UserID) VALUES ('7', 'X', 1, 1, '20', '30', "
+                        "'01/10/2026 09:30:00 AM', '1001')");
+            RunningProgram program;
+            frmMain& form = program.start(server.folder(), "1001", "DEMO1234");
+            program.find<QWidget>(lost).setObjectName(QStringLiteral("lost"));
+            form.verification().cmdDeleteReq_Click();
+            QCOMPARE(program.ends(), 1);
+            const QString text = program.prompter().shown().at(0).text;
+            const QRegularExpressionMatch match = QRegularExpression("no control " + QRegularExpression::escape(lost)
+                + "\\.\\nin prjInventoryRequest\\.frmMain\\.cmdDeleteReq_Click at line (\\d+)$")
+                                                      .match(text);
             QVERIFY2(match.hasMatch(), qPrintable(text));
             lines << match.captured(1);
         }

@@ -44,7 +44,7 @@ class OfficersTest : public QObject {
 private slots:
     void anOfficerIsFoundOrPicked_data()
     {
-        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("button"); // "enter in ..." presses Enter in the code box instead
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("narrowedBy"); // typed into the picker's search box; "-" when no picker opens
         QTest::addColumn<QStringList>("listed");
@@ -55,11 +55,11 @@ private slots:
                                              << "1002"
                                              << "-" << QStringList{} << false << "1002"
                                              << "REYES, JOSE";
-        QTest::newRow("requesting person found directly") << "cmdReq"
-                                                          << "1003"
-                                                          << "-" << QStringList{} << false << "1003"
-                                                          << "O'NEIL, MARIA";
-        QTest::newRow("two names: the underscore typed matches itself") << "cmdOfficer"
+        QTest::newRow("requesting person found directly by Enter") << "enter in cmdReq"
+                                                                   << "1003"
+                                                                   << "-" << QStringList{} << false << "1003"
+                                                                   << "O'NEIL, MARIA";
+        QTest::newRow("two names: the underscore typed matches itself") << "enter in cmdOfficer"
                                                                         << "dela"
                                                                         << "_" << QStringList{"1004"} << true << "1004"
                                                                         << "DELA_CRUZ, PEDRO";
@@ -91,6 +91,8 @@ private slots:
         hospital(server);
         RunningProgram program;
         program.start(server.folder(), "1001", "DEMO1234");
+        const bool byEnter = button.startsWith(u"enter in ");
+        button.remove(QStringLiteral("enter in "));
         const bool officer = button == u"cmdOfficer";
         auto& codeBox = program.find<QLineEdit>(officer ? "txtOfficer" : "txtReqID");
         auto& nameLabel = program.find<QLabel>(officer ? "lblOfficer" : "lblReqName");
@@ -113,7 +115,10 @@ private slots:
             if (!ok->isEnabled())
                 QVERIFY(picker.isVisible());
         });
-        program.find<QPushButton>(button).click();
+        if (byEnter)
+            QTest::keyClick(&codeBox, Qt::Key_Return);
+        else
+            program.find<QPushButton>(button).click();
         QCOMPARE(
             program.runner().shownDialogs().mid(1), narrowedBy == u"-" ? QStringList{} : QStringList{"frmDispenser"});
         QCOMPARE(codeBox.text(), code);

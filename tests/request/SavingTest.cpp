@@ -124,6 +124,36 @@ private slots:
         QCOMPARE(program.ends(), 0);
     }
 
+    // So that VIEW / PRINT act on it: after a save the list selects the saved document, after a deletion the row
+    // that took the deleted one's place.
+    void theListSelectsTheDocumentJustHandled()
+    {
+        FixtureServer server;
+        hospital(server);
+        for (const char* document : {"5", "6"})
+            server.exec(std::string("INSERT INTO INVENTORY..tbInvWithdrawRequest (DocumentNumber, ItemID, Quantity, "
+                                    "UnitCost, LocationID, TargetLocationID, TransDate, UserID, Remarks) VALUES ('")
+                + document + "', '1001', 1, 1, '20', '30', '01/0" + document + "/2026 09:00:00 AM', '1001', 'OLD')");
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        program.find<QPushButton>("cmdNew").click();
+        enterRequest(program, {"1001"}, "WARD STOCK");
+        program.find<QPushButton>("cmdSave").click();
+        const QString saved = program.find<QLineEdit>("txtDocNum").text();
+        auto& list = program.find<ui::FlexGrid>("grdRequestList");
+        QCOMPARE(list.Rows(), 4);
+        QCOMPARE(list.TextMatrix(list.Row(), 1), saved);
+
+        list.setRow(listRowOf(list, "6"));
+        program.prompter().queueAnswer(ui::Answer::Yes);
+        program.find<QPushButton>("cmdDeleteReq").click();
+        QCOMPARE(rowsOf(server, "SELECT Status FROM INVENTORY..tbInvWithdrawRequest WHERE DocumentNumber = '6'"),
+            QStringLiteral("D"));
+        QCOMPARE(list.Rows(), 3);
+        QCOMPARE(list.TextMatrix(list.Row(), 1), saved);
+        QCOMPARE(program.ends(), 0);
+    }
+
     void theChecksOfSavingStopBeforeAnythingIsStored_data()
     {
         QTest::addColumn<QString>("wrong");

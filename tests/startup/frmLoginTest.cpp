@@ -78,6 +78,29 @@ private slots:
         QCOMPARE(app::GetSetting("Inventory Request", "Login", "User"), QStringLiteral("0001"));
     }
 
+    // Enter moves from field to field as on the main screen; the password's Enter logs in.
+    void enterMovesOnAndTheLastFieldLogsIn()
+    {
+        ui::ScopedScriptedPrompter prompter;
+        ui::ScopedScriptedModalRunner runner;
+        QStringList focused;
+        runner->queue([&](QDialog& dialog) {
+            fillLogin(dialog, "", "", "");
+            dialog.findChild<QLineEdit*>("txtServer")->setFocus();
+            for (const char* typed : {"fake", "0001", "demo"}) {
+                QWidget* field = dialog.focusWidget();
+                focused << field->objectName();
+                QTest::keyClicks(field, typed);
+                QTest::keyClick(field, Qt::Key_Return);
+            }
+        });
+        m_user->ShowMain();
+        QCOMPARE(focused, (QStringList{"txtServer", "txtEmployeeCode", "txtPassword"}));
+        QCOMPARE(prompter->shownTexts(), QStringList());
+        QVERIFY(m_user->Connected());
+        QCOMPARE(m_user->Employeecode(), std::string("0001"));
+    }
+
     void cancelLeavesTheUserDisconnected()
     {
         ui::ScopedScriptedModalRunner runner;

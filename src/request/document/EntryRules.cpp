@@ -27,6 +27,12 @@ FoundItemVerdict checkFoundItem(const std::string& site, bool allowWDZeroOnHand,
     return {};
 }
 
+Notice unknownCodeNotice(const std::string& code, const std::string& unitName, const std::string& sourceName)
+{
+    const std::string where = sourceName.empty() ? unitName : unitName + " and " + sourceName;
+    return {"No item with code " + code + " is stocked at " + where + ".", Icon::Information, kApplicationTitle};
+}
+
 std::string offeredUnitCost(const std::string& site, bool switch59, double listCost, double averageCost)
 {
     if (site == "ZEPRA")

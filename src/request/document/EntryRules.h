@@ -40,6 +40,9 @@ struct FoundItemVerdict {
  *  nothing on hand is refused (with the site's own words at MOVKAT). */
 FoundItemVerdict checkFoundItem(const std::string& site, bool allowWDZeroOnHand, const FoundItem& item);
 
+/** The box of a code that finds no item stocked at the unit and, when one is searched, the source. */
+Notice unknownCodeNotice(const std::string& code, const std::string& unitName, const std::string& sourceName);
+
 /** The unit cost offered for a found item: the list cost at ZEPRA, else the average cost with Switch59 on, else the
  *  list cost; a chosen cost other than the plain list cost shows four decimals. */
 std::string offeredUnitCost(const std::string& site, bool switch59, double listCost, double averageCost);
