@@ -37,7 +37,7 @@ private:
                 action();
             return answering->message(shown, icon, buttons, title);
         }
-        QString input(const QString& prompt, const QString& title, const QString& defaultText) override
+        std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override
         {
             return answering->input(prompt, title, defaultText);
         }
