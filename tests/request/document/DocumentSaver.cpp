@@ -8,6 +8,26 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <iostream>
+#include <string>
+
+namespace {
+
+/** Saves, and saves again when the other savers held the folder's write lock past the server's wait: that save was
+ *  refused whole, and a person would press SAVE again. Which saver waits longest is up to the machine's load; what
+ *  the test looks at is that no number is drawn twice and no line is lost. */
+std::string saveAsAPersonWould(const request::document::RequestDocument& document)
+{
+    for (int tries = 1;; ++tries) {
+        try {
+            return request::document::saveRequest(document, {}).documentNumber;
+        } catch (const std::exception& error) {
+            if (tries == 20 || std::string(error.what()).find("database is locked") == std::string::npos)
+                throw;
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,7 +53,7 @@ int main(int argc, char** argv)
             document.remarks = "STANDING ORDER";
             for (const char* item : {"1001", "1002", "1003"})
                 document.lines.push_back({item, "ITEM", "", std::to_string(i + 1), "1.25", "", "Y", "N", "", "", ""});
-            std::cout << request::document::saveRequest(document, {}).documentNumber << std::endl;
+            std::cout << saveAsAPersonWould(document) << std::endl;
         }
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\n";
