@@ -12,6 +12,7 @@
 #include <pty.h>
 #include <random>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -75,14 +76,15 @@ public:
         return waitForAny({text}, patience) == 0;
     }
 
-    /** Presses keys every half second until the screen shows one of texts, and says which; -1 after a minute
+    /** Presses keys every two seconds until the screen shows one of texts, and says which; -1 after a minute
      *  without any. A key pressed before the program reaches the point that reads it may be lost, as when a person
-     *  presses Ctrl-C the instant a statement starts. */
+     *  presses Ctrl-C the instant a statement starts. The pause is long so that a press is seldom answered only
+     *  after the next one is made: that one would land on what the test types next. */
     int pressUntil(const std::string& keys, const std::vector<std::string>& texts)
     {
-        for (int tries = 0; tries < 120; ++tries) {
+        for (int tries = 0; tries < 30; ++tries) {
             type(keys);
-            if (const int found = waitForAny(texts, std::chrono::milliseconds(500)); found >= 0)
+            if (const int found = waitForAny(texts, std::chrono::seconds(2)); found >= 0)
                 return found;
         }
         return -1;
@@ -154,9 +156,11 @@ TEST_F(InvsqlTerminal, promptsRunsBatchesAtGoKeepsHistoryAndSurvivesCtrlC)
     // is being read drops the batch before it starts, as at the prompt: then the batch is typed again.
     const std::string stopped = "Stopped: the batch was cancelled (Ctrl-C).\r\n";
     int outcome = 1;
-    for (int tries = 0; tries < 10 && outcome == 1; ++tries) {
+    for (int tries = 1; tries <= 10 && outcome == 1; ++tries) {
         terminal.type("SELECT COUNT(*) FROM tbNumber a, tbNumber b, tbNumber c, tbNumber d\rGO\r");
         ASSERT_TRUE(terminal.waitFor("2> GO\r\n"));
+        // The echo comes before the shell has left the prompt; each try gives it longer to start the batch.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200 * tries));
         outcome = terminal.pressUntil("\x03", {stopped, "\r\n1> "});
     }
     ASSERT_EQ(outcome, 0) << terminal.screen();
