@@ -3,6 +3,7 @@
 #include "app/MachineConfig.h"
 #include "app/SqlText.h"
 #include "app/modEncryption.h"
+#include "db/ConnectionString.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,24 +41,6 @@ std::string connectionValue(const std::string& value, const std::string& what)
                   "driver would read it wrongly.",
             LoginField::DatabaseLogin);
     return "{" + value + "}";
-}
-
-// Where the connection-string part that starts at start ends (its ';', or npos): a braced value may hold ';',
-// and "}}" stands for "}" inside it.
-std::size_t partEnd(const std::string& text, std::size_t start)
-{
-    std::size_t at = text.find('=', start);
-    if (at != std::string::npos && at + 1 < text.size() && text[at + 1] == '{') {
-        for (at += 2; at < text.size(); ++at) {
-            if (text[at] != '}')
-                continue;
-            if (at + 1 < text.size() && text[at + 1] == '}')
-                ++at;
-            else
-                break;
-        }
-    }
-    return text.find(';', at == std::string::npos ? start : at);
 }
 
 std::string employeeName(const db::Recordset& employee)
@@ -98,12 +81,12 @@ std::string withoutPassword(const std::string& server)
         return server;
     std::string kept = "odbc:";
     for (std::size_t start = kept.size(); start < server.size();) {
-        const std::size_t end = partEnd(server, start);
-        const std::string part = server.substr(start, end == std::string::npos ? end : end - start);
+        const std::size_t end = db::connectionPartEnd(server, start);
+        const std::string part = server.substr(start, end - start);
         const std::size_t key = part.find_first_not_of(' ');
         if (key == std::string::npos || !connectionStringHas(part.substr(key), "PWD"))
-            kept += part + (end == std::string::npos ? "" : ";");
-        start = end == std::string::npos ? server.size() : end + 1;
+            kept += part + (end == server.size() ? "" : ";");
+        start = end + 1;
     }
     return kept;
 }

@@ -1,5 +1,7 @@
 #include "db/Secrets.h"
 
+#include "db/ConnectionString.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -19,18 +21,7 @@ std::pair<std::size_t, std::size_t> nextPasswordValue(std::string_view text, std
             && std::toupper(static_cast<unsigned char>(text[i + 2])) == 'D' && text[i + 3] == '=';
         if (!keyStart || !key)
             continue;
-        const std::size_t begin = i + 4;
-        std::size_t end = begin;
-        if (end < text.size() && text[end] == '{') {
-            // A braced value ends at a single '}'; '}}' stands for one brace inside it.
-            ++end;
-            while (end < text.size() && !(text[end] == '}' && (end + 1 >= text.size() || text[end + 1] != '}')))
-                end += text[end] == '}' ? 2 : 1;
-            end = std::min(end + 1, text.size());
-        } else {
-            end = std::min(text.find(';', begin), text.size());
-        }
-        return {begin, end};
+        return {i + 4, connectionPartEnd(text, i)};
     }
     return {std::string_view::npos, std::string_view::npos};
 }

@@ -388,6 +388,8 @@ TEST(OdbcConnectionStringTest, findsPartsAndAddsUtf8ForFreeTds)
     EXPECT_EQ(odbc::connectionStringPart(tds, "PWD"), "a;b}c");
     EXPECT_EQ(odbc::connectionStringPart(tds, "Port"), "1433");
     EXPECT_EQ(odbc::connectionStringPart(tds, "Database"), "");
+    // FreeTDS reads this password as "a}b;Port=1;c": its "Port=1" is no part of the string.
+    EXPECT_EQ(odbc::connectionStringPart("Driver=FreeTDS;PWD={a}b;Port=1;c};Port=1433", "Port"), "1433");
 
     EXPECT_EQ(odbc::withUtf8ClientCharset(tds), tds + ";ClientCharset=UTF-8");
     EXPECT_EQ(odbc::withUtf8ClientCharset("Driver=FreeTDS;Server=h;"), "Driver=FreeTDS;Server=h;ClientCharset=UTF-8");

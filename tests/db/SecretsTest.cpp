@@ -19,6 +19,10 @@ TEST(Secrets, masksEveryPasswordOfAConnectionString)
         {"Server=h;pwd=a;b", "Server=h;pwd=****;b"},
         {"Server=h;PWD={se;c}}r=t};UID=u", "Server=h;PWD=****;UID=u"},
         {"Server=h;PWD={unclosed", "Server=h;PWD=****"},
+        // Braced values that ODBC's rule and FreeTDS end in different places: the later end is masked.
+        {"Server=h;PWD={a}b;c};UID=u", "Server=h;PWD=****;UID=u"},
+        {"Server=h;PWD={a}};b};UID=u", "Server=h;PWD=****;UID=u"},
+        {"Server=h;PWD={a} b;UID=u", "Server=h;PWD=****"},
         {"Server=h;PWD=;UID=u", "Server=h;PWD=****;UID=u"},
         {"Server=h;OLDPWD=x;UID=u", "Server=h;OLDPWD=x;UID=u"},
         {"Login failed for user 'u'. PWD=x;PWD=y", "Login failed for user 'u'. PWD=****;PWD=****"},
@@ -31,14 +35,14 @@ TEST(Secrets, masksEveryPasswordOfAConnectionString)
 TEST(Secrets, hidesPasswordArgumentsInPlace)
 {
     std::vector<std::string> texts = {"inventory-request", "--server", "odbc:Server=h;UID=u;PWD=secret;X=1", "--user",
-        "1001", "--password", "DEMO1234", "--report", "PWD"};
+        "1001", "--password", "DEMO1234", "--report", "PWD", "odbc:PWD={a}b;c};X=1"};
     std::vector<char*> argv;
     for (auto& text : texts)
         argv.push_back(text.data());
     db::hideSecretArguments(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(texts,
         (std::vector<std::string>{"inventory-request", "--server", "odbc:Server=h;UID=u;PWD=******;X=1", "--user",
-            "1001", "--password", "********", "--report", "PWD"}));
+            "1001", "--password", "********", "--report", "PWD", "odbc:PWD=*******;X=1"}));
 }
 
 TEST(Secrets, aServerThatCannotBeOpenedIsNamedWithoutItsPassword)

@@ -100,6 +100,9 @@ private slots:
                                        << "odbc:Driver=FreeTDS;Server=h;UID=inv;";
         QTest::newRow("braced password holding ; and }") << "odbc:Driver=FreeTDS;pwd={a;b}}c};Server=h"
                                                          << "odbc:Driver=FreeTDS;Server=h";
+        QTest::newRow("braced password FreeTDS reads past its first }")
+            << "odbc:Driver=FreeTDS;PWD={secret}x;secret};Server=h"
+            << "odbc:Driver=FreeTDS;Server=h";
         QTest::newRow("no password") << "odbc:DSN=inventory"
                                      << "odbc:DSN=inventory";
     }

@@ -1,5 +1,7 @@
 #include "db/odbc/OdbcSupport.h"
 
+#include "db/ConnectionString.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -32,6 +34,24 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
     return std::ranges::equal(a, b, [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
+}
+
+// A part's value as typed: a braced value without its braces, with "}}" read as '}'.
+std::string partValue(std::string_view typed)
+{
+    typed = trim(typed);
+    if (!typed.starts_with('{'))
+        return std::string(typed);
+    typed.remove_prefix(1);
+    if (typed.ends_with('}'))
+        typed.remove_suffix(1);
+    std::string value;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        value += typed[i];
+        if (typed[i] == '}' && i + 1 < typed.size() && typed[i + 1] == '}')
+            ++i;
+    }
+    return value;
 }
 
 std::string lowerCase(std::string_view text)
@@ -140,36 +160,13 @@ std::string stripDriverTags(std::string_view message)
 
 std::string connectionStringPart(std::string_view connectionString, std::string_view key)
 {
-    std::string_view rest = connectionString;
-    while (!rest.empty()) {
-        const std::size_t equals = rest.find('=');
-        if (equals == std::string_view::npos)
-            break;
-        const std::string_view name = trim(rest.substr(0, equals));
-        rest.remove_prefix(equals + 1);
-
-        std::string value;
-        const std::string_view leading = trim(rest);
-        if (leading.starts_with('{')) {
-            // A braced value may hold ';'; "}}" stands for one '}'.
-            rest = leading.substr(1);
-            while (!rest.empty()) {
-                if (rest.front() == '}' && !rest.starts_with("}}")) {
-                    rest.remove_prefix(1);
-                    break;
-                }
-                value += rest.front();
-                rest.remove_prefix(rest.starts_with("}}") ? 2 : 1);
-            }
-            const std::size_t semicolon = rest.find(';');
-            rest.remove_prefix(semicolon == std::string_view::npos ? rest.size() : semicolon + 1);
-        } else {
-            const std::size_t semicolon = rest.find(';');
-            value = trim(rest.substr(0, semicolon));
-            rest.remove_prefix(semicolon == std::string_view::npos ? rest.size() : semicolon + 1);
-        }
-        if (equalsIgnoringCase(name, key))
-            return value;
+    for (std::size_t start = 0; start < connectionString.size();) {
+        const std::size_t end = connectionPartEnd(connectionString, start);
+        const std::string_view part = connectionString.substr(start, end - start);
+        const std::size_t equals = part.find('=');
+        if (equals != std::string_view::npos && equalsIgnoringCase(trim(part.substr(0, equals)), key))
+            return partValue(part.substr(equals + 1));
+        start = end + 1;
     }
     return {};
 }
