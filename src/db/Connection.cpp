@@ -77,7 +77,16 @@ Recordset Connection::openFetching(const std::string& sql, std::size_t rows, Cal
     return atLine(where, sql, [&] { return doOpenFetching(sql, rows); });
 }
 
+Recordset Connection::openReadOnly(const std::string& sql, CallLine where)
+{
+    std::lock_guard lock(m_running);
+    trace(sql);
+    return atLine(where, sql, [&] { return doOpenReadOnly(sql); });
+}
+
 Recordset Connection::doOpenFetching(const std::string& sql, std::size_t) { return doOpen(sql, {}); }
+
+Recordset Connection::doOpenReadOnly(const std::string& sql) { return doOpen(sql, {}); }
 
 void Connection::trace(const std::string& sql) const
 {

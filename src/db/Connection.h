@@ -56,6 +56,11 @@ public:
      *  Recordset::fetchMore, so a long result shows before it is all read. Other statements may run while rows are
      *  left. The recordset must not outlive the connection. An Error it throws carries the line of the call. */
     Recordset openFetching(const std::string& sql, std::size_t rows, CallLine where = CallLine::current());
+    /** Runs a query that must only read and returns its first result with columns. The embedded server runs it
+     *  where no write can happen, so a statement that changes anything fails and changes nothing; SQL Server has no
+     *  such switch, so a caller running text it did not write checks first that it only reads. An Error it throws
+     *  carries the line of the call. */
+    Recordset openReadOnly(const std::string& sql, CallLine where = CallLine::current());
 
     /** Stops the statement running on this connection now, from any thread: the call running it throws Error.
      *  Does nothing when none runs (and on a connection that cannot stop one). */
@@ -86,6 +91,8 @@ protected:
     virtual std::vector<StatementResult> doOpenResults(const std::string& sql) = 0;
     /** Reads the first `rows` rows and leaves the rest to a RowFetcher; by default reads the whole result. */
     virtual Recordset doOpenFetching(const std::string& sql, std::size_t rows);
+    /** Runs a query where it cannot write; by default as doOpen does. */
+    virtual Recordset doOpenReadOnly(const std::string& sql);
 
     /** Held while a statement runs or rows are fetched, so that one runs at a time; a RowFetcher takes it too. */
     std::recursive_mutex& runningLock() { return m_running; }

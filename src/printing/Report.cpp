@@ -59,7 +59,7 @@ void Report::retrieve(const ConnectionForLogon& connectionFor)
     const std::string query = queryText();
     if (const auto refusal = readOnlyRefusal(query))
         throw TemplateError(m_template.file, m_template.queryLine, QString::fromStdString(*refusal));
-    m_data = connectionFor(logon).open(query);
+    m_data = connectionFor(logon).openReadOnly(query);
     m_retrieved = true;
     m_pages.reset();
 }

@@ -234,6 +234,32 @@ TEST_F(EmbeddedServer, theProgramsConnectionRefusesSchemaChangesBeforeAnyStateme
     EXPECT_EQ(program.open("SELECT COUNT(*) FROM tbLedger").at(0, 0), Value(int64_t{1}));
 }
 
+TEST_F(EmbeddedServer, aReadOnlyQueryWritesNothingAndTheConnectionWritesAgainAfterIt)
+{
+    db().execute("CREATE TABLE tbLedger (N int)");
+    db().execute("INSERT INTO tbLedger VALUES (1)");
+    EXPECT_EQ(db().openReadOnly("SELECT N FROM tbLedger").at(0, 0), Value(int64_t{1}));
+    for (bool inTransaction : {false, true}) {
+        if (inTransaction)
+            db().beginTrans();
+        for (const char* sql : {"UPDATE tbLedger SET N = 2", "SELECT N FROM tbLedger; DELETE FROM tbLedger",
+                 "INSERT INTO tbLedger VALUES (3); SELECT N FROM tbLedger", "CREATE TABLE tbNew (N int)"}) {
+            SCOPED_TRACE(std::string(sql) + (inTransaction ? " in a transaction" : ""));
+            try {
+                db().openReadOnly(sql);
+                ADD_FAILURE() << "the query wrote";
+            } catch (const db::Error& e) {
+                EXPECT_NE(e.description().find("it may only read"), std::string::npos) << e.what();
+            }
+        }
+        EXPECT_EQ(singleText("SELECT COUNT(*) FROM tbLedger WHERE N = 1"), "1");
+        EXPECT_EQ(db().execute("UPDATE tbLedger SET N = 1"), 1) << "the handle writes again";
+        if (inTransaction)
+            db().commitTrans();
+    }
+    EXPECT_EQ(singleText("SELECT COUNT(*) FROM sys.tables WHERE name = 'tbNew'"), "0");
+}
+
 TEST_F(EmbeddedServer, rowCountIsTheLastStatementsRowsFromBatchToBatch)
 {
     db().execute("CREATE TABLE tbLine (N int)");

@@ -68,6 +68,11 @@ protected:
         count(sql);
         return m_inner.openResults(sql);
     }
+    db::Recordset doOpenReadOnly(const std::string& sql) override
+    {
+        count(sql);
+        return m_inner.openReadOnly(sql);
+    }
 
 private:
     void count(const std::string& sql)

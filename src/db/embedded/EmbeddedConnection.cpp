@@ -243,6 +243,25 @@ std::vector<StatementResult> EmbeddedConnection::doOpenResults(const std::string
     }
 }
 
+// SQLite's query_only refuses every write of the batch, to the temporary schema too, with SQLITE_READONLY. It is set
+// only for the query: the handle writes again afterwards, whether the query ran or failed.
+Recordset EmbeddedConnection::doOpenReadOnly(const std::string& sql)
+{
+    run(m_handle.get(), "PRAGMA query_only = ON");
+    struct Writable {
+        sqlite3* handle;
+        ~Writable() { sqlite3_exec(handle, "PRAGMA query_only = OFF", nullptr, nullptr, nullptr); }
+    } writable{m_handle.get()};
+    try {
+        return stoppable(m_stop, [&] { return runBatch(sql, {}, Keep::First).first(); });
+    } catch (const Error& e) {
+        if ((e.number() & 0xFF) != SQLITE_READONLY)
+            throw;
+        throw Error(
+            e.number(), e.source(), "The query would change the database; it may only read.", e.serverMessage());
+    }
+}
+
 // SQLite says "attempt to write a readonly database"; the person is told which folder and what it means.
 void EmbeddedConnection::rethrowInPlainWords() const
 {

@@ -95,6 +95,7 @@ protected:
     long doExecute(const std::string& sql, const std::vector<Parameter>& parameters) override;
     std::vector<StatementResult> doOpenResults(const std::string& sql) override;
     Recordset doOpenFetching(const std::string& sql, std::size_t rows) override;
+    Recordset doOpenReadOnly(const std::string& sql) override;
 
 private:
     /** What the authorizer learned about the statement being prepared. */
