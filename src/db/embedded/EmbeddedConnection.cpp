@@ -11,17 +11,22 @@
 #include <algorithm>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 namespace db::embedded {
 
 namespace {
 
 /** How long a statement waits for another program's lock on the same folder before it fails. */
-constexpr int busyTimeoutMs = 5000;
+constexpr std::chrono::milliseconds statementLockWait{5000};
 
 /** How long an upgrade or a backup waits for another program's write lock: the other program may be upgrading the
  *  folder, which takes seconds on a large hospital. */
-constexpr int administrationWaitMs = 30000;
+constexpr std::chrono::milliseconds administrationLockWait{30000};
+
+/** How often a program waiting for a lock looks again. SQLite's own wait sleeps up to 100 ms between looks, so a
+ *  workstation waiting while others save one after another could miss every moment the lock was free. */
+constexpr std::chrono::milliseconds lockLookInterval{2};
 
 /** How much of each database file is read through memory mapping. A search joins stock rows spread over the whole
  *  stock table; mapped pages come straight from the system's file cache, shared by every program on the folder,
@@ -44,6 +49,7 @@ EmbeddedConnection::EmbeddedConnection(
     std::string folder, tsql::FunctionSettings functions, SchemaChanges schemaChanges, Upgrade upgradeOnOpen)
     : m_folder(std::move(folder))
     , m_functions(std::move(functions))
+    , m_lockWait(statementLockWait)
 {
     m_readOnly = checkServerFolder(m_folder, databaseNames) == FolderAccess::ReadOnly;
     m_handle = openHandle();
@@ -78,7 +84,7 @@ HandlePtr EmbeddedConnection::openHandle()
     if (rc != SQLITE_OK)
         throw raw ? sqliteError(raw) : serverError(rc, "The embedded server cannot start: out of memory.");
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, busyTimeoutMs);
+    sqlite3_busy_handler(raw, &EmbeddedConnection::waitForLock, this);
     sqlite3_set_authorizer(raw, &EmbeddedConnection::authorize, this);
     sqlite3_progress_handler(raw, stopCheckInstructions, &EmbeddedConnection::progress, this);
     try {
@@ -104,6 +110,20 @@ sqlite3* EmbeddedConnection::reader()
 }
 
 int EmbeddedConnection::progress(void* self) { return static_cast<EmbeddedConnection*>(self)->m_stop ? 1 : 0; }
+
+// Called by SQLite while another program holds the lock a statement needs, with the number of times it was called
+// for this wait; 0 gives up, and the statement fails with SQLITE_BUSY.
+int EmbeddedConnection::waitForLock(void* self, int calls)
+{
+    auto& connection = *static_cast<EmbeddedConnection*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (calls == 0)
+        connection.m_waitStarted = now;
+    if (now - connection.m_waitStarted >= connection.m_lockWait)
+        return 0;
+    std::this_thread::sleep_for(lockLookInterval);
+    return 1;
+}
 
 void EmbeddedConnection::createServer(const std::string& folder)
 {
@@ -157,13 +177,14 @@ std::vector<std::string> EmbeddedConnection::upgrade()
 void EmbeddedConnection::beginAdministration(const std::string& what)
 {
     requireTransaction(false);
-    sqlite3_busy_timeout(m_handle.get(), administrationWaitMs);
+    m_lockWait = administrationLockWait;
     const int rc = sqlite3_exec(m_handle.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(m_handle.get(), busyTimeoutMs);
+    m_lockWait = statementLockWait;
     if ((rc & 0xFF) == SQLITE_BUSY)
         throw serverError(rc,
             what + ", but another program has held the folder's write lock for "
-                + std::to_string(administrationWaitMs / 1000) + " seconds. Try again when it has finished.");
+                + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(administrationLockWait).count())
+                + " seconds. Try again when it has finished.");
     if (rc != SQLITE_OK)
         throw sqliteError(m_handle.get());
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -133,6 +134,7 @@ private:
     void requireTransaction(bool open) const;
 
     static int progress(void* self);
+    static int waitForLock(void* self, int calls);
     static int authorize(
         void* self, int action, const char* first, const char* second, const char* database, const char* trigger);
 
@@ -147,6 +149,10 @@ private:
     StatementKind m_preparing;
     int64_t m_rowCount = 0; // @@ROWCOUNT: the rows of the last statement, kept from batch to batch
     std::atomic<bool> m_stop = false; // set by interrupt(); cleared as each call starts
+    // How long a statement waits for another program's lock, and when the present wait began; every handle's wait,
+    // as its statements run one at a time.
+    std::chrono::milliseconds m_lockWait;
+    std::chrono::steady_clock::time_point m_waitStarted;
     std::unique_ptr<tsql::SqliteCatalog> m_catalog;
     std::unique_ptr<tsql::Translator> m_translator;
     std::vector<std::string> m_upgradedOnOpen;

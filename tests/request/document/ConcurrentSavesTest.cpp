@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <set>
 
@@ -32,7 +33,9 @@ TEST(ConcurrentSaves, fourProgramsDrawDistinctNumbersAndStoreEveryLine)
     std::multiset<std::string> numbers;
     for (auto& process : running) {
         ASSERT_TRUE(process->waitForFinished(120000));
-        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+        const std::string told = process->readAllStandardError().toStdString();
+        EXPECT_EQ(process->exitCode(), 0) << told;
+        std::cout << told; // how long the saves waited for each other, for the reliability figures
         for (const QByteArray& line : process->readAllStandardOutput().split('\n'))
             if (!line.isEmpty())
                 numbers.insert(line.toStdString());
