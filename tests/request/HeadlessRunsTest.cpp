@@ -1,6 +1,7 @@
 // The program run from a shell, logged in on the command line, without a window: what the import and the report
 // let a user do, read back from the server's rows and the files written.
 #include "FixtureServer.h"
+#include "ReportsFolder.h"
 #include "Wards.h"
 
 #include <QDir>
@@ -65,7 +66,7 @@ TEST(HeadlessRuns, aReportPrintsOnlyWhatTheScreensPrintForTheUser)
     hospital(server);
     QTemporaryDir files;
     const QString copy = files.filePath(QStringLiteral("DepartmentRequest.rpt"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(INVREQ_REPORTS_DIR "/DepartmentRequest.rpt"), copy));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(testing_support::reportsFolder()) + "/DepartmentRequest.rpt", copy));
     const struct {
         const char* name;
         QStringList arguments;

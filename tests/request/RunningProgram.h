@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LoginDialog.h"
+#include "ReportsFolder.h"
 #include "StatementLog.h"
 #include "app/AppState.h"
 #include "app/ProgramOptions.h"
@@ -35,7 +36,7 @@ public:
     {
         app::useSettingsFile(m_settings.filePath(QStringLiteral("settings.ini")));
         qputenv("XDG_STATE_HOME", m_settings.path().toUtf8());
-        printing::setReportFolder(QStringLiteral(INVREQ_REPORTS_DIR));
+        printing::setReportFolder(QString::fromUtf8(testing_support::reportsFolder()));
         app::resetState();
     }
 
