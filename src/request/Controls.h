@@ -2,6 +2,7 @@
 
 #include "request/ScreenError.h"
 
+#include <QLineEdit>
 #include <QObject>
 #include <QString>
 #include <source_location>
@@ -25,6 +26,17 @@ Control& element(
     const QObject& form, const char* name, int index, std::source_location where = std::source_location::current())
 {
     return control<Control>(form, QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index), where);
+}
+
+/** Puts the focus in a box whose text the user is to type anew (a quantity, a cost, a code): its whole text is
+ *  selected, so that the typing replaces it, also before the window is active again after a dialog. Setting the text
+ *  afterwards drops the selection, so the caller sets it first. A hidden or disabled box is left alone. */
+inline void focusToReplace(QLineEdit& box)
+{
+    if (!box.isVisible() || !box.isEnabled())
+        return;
+    box.setFocus();
+    box.selectAll();
 }
 
 } // namespace request

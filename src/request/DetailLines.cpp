@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "core/Convert.h"
+#include "request/Controls.h"
 #include "request/Handler.h"
 #include "request/ItemEntry.h"
 #include "request/LocationHandlers.h"
@@ -129,8 +130,7 @@ void DetailLines::grdDetailsToText()
         const bool empty = c.grdDetails->TextMatrix(c.grdDetails->Row(), 0).isEmpty();
         c.cmdOK->setText(empty ? QStringLiteral("ADD TO LIST") : QStringLiteral("UPDATE"));
         m_form.itemEntry().loadToText(false);
-        if (c.txtProdCode->isVisible() && c.txtProdCode->isEnabled())
-            c.txtProdCode->setFocus();
+        focusToReplace(*c.txtProdCode);
         DisplayLineNumber();
     });
 }
@@ -157,9 +157,9 @@ void DetailLines::grdDetails_DblClick()
         if (onQuantity && app::state().InvSwitches.Switch92())
             grdDetails_Click();
         else if (onQuantity && c.txtWithdraw->isVisible() && c.txtWithdraw->isEnabled())
-            c.txtWithdraw->setFocus();
-        else if (c.txtProdCode->isVisible())
-            c.txtProdCode->setFocus();
+            focusToReplace(*c.txtWithdraw);
+        else
+            focusToReplace(*c.txtProdCode);
         DisplayLineNumber();
     });
 }
@@ -221,7 +221,7 @@ void DetailLines::grdDetails_Click()
             topLeft.x(), topLeft.y(), cell.width(), cell.height() - 25 / ui::FlexGrid::kTwipsPerPixel);
         c.txtEntry->show();
         c.txtEntry->raise();
-        c.txtEntry->setFocus();
+        focusToReplace(*c.txtEntry); // also when the editor, having the focus, moves to another line
     });
 }
 
@@ -295,8 +295,9 @@ void DetailLines::moveEditor(int row)
     grdDetails_Click();
 }
 
-void DetailLines::txtEntry_LostFocus()
+bool DetailLines::txtEntry_LostFocus()
 {
+    bool held = false;
     guarded("txtEntry_LostFocus", [&] {
         Ui::frmMain& c = m_form.controls();
         MainState& state = m_form.state();
@@ -304,10 +305,12 @@ void DetailLines::txtEntry_LostFocus()
             c.txtEntry->hide();
             return;
         }
-        if (c.txtEntry->isVisible())
+        held = c.txtEntry->isVisible();
+        if (held)
             c.txtEntry->setFocus();
         state.HoldEditor = false;
     });
+    return held;
 }
 
 int DetailLines::emptyLineRow()

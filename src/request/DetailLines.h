@@ -46,7 +46,8 @@ public:
     void txtEntry_KeyDown(int KeyCode);
     /** Whether the editor takes the typed key; Enter writes the quantity. */
     bool txtEntry_KeyPress(int KeyAscii);
-    void txtEntry_LostFocus();
+    /** Whether the editor kept the focus (once, after Enter moved it to the next line). */
+    bool txtEntry_LostFocus();
 
     /** The first row whose code is empty; a new last row when every row holds a line. */
     int emptyLineRow();

@@ -8,6 +8,7 @@
 #include "dialogs/frmAPPItems.h"
 #include "dialogs/frmKitEntry.h"
 #include "records/clsItem.h"
+#include "request/Controls.h"
 #include "request/DetailLines.h"
 #include "request/Handler.h"
 #include "request/LocationHandlers.h"
@@ -119,7 +120,7 @@ void ItemEntry::cmdCode_Click()
             getPPMP(c.txtProdCode->text());
         getBlockedQty();
         if (state.IsItemLoaded)
-            focusIfShown(*c.txtWithdraw);
+            focusToReplace(*c.txtWithdraw);
     });
 }
 
@@ -149,7 +150,6 @@ void ItemEntry::offerItem(clsItem& item)
     if (item.IsADSStock)
         c.chkAdS->setChecked(true);
     m_form.state().IsItemLoaded = true;
-    focusIfShown(*c.txtWithdraw);
     txtWithdraw_Validate(Cancel);
 }
 
@@ -262,7 +262,7 @@ document::LineOutcome ItemEntry::showVerdict(const document::LineVerdict& verdic
         show(warning);
     if (verdict.question && show(*verdict.question, ui::Buttons::YesNo) != ui::Answer::Yes) {
         if (typed)
-            c.txtWithdraw->setFocus();
+            focusToReplace(*c.txtWithdraw);
         return document::LineOutcome::Refused;
     }
     for (const document::Notice& message : verdict.messages)
@@ -271,9 +271,9 @@ document::LineOutcome ItemEntry::showVerdict(const document::LineVerdict& verdic
         if (verdict.focus == document::EntryField::ProdCode)
             focusIfShown(*c.txtProdCode);
         else if (verdict.focus == document::EntryField::Withdraw)
-            c.txtWithdraw->setFocus();
+            focusToReplace(*c.txtWithdraw);
         else if (verdict.focus == document::EntryField::UnitCost)
-            c.txtUnitCost->setFocus();
+            focusToReplace(*c.txtUnitCost);
     }
     return verdict.outcome;
 }

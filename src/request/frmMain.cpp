@@ -245,7 +245,8 @@ bool frmMain::filterEntryEvent(QWidget& control, QEvent& event)
     if (event.type() == QEvent::FocusIn)
         m_detailLines->txtEntry_GotFocus();
     else if (event.type() == QEvent::FocusOut)
-        m_detailLines->txtEntry_LostFocus();
+        // An editor that keeps the focus never sees the leaving, which would drop its selection and cursor.
+        return m_detailLines->txtEntry_LostFocus();
     else if (event.type() == QEvent::KeyPress) {
         const auto& key = static_cast<QKeyEvent&>(event);
         if (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) {
@@ -310,7 +311,10 @@ bool frmMain::validateOnLeaving(QWidget& control)
     if (cancel) {
         QTimer::singleShot(0, &control, [this, target = &control] {
             m_refocusing = true;
-            target->setFocus(Qt::OtherFocusReason);
+            if (auto* box = qobject_cast<QLineEdit*>(target))
+                request::focusToReplace(*box); // the refused figure, to be typed again
+            else
+                target->setFocus(Qt::OtherFocusReason);
             m_refocusing = false;
         });
     }

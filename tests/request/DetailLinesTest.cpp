@@ -183,7 +183,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), typingGoesTo);
         auto* typedInto = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QTest::keyClicks(typedInto, "7");
-        QVERIFY(typedInto->text().endsWith(u'7'));
+        QCOMPARE(typedInto->text(), QString("7")); // what the box held is replaced
         QCOMPARE(c.txtProdCode->text() == u"1001", typingGoesTo != u"txtProdCode");
         QCOMPARE(c.txtWithdraw->text() == u"3", typingGoesTo != u"txtWithdraw");
     }

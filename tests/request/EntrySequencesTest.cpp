@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -43,6 +44,18 @@ void pressEnter(QLineEdit& editor)
     QApplication::sendEvent(&editor, &press);
 }
 
+// What the fields typed into showed after the typing ("txtWithdraw=5"), in order.
+QStringList typedFields;
+
+// A double-click on the quantity of a line, as the mouse gives it.
+void doubleClickQuantity(ui::FlexGrid& grid, int row)
+{
+    const QPoint cell = grid.viewport()->mapFrom(&grid, grid.cellRect(row, 3).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+    QWidget* under = QApplication::widgetAt(grid.viewport()->mapToGlobal(cell));
+    QTest::mouseDClick(under, Qt::LeftButton, {}, under->mapFromGlobal(grid.viewport()->mapToGlobal(cell)));
+}
+
 /** One action of a person on the main screen:
  *  "new"; "open N" (EDIT on the listed request N); "purpose TEXT"; "officer CODE" and "requester CODE" (TZRA);
  *  "add CODE QUANTITY" (looked up, quantity typed, OK); "change ROW QUANTITY" (the line selected, its quantity
@@ -50,7 +63,10 @@ void pressEnter(QLineEdit& editor)
  *  (looked up); "quantity Q" (typed, not added); "consumption" (the type chosen); "leave" (CANCEL, Yes);
  *  "kit CODE" (the kit looked up, "Add All Items" ticked in its dialog); "edit ROW KEYS" (the keys typed into the
  * grid's quantity editor, then Enter); "plan CODE QUANTITY" (the plan item picked with its quantity); "previous" (every
- * line of the latest previous request picked). */
+ * line of the latest previous request picked). By keyboard and mouse: "code TEXT" (Tab into the code box, TEXT
+ * typed); "type TEXT" (typed into the window's focused control); "press KEY" (Enter, Tab, Up or Down there);
+ * "click NAME" (a mouse click on the button); "pick CODE" (the next look-up picks CODE with Enter);
+ * "double-click ROW" (on the line's quantity). */
 void act(RunningProgram& program, const QString& action)
 {
     frmMain& form = program.form();
@@ -112,7 +128,6 @@ void act(RunningProgram& program, const QString& action)
         c.grdDetails->setRow(words[1].toInt());
         c.grdDetails->setCol(3);
         form.detailLines().grdDetails_Click();
-        c.txtEntry->selectAll();
         QTest::keyClicks(c.txtEntry, words[2]);
         pressEnter(*c.txtEntry);
     } else if (verb == u"plan") {
@@ -133,6 +148,36 @@ void act(RunningProgram& program, const QString& action)
             picker.findChild<QPushButton*>("cmdOK")->click();
         });
         program.find<QPushButton>("cmdAddFromPrevious").click();
+    } else if (verb == u"code") {
+        c.txtProdCode->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(c.txtProdCode, words[1]);
+    } else if (verb == u"type") {
+        // The window's own focus: after a dialog closes, the keys reach it before any window manager activates it.
+        QWidget* focus = form.focusWidget();
+        QTest::keyClicks(focus, words[1]);
+        auto* box = qobject_cast<QLineEdit*>(focus);
+        typedFields << focus->objectName() + u'=' + (box ? box->text() : QString());
+    } else if (verb == u"press") {
+        static const QMap<QString, Qt::Key> keys{
+            {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}};
+        QTest::keyClick(QApplication::focusWidget(), keys.value(words[1]));
+        QCoreApplication::processEvents(); // the moves the key queued
+    } else if (verb == u"click") {
+        QTest::mouseClick(&program.find<QPushButton>(words[1]), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    } else if (verb == u"pick") {
+        program.runner().queue([code = words[1]](QDialog& lookUp) {
+            QCoreApplication::processEvents(); // what was queued runs while the user reads the list
+            auto& grid = *lookUp.findChild<ui::FlexGrid*>("grdLookup");
+            for (int row = 1; row < grid.Rows(); ++row)
+                if (grid.TextMatrix(row, 0) == code)
+                    grid.setRow(row);
+            grid.setFocus();
+            QTest::keyClick(&grid, Qt::Key_Return);
+        });
+    } else if (verb == u"double-click") {
+        doubleClickQuantity(*c.grdDetails, words[1].toInt());
+        QCoreApplication::processEvents();
     } else {
         QFAIL(qPrintable("unknown action " + action));
     }
@@ -372,6 +417,78 @@ private slots:
             else
                 QCOMPARE(qobject_cast<QLineEdit*>(&control)->text(), wanted);
         }
+        QCOMPARE(program.ends(), 0);
+    }
+
+    // Wherever the program puts the focus in a figure for the user to type (the quantity, the unit cost, the grid's
+    // quantity editor), the figure shown is selected: what the user types replaces it, on the screen and in the
+    // stored line.
+    void aFigureTheProgramMovesToIsReplacedByTyping_data()
+    {
+        QTest::addColumn<QString>("setup"); // "switch92"
+        QTest::addColumn<QString>("actions"); // after NEW and the purpose, separated by ", "
+        QTest::addColumn<QString>("typed"); // each field typed into and what it showed after
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("stored"); // item|quantity|unit cost of the new request
+
+        const QString pending = QStringLiteral("Document #: 997 still needs to be verified ");
+        const QString above = "Quantity is greater than current stock.  Do you want to continue?";
+        QTest::newRow("an item picked in the look-up") << ""
+                                                       << "pick 1002, code E, press Enter, type 5, click cmdOK, save"
+                                                       << "txtWithdraw=5" << QStringList{pending} << "1002|5|1.5";
+        QTest::newRow("a code and Enter") << ""
+                                          << "code 1001, press Enter, type 5, click cmdOK, save"
+                                          << "txtWithdraw=5" << QStringList{pending} << "1001|5|2";
+        QTest::newRow("a code and the look-up button") << ""
+                                                       << "code 1001, click cmdCode, type 5, click cmdOK, save"
+                                                       << "txtWithdraw=5" << QStringList{pending} << "1001|5|2";
+        QTest::newRow("the next item after ADD TO LIST by Enter")
+            << ""
+            << "code 1001, press Enter, type 5, press Enter, press Enter, press Enter, type 1003, press Enter, "
+               "type 2, click cmdOK, save"
+            << "txtWithdraw=5 txtProdCode=1003 txtWithdraw=2" << QStringList{pending} << "1001|5|2;1003|2|3";
+        QTest::newRow("a line's quantity double-clicked") << ""
+                                                          << "add 1001 4, double-click 1, type 7, click cmdOK, save"
+                                                          << "txtWithdraw=7" << QStringList{pending} << "1001|7|2";
+        QTest::newRow("a quantity refused by the question")
+            << ""
+            << "code 1001, press Enter, type 150, no, click cmdOK, type 50, click cmdOK, save"
+            << "txtWithdraw=150 txtWithdraw=50" << QStringList{above, pending} << "1001|50|2";
+        QTest::newRow("a unit cost refused")
+            << ""
+            << "code 1001, press Enter, type 5, press Tab, type 1..5, click cmdOK, type 1.5, click cmdOK, save"
+            << "txtWithdraw=5 txtUnitCost=1..5 txtUnitCost=1.5"
+            << QStringList{"Invalid entry...", "Invalid unit cost...", pending} << "1001|5|1.5";
+        QTest::newRow("the grid's editor, Enter to the next line")
+            << "switch92"
+            << "add 1001 5, add 1002 2, double-click 1, type 7, press Enter, type 8, press Enter, save"
+            << "txtEntry=7 txtEntry=8" << QStringList{pending} << "1001|7|2;1002|8|1.5";
+        QTest::newRow("the grid's editor, Down and Up")
+            << "switch92"
+            << "add 1001 5, add 1002 2, double-click 1, press Down, press Up, type 7, press Enter, save"
+            << "txtEntry=7" << QStringList{pending} << "1001|7|2;1002|2|1.5";
+    }
+
+    void aFigureTheProgramMovesToIsReplacedByTyping()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, actions);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, stored);
+        EntryServer server;
+        hospital(server, "DEMO");
+        if (setup == u"switch92")
+            server.switchOn(92);
+        RunningProgram program;
+        typedFields.clear();
+        QCOMPARE(startAndAct(program, server, QStringList{"new", "purpose WARD"} + actions.split(", ")).join(u'|'),
+            shown.join(u'|'));
+        QCOMPARE(typedFields.join(u' '), typed);
+        QCOMPARE(rowsOf(server,
+                     "SELECT ItemID, Quantity, UnitCost FROM INVENTORY..tbInvWithdrawRequest WHERE DocumentNumber <> "
+                     "'996' ORDER BY ItemID"),
+            stored);
         QCOMPARE(program.ends(), 0);
     }
 
