@@ -37,6 +37,8 @@ frmOFSupplier::~frmOFSupplier() = default;
 
 void frmOFSupplier::setSupplierID(const std::string& supplierID)
 {
+    // Kept when it is no longer listed among the suppliers: closing the dialog stores it again, unchanged.
+    m_supplierID = supplierID;
     m_ui->txtSupplierID->setText(QString::fromStdString(supplierID));
     cmdSearch_Click();
 }

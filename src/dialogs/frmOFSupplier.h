@@ -44,5 +44,5 @@ private:
 
     std::unique_ptr<Ui::frmOFSupplier> m_ui;
     std::string m_requestOrderNumber;
-    std::string m_supplierID; // the last supplier found; an unknown code leaves it
+    std::string m_supplierID; // the stored supplier, or the last one found; an unknown code leaves it
 };

@@ -36,6 +36,16 @@ namespace {
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
+// The lines whose stored remarks are their own: not blank, and not the document's purpose.
+std::map<std::string, std::string> ownRemarks(const document::RequestDocument& document)
+{
+    std::map<std::string, std::string> remarks;
+    for (const document::RequestLine& line : document.lines)
+        if (!qText(line.remarks).trimmed().isEmpty() && line.remarks != document.remarks)
+            remarks.emplace(line.itemId, line.remarks);
+    return remarks;
+}
+
 } // namespace
 
 Opening::Opening(::frmMain& form)
@@ -81,6 +91,7 @@ void Opening::LoadDetails()
             m_form.mainScreen().ClearAll();
         }
         state.OpenedRows = document ? stored.text : std::string();
+        state.LineRemarks = document ? ownRemarks(*document) : std::map<std::string, std::string>{};
         state.ReadOnly = !stored.editable;
         m_form.detailLines().initGrid(true);
         m_form.detailLines().DisplayLineNumber();
@@ -116,6 +127,7 @@ void Opening::forgetDocument()
     state.ReadOnly = false;
     state.OpenedRows.clear();
     state.OpenedRequestOrderRows.clear();
+    state.LineRemarks.clear();
 }
 
 void Opening::showDocument(const document::RequestDocument& document)

@@ -188,8 +188,9 @@ document::RequestDocument Saving::documentOnScreen() const
     const ui::FlexGrid& lines = *c.grdDetails;
     for (int row = 1; row < lines.Rows(); ++row) {
         auto cell = [&](int col) { return col < lines.Cols() ? text(lines.TextMatrix(row, col)) : std::string(); };
-        document.lines.push_back(
-            {cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8), cell(9), {}});
+        const auto own = state.LineRemarks.find(cell(0));
+        document.lines.push_back({cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8),
+            cell(9), own == state.LineRemarks.end() ? std::string() : own->second});
     }
     document.requestOrderNumber = text(c.txtRODocNum->text());
     document.requestOrderKind = m_form.requestOrders().getReqType(false, {});

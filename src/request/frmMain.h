@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,9 @@ struct MainState {
     bool Consolidation = false; ///< the document is entered or stored as a consolidation (TZRA)
     std::array<std::string, 3> RJEPRemarks; ///< the open request order's stored justification (RJEP, Q7XB)
     std::string SupplierID; ///< the open request order's stored supplier (order form, Q7XB)
+    /// The open document's lines stored with remarks of their own (an imported line's), by item code: a save keeps
+    /// them; the other lines take the purpose.
+    std::map<std::string, std::string> LineRemarks;
     bool HoldEditor = false; ///< the in-cell quantity editor stays open once after Enter moved it on
 };
 

@@ -492,6 +492,72 @@ private slots:
         QCOMPARE(program.ends(), 0);
     }
 
+    // A stored document opened and saved unchanged stores every value as it was (only the date is the save's): the
+    // save deletes its rows and writes them again from the screen, which must carry what it does not show.
+    void aDocumentSavedUnchangedKeepsEveryStoredValue_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QStringList>("stored"); // statements shaping the stored documents first
+        QTest::addColumn<QString>("document"); // the listed number opened and saved
+
+        const QString request = "UPDATE INVENTORY..tbInvWithdrawRequest SET ";
+        const QString order = "INSERT INTO INVENTORY..tbInvRequestOrder (DocumentNumber, LocationID, TargetLocationID, "
+                              "ItemID, Qty, UnitCost, TotalCost, UserID, TransDate, Remarks, ReqType, isRequest, "
+                              "RJEPRemarks1, RJEPRemarks2, RJEPRemarks3, SupplierID) VALUES ";
+        QTest::newRow("fractions and flags")
+            << "DEMO"
+            << QStringList{request
+                       + "Quantity = 2.5, UnitCost = 1.2345, ForRetail = 'N', isADS = 1 WHERE ItemID = '1001'",
+                   request + "UnitCost = 123456.7891 WHERE ItemID = '1002'"}
+            << "996";
+        QTest::newRow("an imported line's own remarks")
+            << "DEMO" << QStringList{request + "Remarks = 'FOR BED 4' WHERE ItemID = '1002'"} << "996";
+        QTest::newRow("a return with lot numbers")
+            << "DEMO"
+            << QStringList{"INSERT INTO INVENTORY..tbInvSwitch (IDKey, KeyValue, Description) VALUES ('91', '1', 'on')",
+                   request + "isRequest = 0, LocationID = '30', TargetLocationID = '20', LOTNumber = 'L-' + ItemID",
+                   "INSERT INTO INVENTORY..tbInvUserLocation (UserID, LocationID) VALUES ('1001', '20')"}
+            << "996";
+        QTest::newRow("an RJEP request order saved first by another user")
+            << "Q7XB"
+            << QStringList{order
+                   + "('RJEP-2026-1', '20', '30', '1003', 2.5, 1.2345, 3.0863, '1002', '01/10/2026 09:30:00 AM', "
+                     "'NO STOCK', 2, 1, 'OUTBREAK', 'AT RISK', 'NOT FORESEEN', NULL)"}
+            << "RJEP-2026-1";
+        QTest::newRow("an order form of a supplier no longer listed")
+            << "Q7XB"
+            << QStringList{order
+                   + "('OF-2026-1', '20', '30', '1003', 2, 3, 6, '1001', '01/10/2026 09:30:00 AM', 'NO STOCK', 3, "
+                     "NULL, NULL, NULL, NULL, 'S9')"}
+            << "OF-2026-1";
+    }
+
+    void aDocumentSavedUnchangedKeepsEveryStoredValue()
+    {
+        QFETCH(QString, site);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, document);
+        EntryServer server;
+        hospital(server, site);
+        server.exec(
+            "INSERT INTO INVENTORY..tbInvCANumber (RONumber, CONumber, RJEPNumber, OFNumber) VALUES (1, 1, 1, 1)");
+        for (const QString& statement : stored)
+            server.exec(statement.toStdString());
+        // The save stamps the server's date, and draws a request-order number at every site.
+        const auto everyRowButTheDate = [&server] {
+            for (const char* table : {"tbInvWithdrawRequest", "tbInvRequestOrder"})
+                server.exec(std::string("UPDATE INVENTORY..") + table + " SET TransDate = '01/10/2026 09:30:00 AM'");
+            server.exec("UPDATE INVENTORY..tbInvCANumber SET RONumber = 1");
+            return QString::fromStdString(server.everyRow());
+        };
+        const QString before = everyRowButTheDate();
+        RunningProgram program;
+        const QStringList shown = startAndAct(program, server, {"open " + document, "save"});
+        QCOMPARE(shown, site == u"Q7XB" ? QStringList{} : QStringList{"Document #: 996 still needs to be verified "});
+        QCOMPARE(everyRowButTheDate(), before);
+        QCOMPARE(program.ends(), 0);
+    }
+
     // After opening, the last line of the grid is empty and waits for the next item.
     void anOpenedRequestEndsWithTheLineForTheNextItem()
     {

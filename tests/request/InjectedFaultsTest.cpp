@@ -167,9 +167,9 @@ private slots:
         };
         QTest::newRow("saving a new request") << "DEMO" << newRequest << save << 17;
         QTest::newRow("saving an opened request again") << "DEMO" << openRequest << save << 16;
-        QTest::newRow("saving at Q7XB, with its request order") << "Q7XB" << openRequest << save << 18;
+        QTest::newRow("saving at Q7XB, with its request order") << "Q7XB" << openRequest << save << 19;
         QTest::newRow("verifying an opened request") << "DEMO" << openRequest << verify << 17;
-        QTest::newRow("verifying at Q7XB, with its request order") << "Q7XB" << openRequest << verify << 20;
+        QTest::newRow("verifying at Q7XB, with its request order") << "Q7XB" << openRequest << verify << 21;
         QTest::newRow("deleting a request") << "DEMO" << selectRequest << erase << 4;
         QTest::newRow("deleting a request order at Q7XB") << "Q7XB" << selectOrder << erase << 7;
     }

@@ -34,6 +34,7 @@ RequestLine readLine(const db::Recordset& rows)
     line.isADS = db::NzValue(rows.field("isADS"), false).toBool() ? "Y" : "N";
     line.onHand = text(rows, "OnHand");
     line.lotNumber = text(rows, "LotNumber");
+    line.remarks = text(rows, "Remarks");
     return line;
 }
 

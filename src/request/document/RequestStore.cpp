@@ -234,10 +234,16 @@ void Save::writeLines()
     }
 }
 
-// The request order keeps the screen's two locations as they stand, also for a return.
+// The request order keeps the screen's two locations as they stand, also for a return. Saved again, it keeps who
+// first saved it and the isRequest another program marked it with, which the screen neither shows nor changes.
 void Save::writeRequestOrder()
 {
-    m_db.execute("DELETE INVENTORY..tbInvRequestOrder WHERE DocumentNumber = '" + app::sqlText(m_roNumber) + "'");
+    const std::string ofOrder = "WHERE DocumentNumber = '" + app::sqlText(m_roNumber) + "'";
+    db::Recordset stored = m_db.open(
+        "SELECT TOP 1 ISNULL(UserID, '') AS UserID, isRequest FROM INVENTORY..tbInvRequestOrder " + ofOrder);
+    const bool saved = stored.recordCount() > 0;
+    const std::string userId = saved ? stored.field("UserID").toText() : app::state().CurrentUser->Employeecode();
+    m_db.execute("DELETE INVENTORY..tbInvRequestOrder " + ofOrder);
     const auto& lines = m_document.requestOrderLines;
     const std::string& source = m_document.isRequest ? m_document.locationId : m_document.targetLocationId;
     const std::string& unit = m_document.isRequest ? m_document.targetLocationId : m_document.locationId;
@@ -249,10 +255,12 @@ void Save::writeRequestOrder()
             + app::sqlText(m_roNumber) + "', '" + app::sqlText(source) + "', '" + app::sqlText(unit) + "', '"
             + app::sqlText(line.itemId) + "', '" + app::sqlText(withoutCommas(line.quantity)) + "', '"
             + app::sqlText(withoutCommas(line.unitCost)) + "', '" + app::sqlText(withoutCommas(line.totalCost)) + "', '"
-            + app::sqlText(app::state().CurrentUser->Employeecode()) + "', " + m_transDate + ", '"
-            + withoutApostrophes(m_document.remarks) + "', '"
+            + app::sqlText(userId) + "', " + m_transDate + ", '" + withoutApostrophes(m_document.remarks) + "', '"
             + std::to_string(requestOrderKindIndex(m_document.requestOrderKind)) + "') ");
     }
+    if (saved && !stored.field("isRequest").isNull())
+        m_db.execute(std::string("UPDATE INVENTORY..tbInvRequestOrder SET isRequest = ")
+            + (stored.field("isRequest").toBool() ? "1 " : "0 ") + ofOrder);
 }
 
 void Save::writeHeaderColumns()
