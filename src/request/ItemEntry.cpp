@@ -363,15 +363,33 @@ void ItemEntry::clearItem()
     m_form.state().IsItemLoaded = false;
 }
 
+// The selected line's own item in the entry fields with another quantity, unit cost or type than the line holds: a
+// change typed but not yet written by UPDATE.
+bool ItemEntry::selectedLineChanged() const
+{
+    const Ui::frmMain& c = m_form.controls();
+    const ui::FlexGrid& grid = *c.grdDetails;
+    const int row = grid.Row();
+    const auto differs = [&](const QLineEdit& box, int col) {
+        return document::fieldNumber(text(box)) != document::fieldNumber(grid.TextMatrix(row, col).toStdString());
+    };
+    const QString type = grid.TextMatrix(row, 6);
+    return differs(*c.txtWithdraw, 3) || differs(*c.txtUnitCost, 4)
+        || (!type.isEmpty() && (type != u"N") != c.optConsumed_0_->isChecked());
+}
+
 bool ItemEntry::offerPendingLine()
 {
     Ui::frmMain& c = m_form.controls();
-    const bool pending = m_form.state().IsItemLoaded && c.cmdOK->isEnabled()
-        && !c.txtProdCode->text().trimmed().isEmpty() && !changesSelectedLine();
-    if (!pending)
+    if (!m_form.state().IsItemLoaded || !c.cmdOK->isEnabled() || c.txtProdCode->text().trimmed().isEmpty())
         return true;
-    const ui::Answer answer = ui::Prompter::instance().message(
-        QStringLiteral("%1 is not on the list yet. Add it before saving?").arg(c.txtProdName->text().trimmed()),
+    const bool changing = changesSelectedLine();
+    if (changing && !selectedLineChanged())
+        return true;
+    const QString name = c.txtProdName->text().trimmed();
+    const ui::Answer answer = ui::Prompter::instance().message(changing
+            ? QStringLiteral("The change to %1 is not on the list yet. Update the line before saving?").arg(name)
+            : QStringLiteral("%1 is not on the list yet. Add it before saving?").arg(name),
         ui::Icon::Question, ui::Buttons::YesNoCancel, ui::kApplicationTitle);
     if (answer == ui::Answer::No)
         return true;

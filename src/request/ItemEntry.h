@@ -54,8 +54,9 @@ public:
      *  to the request-order list). */
     std::optional<document::RequestLine> checkedLine(document::RequestLine line, bool newLine);
 
-    /** Before a save: an item loaded into the entry fields but not added is offered (Yes adds it through the checks
-     *  of OK, No leaves it out, Cancel stops). Whether the save goes on. */
+    /** Before a save: an item loaded into the entry fields but not added, or a change of the selected line not yet
+     *  written, is offered (Yes writes it through the checks of OK, No leaves it out, Cancel stops). Whether the save
+     *  goes on. */
     bool offerPendingLine();
 
     /** The entry fields' validations when the focus leaves them; Cancel keeps the focus there. */
@@ -69,6 +70,7 @@ public:
 
 private:
     bool changesSelectedLine() const;
+    bool selectedLineChanged() const;
     document::LineOutcome showVerdict(const document::LineVerdict& verdict, bool typed);
     document::EntryPlace entryPlace() const;
     void writeLine(bool changeSelected);

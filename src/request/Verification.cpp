@@ -7,6 +7,7 @@
 #include "request/Controls.h"
 #include "request/DetailLines.h"
 #include "request/Handler.h"
+#include "request/ItemEntry.h"
 #include "request/RequestList.h"
 #include "request/RequestOrders.h"
 #include "request/RequestPrinting.h"
@@ -94,7 +95,8 @@ void Verification::cmdVerify_Click()
 {
     guarded("cmdVerify_Click", [&] {
         Ui::frmMain& c = m_form.controls();
-        if (m_form.detailLines().isGridEmpty() || !m_form.detailLines().checkQty())
+        if (!m_form.itemEntry().offerPendingLine() || m_form.detailLines().isGridEmpty()
+            || !m_form.detailLines().checkQty())
             return;
         if (c.txtRemarks->text().trimmed().isEmpty()) {
             ui::Prompter::instance().message(

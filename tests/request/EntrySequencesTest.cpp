@@ -233,6 +233,16 @@ private slots:
         QTest::newRow("the purpose typed before the lines is kept")
             << "DEMO" << QStringList{"new", "purpose WARD B STOCK", "add 1001 5", "add 1003 1", "save"}
             << QStringList{pending.arg(997)} << kept + ";997|1001|5|WARD B STOCK||;997|1003|1|WARD B STOCK||";
+        const QString update = "The change to GAUZE TABLET is not on the list yet. Update the line before saving?";
+        QTest::newRow("opened, a quantity typed on a line, SAVE: Yes changes the line")
+            << "DEMO" << QStringList{"open 996", "select 1", "quantity 60", "yes", "save"}
+            << QStringList{update, pending.arg(996)} << "996|1001|60|WARD STOCK||;996|1002|3|WARD STOCK||";
+        QTest::newRow("opened, a quantity typed on a line, SAVE: No keeps the line")
+            << "DEMO" << QStringList{"open 996", "select 1", "quantity 60", "no", "save"}
+            << QStringList{update, pending.arg(996)} << kept;
+        QTest::newRow("opened, a quantity typed on a line, SAVE: Cancel saves nothing")
+            << "DEMO" << QStringList{"open 996", "select 1", "quantity 60", "back", "save"} << QStringList{update}
+            << kept;
         QTest::newRow("TZRA: the officer and the requester are kept")
             << "TZRA" << QStringList{"new", "purpose MONTHLY", "officer 1002", "requester 1001", "add 1003 2", "save"}
             << QStringList{pending.arg(997)} << kept + ";997|1003|2|MONTHLY|1002|1001";
