@@ -38,6 +38,15 @@ void RequestOrders::setfgRO(bool clearFirst)
     grid.setRows(100);
 }
 
+void RequestOrders::putAway()
+{
+    Ui::frmMain& c = m_form.controls();
+    setfgRO(true);
+    c.frmRO->setVisible(false);
+    c.txtRODocNum->setText(QStringLiteral("NEW"));
+    m_form.state().OpenedRequestOrderRows.clear();
+}
+
 int16_t RequestOrders::getReqType(bool fromDatabase, const std::string& documentNumber)
 {
     if (fromDatabase) {

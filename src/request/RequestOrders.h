@@ -16,6 +16,9 @@ public:
     /** Lays out fgRO: code, description, unit, quantity, unit cost and total cost, 99 line rows under the header;
      *  clearFirst empties it before. */
     void setfgRO(bool clearFirst);
+    /** After a save: the request order leaves the screen, its lines and its number, so that the request saved again
+     *  from its tab leaves the stored request order as it is. */
+    void putAway();
     /** The kind of a request order (0 RO, 1 consignment order, 2 RJEP, 3 order form): stored with the document
      *  when fromDatabase, else the one chosen on the screen; 0 when there is none. */
     int16_t getReqType(bool fromDatabase, const std::string& documentNumber);

@@ -80,10 +80,8 @@ void Saving::cmdSave_Click()
         m_form.requestList().loadList();
         m_form.requestList().selectDocument(c.txtDocNum->text().trimmed().toStdString());
         c.SSTab->setCurrentIndex(0);
-        if (app::state().ClientName == "Q7XB") {
-            m_form.requestOrders().setfgRO(true);
-            c.frmRO->setVisible(false);
-        }
+        if (app::state().ClientName == "Q7XB")
+            m_form.requestOrders().putAway();
     });
 }
 

@@ -120,10 +120,8 @@ void Verification::cmdVerify_Click()
         m_form.requestList().loadList();
         m_form.requestList().selectDocument(c.txtDocNum->text().trimmed().toStdString());
         c.SSTab->setCurrentIndex(0);
-        if (app::state().ClientName == "Q7XB") {
-            m_form.requestOrders().setfgRO(true);
-            c.frmRO->setVisible(false);
-        }
+        if (app::state().ClientName == "Q7XB")
+            m_form.requestOrders().putAway();
     });
 }
 

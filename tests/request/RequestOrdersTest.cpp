@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 
 using requesttest::RunningProgram;
@@ -130,6 +131,37 @@ private slots:
         program.find<QPushButton>("cmdDeleteReq").click();
         QCOMPARE(stored("Status", ro), std::string("D"));
         QCOMPARE(stored("Reason", ro), std::string("NOT NEEDED"));
+        QCOMPARE(program.ends(), 0);
+    }
+
+    // A save at Q7XB takes the request order off the screen; the request, saved again from its tab or verified,
+    // leaves the stored request order as it was.
+    void aRequestSavedAgainKeepsTheRequestOrderItsSaveStored_data()
+    {
+        QTest::addColumn<QString>("again"); // the button of the second save
+        QTest::newRow("saved again") << "cmdSave";
+        QTest::newRow("verified") << "cmdVerify";
+    }
+
+    void aRequestSavedAgainKeepsTheRequestOrderItsSaveStored()
+    {
+        QFETCH(QString, again);
+        FixtureServer server;
+        hospital(server);
+        server.exec("INSERT INTO INVENTORY..tbInvUserSettings (UserID, isVerifyInventoryRequest) VALUES ('1001', 1)");
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        enterRequestWithOrder(program, 0);
+        program.find<QPushButton>("cmdSave").click();
+        const std::string ro = "RO-" + std::to_string(QDate::currentDate().year()) + "-5";
+        const std::string order = "SELECT ItemID, Qty, UnitCost, TotalCost, Status FROM INVENTORY..tbInvRequestOrder "
+                                  "WHERE DocumentNumber = '"
+            + ro + "'";
+        QCOMPARE(QString::fromStdString(server.rowsOf(order)), QStringLiteral("PARA500|10|2|20|"));
+        program.find<QTabWidget>("SSTab").setCurrentIndex(1);
+        program.find<QPushButton>(again).click();
+        QCOMPARE(program.find<QTabWidget>("SSTab").currentIndex(), 0);
+        QCOMPARE(QString::fromStdString(server.rowsOf(order)), QStringLiteral("PARA500|10|2|20|"));
         QCOMPARE(program.ends(), 0);
     }
 

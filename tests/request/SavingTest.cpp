@@ -211,12 +211,12 @@ private slots:
         program.find<ui::FlexGrid>("grdRequestList").setRow(1);
         program.find<QPushButton>("cmdEdit").click();
         program.find<ui::FlexGrid>("grdDetails").setTextMatrix(1, 3, "9");
-        // The request order's stored rows are read first, with the document's, before anything is written.
+        // A request-order number is drawn, and checked free in the request-order table, before anything is written.
         server.dropTable("INVENTORY", "tbInvRequestOrder");
         program.find<QPushButton>("cmdSave").click();
         QCOMPARE(program.ends(), 1);
         const QString box = program.prompter().shownTexts().constLast();
-        QVERIFY2(box.contains("in prjInventoryRequest.frmMain.saveData at line 1\n"), qPrintable(box));
+        QVERIFY2(box.contains("in prjInventoryRequest.frmMain.saveData at line 3\n"), qPrintable(box));
         QVERIFY2(box.contains("in prjInventoryRequest.frmMain.cmdSave_Click"), qPrintable(box));
         QCOMPARE(rowsOf(server, "SELECT * FROM INVENTORY..tbInvWithdrawRequest"), stored);
     }
