@@ -36,13 +36,13 @@ namespace {
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
-// The lines whose stored remarks are their own: not blank, and not the document's purpose.
+// The lines whose stored remarks are their own: other than the document's purpose (the first line's remarks).
 std::map<std::string, std::string> ownRemarks(const document::RequestDocument& document)
 {
     std::map<std::string, std::string> remarks;
     for (const document::RequestLine& line : document.lines)
-        if (!qText(line.remarks).trimmed().isEmpty() && line.remarks != document.remarks)
-            remarks.emplace(line.itemId, line.remarks);
+        if (line.remarks && *line.remarks != document.remarks)
+            remarks.emplace(line.itemId, *line.remarks);
     return remarks;
 }
 

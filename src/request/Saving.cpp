@@ -188,7 +188,7 @@ document::RequestDocument Saving::documentOnScreen() const
         auto cell = [&](int col) { return col < lines.Cols() ? text(lines.TextMatrix(row, col)) : std::string(); };
         const auto own = state.LineRemarks.find(cell(0));
         document.lines.push_back({cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8),
-            cell(9), own == state.LineRemarks.end() ? std::string() : own->second});
+            cell(9), own == state.LineRemarks.end() ? std::nullopt : std::optional(own->second)});
     }
     document.requestOrderNumber = text(c.txtRODocNum->text());
     document.requestOrderKind = m_form.requestOrders().getReqType(false, {});

@@ -522,6 +522,9 @@ private slots:
             << "996";
         QTest::newRow("an imported line's own remarks")
             << "DEMO" << QStringList{request + "Remarks = 'FOR BED 4' WHERE ItemID = '1002'"} << "996";
+        QTest::newRow("an imported line without remarks after one with")
+            << "DEMO" << QStringList{request + "Remarks = CASE ItemID WHEN '1001' THEN 'FOR BED 4' ELSE '' END"}
+            << "996";
         QTest::newRow("a return with lot numbers")
             << "DEMO"
             << QStringList{"INSERT INTO INVENTORY..tbInvSwitch (IDKey, KeyValue, Description) VALUES ('91', '1', 'on')",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ struct RequestLine {
     std::string isADS = "N"; ///< "Y" or "N"
     std::string onHand;
     std::string lotNumber;
-    std::string remarks; ///< stored with this line in place of the document's (an imported line's own)
+    /// Stored with this line in place of the document's purpose: an imported line's own, blank ones too.
+    std::optional<std::string> remarks;
 };
 
 /** One line of the request-order grid. */

@@ -225,7 +225,7 @@ void Save::writeLines()
             + numberLiteral(line.unitCost) + ", '" + app::sqlText(line.forRetail) + "', '"
             + (trimmed(line.isADS) == "Y" ? "1" : "0") + "', '" + app::sqlText(m_document.locationId) + "', '"
             + app::sqlText(m_document.targetLocationId) + "', " + m_transDate + ", '" + app::sqlText(m_userId) + "', '"
-            + app::sqlText(line.remarks.empty() ? m_document.remarks : line.remarks) + "')");
+            + app::sqlText(line.remarks.value_or(m_document.remarks)) + "')");
         if (app::state().InvSwitches.Switch91())
             m_db.execute("UPDATE " + into + " SET LOTNumber = '" + app::sqlText(line.lotNumber) + "' " + where()
                 + " AND ItemID = '" + item + "' ");

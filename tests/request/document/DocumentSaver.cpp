@@ -67,7 +67,8 @@ int main(int argc, char** argv)
             document.targetLocationId = "30";
             document.remarks = "STANDING ORDER";
             for (const char* item : {"1001", "1002", "1003"})
-                document.lines.push_back({item, "ITEM", "", std::to_string(i + 1), "1.25", "", "Y", "N", "", "", ""});
+                document.lines.push_back(
+                    {item, "ITEM", "", std::to_string(i + 1), "1.25", "", "Y", "N", "", "", std::nullopt});
             std::cout << saveAsAPersonWould(document, waits) << std::endl;
         }
         std::cerr << count << " saves, " << waits.refused << " refused for the lock and saved again, the longest "

@@ -98,7 +98,7 @@ protected:
         document.remarks = "WARD STOCK";
         for (const char* item : items)
             document.lines.push_back(
-                {item, std::string("ITEM ") + item, "", "2", "1.5", "3.0000", "Y", "N", "", "", ""});
+                {item, std::string("ITEM ") + item, "", "2", "1.5", "3.0000", "Y", "N", "", "", std::nullopt});
         return document;
     }
 
