@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 
 namespace ui {
 
@@ -27,10 +28,21 @@ std::unique_ptr<ModalRunner> ModalRunner::replace(std::unique_ptr<ModalRunner> r
     return runner;
 }
 
+int execModal(QDialog& dialog)
+{
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const int result = dialog.exec();
+    // Without a window manager nothing activates the window under a closed dialog: its focused box would take the
+    // keys without knowing it has the focus, so Enter could not move on and leaving it would not be noticed.
+    if (active && active->isVisible() && QApplication::activeWindow() != active)
+        active->activateWindow();
+    return result;
+}
+
 int ExecModalRunner::run(QDialog& dialog)
 {
     placeInsideScreen(dialog);
-    return dialog.exec();
+    return execModal(dialog);
 }
 
 int ScriptedModalRunner::run(QDialog& dialog)

@@ -25,6 +25,9 @@ public:
     static std::unique_ptr<ModalRunner> replace(std::unique_ptr<ModalRunner> runner);
 };
 
+/** Runs the dialog's modal loop; afterwards the window that was active before it has the keyboard again. */
+int execModal(QDialog& dialog);
+
 /** The real modal loop. */
 class ExecModalRunner : public ModalRunner {
 public:

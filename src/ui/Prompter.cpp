@@ -1,5 +1,7 @@
 #include "ui/Prompter.h"
 
+#include "ui/ModalRunner.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -79,17 +81,18 @@ std::unique_ptr<Prompter> Prompter::replace(std::unique_ptr<Prompter> prompter)
 Answer WidgetPrompter::message(const QString& text, Icon icon, Buttons buttons, const QString& title)
 {
     QMessageBox box(boxIcon(icon), title, text, boxButtons(buttons), QApplication::activeWindow());
-    return answerOf(box.exec());
+    return answerOf(execModal(box));
 }
 
 std::optional<QString> WidgetPrompter::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    bool accepted = false;
-    const QString text
-        = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &accepted);
-    if (!accepted)
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    if (execModal(dialog) != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 } // namespace ui
