@@ -216,7 +216,7 @@ void DetailLines::grdDetails_Click()
         if (cell.isEmpty())
             return;
         c.txtEntry->setText(grid.Text());
-        const QPoint topLeft = grid.viewport()->mapTo(c.txtEntry->parentWidget(), cell.topLeft());
+        const QPoint topLeft = grid.mapTo(c.txtEntry->parentWidget(), cell.topLeft()); // cellRect: grid coordinates
         c.txtEntry->setGeometry(
             topLeft.x(), topLeft.y(), cell.width(), cell.height() - 25 / ui::FlexGrid::kTwipsPerPixel);
         c.txtEntry->show();

@@ -206,8 +206,8 @@ private slots:
         grid.setCol(3);
         form.detailLines().grdDetails_Click();
         QVERIFY(editor.isVisible());
-        QCOMPARE(
-            editor.geometry().topLeft(), grid.viewport()->mapTo(editor.parentWidget(), grid.cellRect(1, 3).topLeft()));
+        // Over the quantity of its own line, not the line below (the header's height counted twice).
+        QCOMPARE(QApplication::widgetAt(grid.mapToGlobal(grid.cellRect(1, 3).center())), &editor);
         QTRY_COMPARE(QApplication::focusWidget(), &editor);
 
         editor.selectAll();
@@ -219,6 +219,7 @@ private slots:
         QCOMPARE(grid.Row(), 2); // Enter moves the editor to the next line
         QVERIFY(editor.isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), &editor); // held there once after the move
+        QCOMPARE(QApplication::widgetAt(grid.mapToGlobal(grid.cellRect(2, 3).center())), &editor);
 
         editor.setText("11"); // above the 10 on hand with the pharmacy's limit
         press(editor, Qt::Key_Return);
