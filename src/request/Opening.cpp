@@ -204,6 +204,9 @@ void Opening::loadRequestOrder(const std::string& documentNumber)
     Ui::frmMain& c = m_form.controls();
     RequestOrders& orders = m_form.requestOrders();
     orders.setfgRO(true);
+    // As for the request: the stored rows are read first, so a change before the lines are read makes the save refuse.
+    const document::StoredRows stored = document::readStoredRequestOrder(app::InvConnection(), documentNumber);
+    const auto order = document::readRequestOrder(app::InvConnection(), documentNumber);
     const auto lines = document::readRequestOrderLines(app::InvConnection(), documentNumber);
     c.FrameType->setEnabled(lines.empty());
     int row = 1;
@@ -220,11 +223,8 @@ void Opening::loadRequestOrder(const std::string& documentNumber)
     // keeps every line and an empty row after them for the next one.
     c.fgRO->setRows(std::max(c.fgRO->Rows(), row + 1));
     orders.ROComputeTotal();
-    const auto order = document::readRequestOrder(app::InvConnection(), documentNumber);
-    const document::StoredRows stored
-        = order ? document::readStoredRequestOrder(app::InvConnection(), documentNumber) : document::StoredRows{};
-    m_form.state().OpenedRequestOrderRows = stored.text;
-    if (!stored.editable)
+    m_form.state().OpenedRequestOrderRows = order ? stored.text : std::string();
+    if (order && !stored.editable)
         m_form.state().ReadOnly = true;
     m_form.state().RJEPRemarks = order ? order->rjepRemarks : std::array<std::string, 3>{};
     m_form.state().SupplierID = order ? order->supplierId : std::string();

@@ -165,6 +165,41 @@ private slots:
         QCOMPARE(program.ends(), 0);
     }
 
+    // Another user's change to a request order while it opens, after its rows were read for the save's check and
+    // before its lines reach the screen: the save refuses instead of writing the lines shown over the change.
+    void aRequestOrderChangedWhileItOpensIsNotOverwritten()
+    {
+        FixtureServer server;
+        hospital(server);
+        RunningProgram program;
+        program.start(server.folder(), "1001", "DEMO1234");
+        enterRequestWithOrder(program, 0);
+        program.find<QPushButton>("cmdSave").click();
+        const std::string ro = "RO-" + std::to_string(QDate::currentDate().year()) + "-5";
+        auto& list = program.find<ui::FlexGrid>("grdRequestList");
+        QCOMPARE(list.TextMatrix(list.Rows() - 1, 1), QString::fromStdString(ro));
+        list.setRow(list.Rows() - 1);
+        bool changed = false;
+        app::InvConnection().setTraceHook([&](const std::string& sql) {
+            if (changed || !sql.starts_with("SELECT TOP 1 A.Remarks, A.TransDate"))
+                return;
+            server.exec(
+                "UPDATE INVENTORY..tbInvRequestOrder SET Qty = 7, TotalCost = 14 WHERE DocumentNumber = '" + ro + "'");
+            changed = true;
+        });
+        program.find<QPushButton>("cmdEdit").click();
+        app::InvConnection().setTraceHook({});
+        QVERIFY(changed);
+        const std::string order
+            = "SELECT ItemID, Qty, TotalCost FROM INVENTORY..tbInvRequestOrder WHERE DocumentNumber = '" + ro + "'";
+        program.find<QPushButton>("cmdSave").click();
+        QCOMPARE(program.prompter().shownTexts().constLast(),
+            QString::fromStdString("Request order " + ro
+                + " was changed by another user since you opened it. Open it again to see the changes."));
+        QCOMPARE(QString::fromStdString(server.rowsOf(order)), QStringLiteral("PARA500|7|14"));
+        QCOMPARE(program.ends(), 0);
+    }
+
     // Lines reach the request order as a person adds them: above the warehouse's stock, answered Yes. A click on a
     // line loads it into the entry fields; REMOVE takes it out, moves the rest up and leaves the request's own line
     // with its locations locked.
