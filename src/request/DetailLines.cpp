@@ -29,6 +29,7 @@ DetailLines::DetailLines(::frmMain& form)
 void DetailLines::initGrid(bool keepRows)
 {
     guarded("initGrid", [&] {
+        m_unwritten.reset();
         ui::FlexGrid& grid = *m_form.controls().grdDetails;
         if (!keepRows) {
             grid.Clear();
@@ -216,6 +217,7 @@ void DetailLines::grdDetails_Click()
         if (cell.isEmpty())
             return;
         c.txtEntry->setText(grid.Text());
+        m_editorRow = grid.Row();
         const QPoint topLeft = grid.mapTo(c.txtEntry->parentWidget(), cell.topLeft()); // cellRect: grid coordinates
         c.txtEntry->setGeometry(
             topLeft.x(), topLeft.y(), cell.width(), cell.height() - 25 / ui::FlexGrid::kTwipsPerPixel);
@@ -254,20 +256,8 @@ void DetailLines::writeEditedQuantity()
         c.txtEntry->hide();
         return;
     }
-    // The changed line passes the checks of OK, as a change of its own line; a refused one keeps the editor open.
-    document::RequestLine line;
-    line.itemId = grid.TextMatrix(row, 0).toStdString();
-    line.description = grid.TextMatrix(row, 1).toStdString();
-    line.quantity = c.txtEntry->text().toStdString();
-    line.unitCost = grid.TextMatrix(row, 4).toStdString();
-    const auto checked = m_form.itemEntry().checkedLine(line, false);
-    if (!checked)
+    if (!writeQuantity(row, c.txtEntry->text()))
         return;
-    grid.setTextMatrix(row, 3, QString::fromStdString(checked->quantity));
-    grid.setTextMatrix(row, 5,
-        QString::fromStdString(
-            core::numberText(cellNumber(grid.TextMatrix(row, 4)) * cellNumber(grid.TextMatrix(row, 3)))));
-    DisplayTotal();
     if (grid.Col() == 3 && row < grid.Rows() - 1) {
         grid.setRow(row + 1);
         grdDetails_Click();
@@ -276,6 +266,56 @@ void DetailLines::writeEditedQuantity()
     } else {
         c.txtEntry->hide();
     }
+}
+
+// The changed line passes the checks of OK, as a change of its own line; whether it was written.
+bool DetailLines::writeQuantity(int row, const QString& quantity)
+{
+    ui::FlexGrid& grid = *m_form.controls().grdDetails;
+    document::RequestLine line;
+    line.itemId = grid.TextMatrix(row, 0).toStdString();
+    line.description = grid.TextMatrix(row, 1).toStdString();
+    line.quantity = quantity.toStdString();
+    line.unitCost = grid.TextMatrix(row, 4).toStdString();
+    const auto checked = m_form.itemEntry().checkedLine(line, false);
+    if (!checked)
+        return false;
+    grid.setTextMatrix(row, 3, QString::fromStdString(checked->quantity));
+    grid.setTextMatrix(row, 5,
+        QString::fromStdString(
+            core::numberText(cellNumber(grid.TextMatrix(row, 4)) * cellNumber(grid.TextMatrix(row, 3)))));
+    DisplayTotal();
+    m_unwritten.reset();
+    // The entry fields showing this line show it as it now is, so that no older figure of theirs is offered back.
+    const Ui::frmMain& c = m_form.controls();
+    if (row == grid.Row() && c.txtProdCode->text().trimmed() == grid.TextMatrix(row, 0))
+        m_form.itemEntry().loadToText(false);
+    return true;
+}
+
+bool DetailLines::offerUnwrittenQuantity()
+{
+    if (!m_unwritten)
+        return true;
+    const UnwrittenQuantity typed = *m_unwritten;
+    const ui::FlexGrid& grid = *m_form.controls().grdDetails;
+    // The line may have been removed, or written since.
+    if (typed.row >= grid.Rows() || grid.TextMatrix(typed.row, 0) != typed.itemId
+        || cellNumber(grid.TextMatrix(typed.row, 3)) == cellNumber(typed.quantity)) {
+        m_unwritten.reset();
+        return true;
+    }
+    const ui::Answer answer = ui::Prompter::instance().message(
+        QStringLiteral("The change to %1 is not on the list yet. Update the line before saving?")
+            .arg(grid.TextMatrix(typed.row, 1).trimmed()),
+        ui::Icon::Question, ui::Buttons::YesNoCancel, ui::kApplicationTitle);
+    if (answer == ui::Answer::Cancel)
+        return false;
+    if (answer == ui::Answer::No) {
+        m_unwritten.reset();
+        return true;
+    }
+    return writeQuantity(typed.row, typed.quantity);
 }
 
 void DetailLines::txtEntry_KeyDown(int KeyCode)
@@ -302,6 +342,12 @@ bool DetailLines::txtEntry_LostFocus()
         Ui::frmMain& c = m_form.controls();
         MainState& state = m_form.state();
         if (!state.HoldEditor) {
+            const ui::FlexGrid& grid = *c.grdDetails;
+            const bool typed = c.txtEntry->isVisible() && m_editorRow < grid.Rows()
+                && !grid.TextMatrix(m_editorRow, 0).isEmpty()
+                && cellNumber(c.txtEntry->text()) != cellNumber(grid.TextMatrix(m_editorRow, 3));
+            if (typed)
+                m_unwritten = UnwrittenQuantity{m_editorRow, grid.TextMatrix(m_editorRow, 0), c.txtEntry->text()};
             c.txtEntry->hide();
             return;
         }

@@ -2,6 +2,8 @@
 
 #include "request/document/RequestDocument.h"
 
+#include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +48,12 @@ public:
     void txtEntry_KeyDown(int KeyCode);
     /** Whether the editor takes the typed key; Enter writes the quantity. */
     bool txtEntry_KeyPress(int KeyAscii);
-    /** Whether the editor kept the focus (once, after Enter moved it to the next line). */
+    /** Whether the editor kept the focus (once, after Enter moved it to the next line). Left otherwise, it hides,
+     *  and a quantity typed in it without Enter is kept for offerUnwrittenQuantity. */
     bool txtEntry_LostFocus();
+    /** Before a save: a quantity typed in the in-cell editor and left without Enter is offered (Yes writes it through
+     *  the checks of OK, No leaves the line as it was, Cancel stops). Whether the save goes on. */
+    bool offerUnwrittenQuantity();
 
     /** The first row whose code is empty; a new last row when every row holds a line. */
     int emptyLineRow();
@@ -59,10 +65,20 @@ public:
     std::vector<std::string> enteredCodes() const;
 
 private:
+    /** A quantity typed in the editor over a line's quantity and not written. */
+    struct UnwrittenQuantity {
+        int row;
+        QString itemId;
+        QString quantity;
+    };
+
     void moveEditor(int row);
     void writeEditedQuantity();
+    bool writeQuantity(int row, const QString& quantity);
 
     frmMain& m_form;
+    int m_editorRow = 0; // the line the editor was last laid over
+    std::optional<UnwrittenQuantity> m_unwritten;
 };
 
 } // namespace request

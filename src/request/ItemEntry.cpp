@@ -380,6 +380,8 @@ bool ItemEntry::selectedLineChanged() const
 
 bool ItemEntry::offerPendingLine()
 {
+    if (!m_form.detailLines().offerUnwrittenQuantity())
+        return false;
     Ui::frmMain& c = m_form.controls();
     if (!m_form.state().IsItemLoaded || !c.cmdOK->isEnabled() || c.txtProdCode->text().trimmed().isEmpty())
         return true;

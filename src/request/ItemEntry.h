@@ -54,9 +54,9 @@ public:
      *  to the request-order list). */
     std::optional<document::RequestLine> checkedLine(document::RequestLine line, bool newLine);
 
-    /** Before a save: an item loaded into the entry fields but not added, or a change of the selected line not yet
-     *  written, is offered (Yes writes it through the checks of OK, No leaves it out, Cancel stops). Whether the save
-     *  goes on. */
+    /** Before a save: a quantity left in the grid's editor, an item loaded into the entry fields but not added, or a
+     *  change of the selected line not yet written, is offered (Yes writes it through the checks of OK, No leaves it
+     *  out, Cancel stops). Whether the save goes on. */
     bool offerPendingLine();
 
     /** The entry fields' validations when the focus leaves them; Cancel keeps the focus there. */

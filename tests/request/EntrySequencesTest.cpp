@@ -62,11 +62,11 @@ void doubleClickQuantity(ui::FlexGrid& grid, int row)
  *  typed, OK); "select ROW"; "ok"; "save"; "yes", "no" or "back" (Yes, No or Cancel to the next box); "look CODE"
  *  (looked up); "quantity Q" (typed, not added); "consumption" (the type chosen); "leave" (CANCEL, Yes);
  *  "kit CODE" (the kit looked up, "Add All Items" ticked in its dialog); "edit ROW KEYS" (the keys typed into the
- * grid's quantity editor, then Enter); "plan CODE QUANTITY" (the plan item picked with its quantity); "previous" (every
- * line of the latest previous request picked). By keyboard and mouse: "code TEXT" (Tab into the code box, TEXT
- * typed); "type TEXT" (typed into the window's focused control); "press KEY" (Enter, Tab, Up or Down there);
- * "click NAME" (a mouse click on the button); "pick CODE" (the next look-up picks CODE with Enter);
- * "double-click ROW" (on the line's quantity). */
+ * grid's quantity editor, then Enter); "leave-edit ROW KEYS" (the same without Enter); "plan CODE QUANTITY" (the plan
+ * item picked with its quantity); "previous" (every line of the latest previous request picked). By keyboard and mouse:
+ * "code TEXT" (Tab into the code box, TEXT typed); "type TEXT" (typed into the window's focused control); "press KEY"
+ * (Enter, Tab, Up or Down there); "click NAME" (a mouse click on the button); "pick CODE" (the next look-up picks CODE
+ * with Enter); "double-click ROW" (on the line's quantity). */
 void act(RunningProgram& program, const QString& action)
 {
     frmMain& form = program.form();
@@ -130,6 +130,11 @@ void act(RunningProgram& program, const QString& action)
         form.detailLines().grdDetails_Click();
         QTest::keyClicks(c.txtEntry, words[2]);
         pressEnter(*c.txtEntry);
+    } else if (verb == u"leave-edit") {
+        c.grdDetails->setRow(words[1].toInt());
+        c.grdDetails->setCol(3);
+        form.detailLines().grdDetails_Click();
+        QTest::keyClicks(c.txtEntry, words[2]);
     } else if (verb == u"plan") {
         program.runner().queue([code = words[1], quantity = words[2]](QDialog& picker) {
             auto& grid = *picker.findChild<ui::FlexGrid*>("grdItems");
@@ -292,6 +297,22 @@ private slots:
         QTest::newRow("the editor takes whole numbers only")
             << "switch92" << QStringList{"new", "purpose EDITED", "add 1001 5", "edit 1 2.5", "save"}
             << QStringList{pending} << "1001|25|2";
+        // A quantity left in the editor without Enter (the mouse goes to SAVE) is offered, as a change of the
+        // selected line is.
+        const QString update = "The change to GAUZE TABLET is not on the list yet. Update the line before saving?";
+        const QStringList leftInEditor{"new", "purpose EDITED", "add 1001 5", "leave-edit 1 8"};
+        QTest::newRow("the editor left for SAVE: Yes writes the quantity")
+            << "switch92" << leftInEditor + QStringList{"yes", "click cmdSave"} << QStringList{update, pending}
+            << "1001|8|2";
+        QTest::newRow("the editor left for SAVE: No keeps the line")
+            << "switch92" << leftInEditor + QStringList{"no", "click cmdSave"} << QStringList{update, pending}
+            << "1001|5|2";
+        QTest::newRow("the editor left for SAVE: Cancel saves nothing")
+            << "switch92" << leftInEditor + QStringList{"back", "click cmdSave"} << QStringList{update} << "";
+        QTest::newRow("the editor left for SAVE: above stock is refused and nothing is saved")
+            << "switch92"
+            << QStringList{"new", "purpose EDITED", "add 1001 5", "leave-edit 1 150", "yes", "no", "click cmdSave"}
+            << QStringList{update, above} << "";
         QTest::newRow("the plan picker: above stock, No")
             << "switch92" << QStringList{"new", "purpose PLAN", "add 1001 5", "no", "plan 1003 150", "save"}
             << QStringList{above, pending} << "1001|5|2";
