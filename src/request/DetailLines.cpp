@@ -305,10 +305,9 @@ bool DetailLines::offerUnwrittenQuantity()
         m_unwritten.reset();
         return true;
     }
-    const ui::Answer answer = ui::Prompter::instance().message(
-        QStringLiteral("The change to %1 is not on the list yet. Update the line before saving?")
-            .arg(grid.TextMatrix(typed.row, 1).trimmed()),
-        ui::Icon::Question, ui::Buttons::YesNoCancel, ui::kApplicationTitle);
+    const ui::Answer answer
+        = ui::Prompter::instance().message(unwrittenChangeQuestion(grid.TextMatrix(typed.row, 1).trimmed()),
+            ui::Icon::Question, ui::Buttons::YesNoCancel, ui::kApplicationTitle);
     if (answer == ui::Answer::Cancel)
         return false;
     if (answer == ui::Answer::No) {

@@ -378,6 +378,11 @@ bool ItemEntry::selectedLineChanged() const
         || (!type.isEmpty() && (type != u"N") != c.optConsumed_0_->isChecked());
 }
 
+QString unwrittenChangeQuestion(const QString& itemName)
+{
+    return QStringLiteral("The change to %1 is not on the list yet. Update the line before saving?").arg(itemName);
+}
+
 bool ItemEntry::offerPendingLine()
 {
     if (!m_form.detailLines().offerUnwrittenQuantity())
@@ -390,7 +395,7 @@ bool ItemEntry::offerPendingLine()
         return true;
     const QString name = c.txtProdName->text().trimmed();
     const ui::Answer answer = ui::Prompter::instance().message(changing
-            ? QStringLiteral("The change to %1 is not on the list yet. Update the line before saving?").arg(name)
+            ? unwrittenChangeQuestion(name)
             : QStringLiteral("%1 is not on the list yet. Add it before saving?").arg(name),
         ui::Icon::Question, ui::Buttons::YesNoCancel, ui::kApplicationTitle);
     if (answer == ui::Answer::No)

@@ -86,4 +86,7 @@ private:
     frmMain& m_form;
 };
 
+/** What a save asks when a change of the line of this item is not on the list yet. */
+QString unwrittenChangeQuestion(const QString& itemName);
+
 } // namespace request
