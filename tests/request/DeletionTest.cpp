@@ -60,6 +60,19 @@ void selectDocument(ui::FlexGrid& grid, const QString& document)
     QFAIL(qPrintable(document + " is not listed"));
 }
 
+// The program of user 1001 at Q7XB on the request-order list, with its one request order selected.
+ui::FlexGrid& selectedRequestOrder(FixtureServer& server, RunningProgram& program, const QString& number, bool posted)
+{
+    requesttest::wards(server);
+    server.site("Q7XB");
+    requestOrder(server, number.toStdString(), posted);
+    program.start(server.folder(), "1001", "DEMO1234");
+    program.find<QRadioButton>("optRequestOrder(1)").setChecked(true);
+    auto& list = program.find<ui::FlexGrid>("grdRequestList");
+    selectDocument(list, number);
+    return list;
+}
+
 } // namespace
 
 /** Deleting a listed request by marking it: what is refused and why, the user's confirmation, and the request
@@ -177,13 +190,8 @@ private slots:
     void aPostedRequestOrderIsNotDeleted()
     {
         FixtureServer server;
-        requesttest::wards(server);
-        server.site("Q7XB");
-        requestOrder(server, "RO-2026-2", true);
         RunningProgram program;
-        program.start(server.folder(), "1001", "DEMO1234");
-        program.find<QRadioButton>("optRequestOrder(1)").setChecked(true);
-        selectDocument(program.find<ui::FlexGrid>("grdRequestList"), "RO-2026-2");
+        selectedRequestOrder(server, program, "RO-2026-2", true);
         program.find<QPushButton>("cmdDeleteReq").click();
         QCOMPARE(program.prompter().shownTexts(), QStringList{"Transaction already posted. Deletion is prohibited."});
         QCOMPARE(marks("tbInvRequestOrder", "RO-2026-2"), QStringList{"//undated"});
@@ -193,14 +201,8 @@ private slots:
     void cancellingTheJustificationAbandonsTheDeletion()
     {
         FixtureServer server;
-        requesttest::wards(server);
-        server.site("Q7XB");
-        requestOrder(server, "RO-2026-1", false);
         RunningProgram program;
-        program.start(server.folder(), "1001", "DEMO1234");
-        program.find<QRadioButton>("optRequestOrder(1)").setChecked(true);
-        auto& list = program.find<ui::FlexGrid>("grdRequestList");
-        selectDocument(list, "RO-2026-1");
+        const ui::FlexGrid& list = selectedRequestOrder(server, program, "RO-2026-1", false);
         program.prompter().queueCancelledInput();
         program.find<QPushButton>("cmdDeleteReq").click();
         QCOMPARE(program.prompter().shownTexts(),
@@ -215,13 +217,8 @@ private slots:
     void theJustificationIsAskedUntilOneIsGiven()
     {
         FixtureServer server;
-        requesttest::wards(server);
-        server.site("Q7XB");
-        requestOrder(server, "RO-2026-1", false);
         RunningProgram program;
-        program.start(server.folder(), "1001", "DEMO1234");
-        program.find<QRadioButton>("optRequestOrder(1)").setChecked(true);
-        selectDocument(program.find<ui::FlexGrid>("grdRequestList"), "RO-2026-1");
+        selectedRequestOrder(server, program, "RO-2026-1", false);
         const QString tooLong = QString(256, u'X');
         for (const QString& typed :
             {QString(), QStringLiteral(" '' ' "), " " + tooLong + "'", QStringLiteral("  SUPPLIER'S STOCK ARRIVED ")})
